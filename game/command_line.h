@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the program was asked to do on its command line.
+struct CommandLine {
+    bool headless = false;
+    std::string dataDir;  // empty: the default data directory
+    std::optional<uint64_t> seed;
+    std::optional<long> frames;
+    std::optional<int> matches;
+    std::string screenshot;
+    int windowWidth = 540;
+    int windowHeight = 960;
+    std::string sdkFile;
+    std::string language;  // en, ja or zh; empty: the platform's
+    bool help = false;
+
+    static const char* Usage();
+    // Parses the arguments after the program name; none with a reason when one is not understood.
+    static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string* error);
+};
