@@ -108,12 +108,13 @@ RoutineHandle RoutineScheduler::Start(Component& host, Routine routine) {
     promise.scheduler = this;
     promise.host = &host;
     Entry* raw = entry.get();
+    const uint64_t id = raw->id;
     entries.push_back(std::move(entry));
     ++running;
     Step(*raw);
     --running;
     Compact();
-    return {raw->id};
+    return {id};
 }
 
 uint64_t RoutineScheduler::StartChild(Component& host, Routine child) {
