@@ -10,6 +10,7 @@
 #include "engine/random/random.h"
 #include "engine/storage/data_path.h"
 #include "game/game_scene.h"
+#include "game/presentation.h"
 
 namespace {
 
@@ -33,8 +34,14 @@ int RunGame(const CommandLine& commandLine) {
     }
     engine::Log::Info("Tundrix.io starting, data in " + dataDir);
 
+    Presentation presentation;
+    if (!presentation.Start(commandLine, &error)) {
+        std::fprintf(stderr, "tundrix: %s\n", error.c_str());
+        return 1;
+    }
     engine::Scene scene("Main");
     engine::Loop loop(scene);
+    presentation.Attach(scene, loop);
 
     RegisterStartupHooks();
     engine::StartupHooks::RunBeforeSceneLoad();
@@ -43,9 +50,8 @@ int RunGame(const CommandLine& commandLine) {
     scene.AddAfterWakeHook([] { engine::StartupHooks::RunAfterSceneLoad(); });
     scene.FinishLoad();
 
-    const long frames = commandLine.frames.value_or(kDefaultHeadlessFrames);
-    loop.RunFrames(frames, kHeadlessFrameSeconds);
+    const long frames = presentation.Run(loop, commandLine.frames, kDefaultHeadlessFrames, kHeadlessFrameSeconds);
     loop.Quit();
     engine::Log::Info("Tundrix.io stopped after " + std::to_string(frames) + " frames");
-    return 0;
+    return presentation.screenshotFailed() ? 1 : 0;
 }
