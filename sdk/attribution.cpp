@@ -73,6 +73,10 @@ void Attribution::TrackAdRevenue(const AttributionAdRevenue& revenue) {
                      {"placement", revenue.placement}});
 }
 
+void Attribution::UpdateConversionValue(int value) {
+    CallLog::Append("attribution", "UpdateConversionValue", {{"value", value}});
+}
+
 void Attribution::OnPause() { CallLog::Append("attribution", "OnPause"); }
 void Attribution::OnResume() { CallLog::Append("attribution", "OnResume"); }
 

@@ -43,6 +43,7 @@ public:
     static void TrackMeasurementConsent(bool granted);
     static void TrackEvent(std::string_view token, const std::vector<std::pair<std::string, std::string>>& partnerParameters);
     static void TrackAdRevenue(const AttributionAdRevenue& revenue);
+    static void UpdateConversionValue(int value);
     static void OnPause();
     static void OnResume();
 
