@@ -14,6 +14,7 @@
 #include "engine/loop/frame_timers.h"
 #include "engine/storage/data_path.h"
 #include "engine/time/time.h"
+#include "sdk/call_log.h"
 #include "sdk/stand_ins.h"
 
 namespace sdk::testing {
@@ -42,6 +43,7 @@ public:
     }
 
     std::vector<engine::Json> CallLogLines() const {
+        CallLog::Flush();
         std::vector<engine::Json> lines;
         std::ifstream in(path + "/sdk-log.jsonl");
         for (std::string line; std::getline(in, line);) {
@@ -51,6 +53,7 @@ public:
     }
 
     std::string CallLogText() const {
+        CallLog::Flush();
         std::ifstream in(path + "/sdk-log.jsonl");
         std::ostringstream text;
         text << in.rdbuf();
