@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/core/scene.h"
 #include "engine/log/log.h"
+#include "engine/loop/loop.h"
 #include "engine/platform/platform.h"
 #include "engine/storage/data_path.h"
 #include "sdk/call_log.h"
@@ -20,12 +22,12 @@ namespace {
 
 using namespace Corvane::Analytics;
 
-std::unique_ptr<AnalyticsManager> ReleaseManager() {
+std::unique_ptr<AnalyticsManager> ReleaseManager(engine::Loop& loop) {
     engine::Platform::Values().isDevelopmentBuild = false;
     sdk::SdkConfig::UseSettings(engine::Json::parse(R"({"analytics": {"dependency_seconds": 0, "answer_thread": "main"}})"));
     auto manager = AnalyticsManager::CreateForBuild(false);
     manager->Activate(true);
-    sdk::testing::StepFrame();
+    loop.Frame(1.0f / 60);
     return manager;
 }
 
@@ -33,7 +35,9 @@ void SendFourParameterEvent(benchmark::State& state, bool callLogFile) {
     sdk::testing::TempDataDirectory data;
     engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
     sdk::CallLog::SetFileEnabled(callLogFile);
-    auto manager = ReleaseManager();
+    engine::Scene scene;
+    engine::Loop loop(scene);
+    auto manager = ReleaseManager(loop);
     const auto& key = DefaultEventKeys::PaidAdRevenue();  // double, text, text, text
     for (auto _ : state) {
         benchmark::DoNotOptimize(manager->SendEvent(key, 0.0021, "USD", "Interstitial", "network"));
