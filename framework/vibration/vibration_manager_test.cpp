@@ -23,7 +23,9 @@ protected:
         sdk::AndroidVibrator::Use({amplitude ? 33 : 25, amplitude});
         auto& m = VibrationManager::Instance();
         m.selectionChange = m.impactLight = m.impactMedium = true;
+        m.impactHeavy = false;
         m.notificationSuccess = true;
+        m.notificationWarning = m.notificationFailure = false;
         return m;
     }
     Storages::TestStorage storage;
@@ -32,9 +34,12 @@ protected:
 
 TEST_F(VibrationTest, TheFirstLaunchUsesTheAuthoredDefaultUntilTheSwitchIsApplied) {
     auto& m = Manager(true);
-    EXPECT_FALSE(m.Enable());  // enableDefault is false and nothing is stored
-    m.SetEnable(true);
-    EXPECT_TRUE(IOUtility::PlayerPrefs::LoadEncryptedBool("Vibration", false));
+    EXPECT_EQ(m.Enable(), m.enableDefault);  // nothing stored yet
+    m.SetEnable(!m.enableDefault);
+    EXPECT_EQ(IOUtility::PlayerPrefs::LoadEncryptedBool("Vibration", m.enableDefault), !m.enableDefault);
+    bool authored = m.enableDefault;
+    SettingsObjects::ResetAll();  // the next launch reads the stored switch
+    EXPECT_EQ(VibrationManager::Instance().Enable(), !authored);
 }
 
 TEST_F(VibrationTest, NothingVibratesWhileSwitchedOffNotEvenThePlainVibration) {
