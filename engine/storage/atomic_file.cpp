@@ -169,7 +169,11 @@ std::optional<std::string> AtomicFile::MoveAside(const std::string& path, std::s
     // A name already taken holds an earlier unreadable copy: keep it and pick the next free one.
     constexpr int kMaximumCopies = 100;
     for (int copy = 1; copy <= kMaximumCopies; ++copy) {
-        std::string aside = path + ".corrupt" + (copy == 1 ? "" : "." + std::to_string(copy));
+        std::string aside = path + ".corrupt";
+        if (copy > 1) {
+            aside += '.';
+            aside += std::to_string(copy);
+        }
         struct stat info {};
         if (lstat(aside.c_str(), &info) == 0) {
             continue;
