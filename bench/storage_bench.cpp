@@ -42,10 +42,18 @@ Corvane::Storages::KeyValueStore& FilledStore() {
             for (int i = 0; i < kKeys; ++i) {
                 std::string key = "statistic_" + std::to_string(i);
                 switch (i % 4) {
-                    case 0: store.Set(key, i * 137); break;
-                    case 1: store.Set(key, i * 0.37f); break;
-                    case 2: store.Set(key, i % 3 == 0); break;
-                    default: store.Set(key, std::string("12/27/2026 11:33:42")); break;
+                    case 0:
+                        store.Set(key, i * 137);
+                        break;
+                    case 1:
+                        store.Set(key, i * 0.37f);
+                        break;
+                    case 2:
+                        store.Set(key, i % 3 == 0);
+                        break;
+                    default:
+                        store.Set(key, std::string("12/27/2026 11:33:42"));
+                        break;
                 }
             }
         });
