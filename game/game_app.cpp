@@ -2,9 +2,22 @@
 
 #include <cstdio>
 
+#include "engine/core/scene.h"
+#include "engine/core/startup_hooks.h"
 #include "engine/log/log.h"
+#include "engine/loop/loop.h"
+#include "engine/platform/platform.h"
 #include "engine/random/random.h"
 #include "engine/storage/data_path.h"
+#include "game/game_scene.h"
+
+namespace {
+
+// A headless run given neither frames nor matches plays this long and ends.
+constexpr long kDefaultHeadlessFrames = 600;
+constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
+
+}  // namespace
 
 int RunGame(const CommandLine& commandLine) {
     std::string dataDir = commandLine.dataDir.empty() ? engine::DataDirectory::DefaultPath() : commandLine.dataDir;
@@ -15,6 +28,24 @@ int RunGame(const CommandLine& commandLine) {
     }
     engine::DataDirectory::SetPath(dataDir);
     engine::Random::InitState(commandLine.seed.value_or(0x5eed));
+    if (!commandLine.language.empty()) {
+        engine::Platform::Values().systemLanguage = commandLine.language;
+    }
     engine::Log::Info("Tundrix.io starting, data in " + dataDir);
+
+    engine::Scene scene("Main");
+    engine::Loop loop(scene);
+
+    RegisterStartupHooks();
+    engine::StartupHooks::RunBeforeSceneLoad();
+    scene.BeginLoad();
+    BuildGameScene();
+    scene.AddAfterWakeHook([] { engine::StartupHooks::RunAfterSceneLoad(); });
+    scene.FinishLoad();
+
+    const long frames = commandLine.frames.value_or(kDefaultHeadlessFrames);
+    loop.RunFrames(frames, kHeadlessFrameSeconds);
+    loop.Quit();
+    engine::Log::Info("Tundrix.io stopped after " + std::to_string(frames) + " frames");
     return 0;
 }

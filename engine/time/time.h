@@ -21,10 +21,11 @@ public:
     static constexpr float kFixedDeltaTime = 0.02f;     // one physics step, in game time
     static constexpr float kMaximumDeltaTime = 0.333f;  // game time caught up per frame at most
 
-    static float DeltaTime() { return state.deltaTime; }
+    // Inside a physics step it is the step's length, as the engine the game was written for does.
+    static float DeltaTime() { return state.inFixedStep ? kFixedDeltaTime : state.deltaTime; }
     static float UnscaledDeltaTime() { return state.unscaledDeltaTime; }
     static double TimeAsDouble() { return state.time; }
-    static float GameTime() { return static_cast<float>(state.time); }
+    static float GameTime() { return static_cast<float>(state.inFixedStep ? state.fixedTime : state.time); }
     static float UnscaledTime() { return static_cast<float>(state.unscaledTime); }
     static double UnscaledTimeAsDouble() { return state.unscaledTime; }
     static float FixedDeltaTime() { return kFixedDeltaTime; }
