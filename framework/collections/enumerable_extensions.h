@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/game_object.h"
+
 #include <algorithm>
 #include <iterator>
 #include <ranges>
@@ -70,6 +72,32 @@ public:
         out.reserve(keyed.size());
         for (auto& entry : keyed) {
             out.push_back(std::move(entry.second));
+        }
+        return out;
+    }
+
+    // The objects that still exist (neither destroyed nor being destroyed).
+    template <typename T>
+        requires std::is_base_of_v<engine::Object, T>
+    static std::vector<T*> AliveObjects(const std::vector<T*>& objects) {
+        std::vector<T*> out;
+        for (T* o : objects) {
+            if (engine::IsAlive(o)) {
+                out.push_back(o);
+            }
+        }
+        return out;
+    }
+
+    // The components that still exist on objects that still exist.
+    template <typename T>
+        requires std::is_base_of_v<engine::Component, T>
+    static std::vector<T*> Alives(const std::vector<T*>& components) {
+        std::vector<T*> out;
+        for (T* c : components) {
+            if (engine::IsAlive(c) && engine::IsAlive(&c->gameObject())) {
+                out.push_back(c);
+            }
         }
         return out;
     }

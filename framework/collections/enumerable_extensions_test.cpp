@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/scene.h"
 #include "engine/log/log.h"
 #include "engine/random/random.h"
 
@@ -137,6 +138,23 @@ TEST_F(RandomChoice, ShuffleIsAPermutationThatTheSeedRepeats) {
     engine::Random::InitState(20260127);
     EXPECT_EQ(EnumerableExtensions::Shuffle(values), first);
     EXPECT_TRUE(EnumerableExtensions::Shuffle(std::vector<int>{}).empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EnumerableExtensionsAlive, DestroyedObjectsAndComponentsOnDestroyedObjectsAreLeftOut) {
+    engine::Scene scene;
+    auto& a = engine::GameObject::Create("A");
+    auto& b = engine::GameObject::Create("B");
+    auto& ta = a.transform();
+    auto& tb = b.transform();
+    engine::Destroy(&b);
+    EXPECT_EQ(Corvane::EnumerableExtensions::AliveObjects(std::vector<engine::GameObject*>{&a, &b}),
+              (std::vector<engine::GameObject*>{&a}));
+    EXPECT_EQ(Corvane::EnumerableExtensions::Alives(std::vector<engine::Transform*>{&ta, &tb}),
+              (std::vector<engine::Transform*>{&ta}));
 }
 
 }  // namespace
