@@ -10,6 +10,8 @@
 #include "engine/core/scene.h"
 #include "engine/loop/loop.h"
 #include "engine/platform/platform.h"
+#include "engine/storage/preference_store.h"
+#include "engine/storage/test_data_directory.h"
 #include "match/flow/lang_preference.h"
 #include "match/flow/lang_table.h"
 
@@ -26,11 +28,14 @@ protected:
 
     // A first launch on a device set to that language: nothing stored, the table as at first use.
     static void Fresh(const std::string& deviceLanguage) {
+        engine::PreferenceStore::DeleteAll();
         LangPreference::DeleteChoice();
         engine::Platform::Reset();
         engine::Platform::Values().systemLanguage = deviceLanguage;
         LangLocalizer::ResetForTests();
     }
+
+    engine::TestDataDirectory dataDirectory;
 };
 
 TEST_F(LangLocalizerTest, TheBuiltInTableHas110UniqueKeysEachWithThreeTexts) {
@@ -163,8 +168,10 @@ TEST_F(LangLocalizerTest, AStoredChoiceOutlivesAChangeOfTheDeviceLanguage) {
     Fresh("ja");
     EXPECT_EQ(LangLocalizer::Loc("title.start"), "スタート");
     LangLocalizer::SetLangByUser(LangLocalizer::GetLang());
+    LangPreference::Save();
+    engine::PreferenceStore::ResetForTests();  // the next run of the program reads the file again
     engine::Platform::Values().systemLanguage = "en";
-    LangLocalizer::ResetForTests();  // the next run of the program
+    LangLocalizer::ResetForTests();
     EXPECT_EQ(LangLocalizer::CurrentLanguage(), LangLocalizer::Japanese);
     EXPECT_EQ(LangLocalizer::Loc("title.start"), "スタート");
 }

@@ -1,27 +1,22 @@
 #include "match/flow/lang_preference.h"
 
-#include <map>
-#include <string>
+#include "engine/storage/preference_store.h"
+#include "engine/text/number_text.h"
 
-namespace {
-
-// Held in memory until the preference store stands.
-std::map<std::string, int>& Values() {
-    static std::map<std::string, int> values;
-    return values;
-}
-
-}  // namespace
-
-bool LangPreference::HasChoice() { return Values().count(LangSettingByUserKey) != 0; }
+bool LangPreference::HasChoice() { return engine::PreferenceStore::HasKey(LangSettingByUserKey); }
 
 int LangPreference::Choice() {
-    auto found = Values().find(LangSettingByUserKey);
-    return found == Values().end() ? 0 : found->second;
+    int32_t code = 0;
+    if (!engine::TryParseInt(engine::PreferenceStore::GetString(LangSettingByUserKey, "0"), code)) {
+        return 0;
+    }
+    return code;
 }
 
-void LangPreference::SetChoice(int code) { Values()[LangSettingByUserKey] = code; }
+void LangPreference::SetChoice(int code) {
+    engine::PreferenceStore::SetString(LangSettingByUserKey, engine::FormatInt(code));
+}
 
-void LangPreference::Save() {}
+void LangPreference::DeleteChoice() { engine::PreferenceStore::DeleteKey(LangSettingByUserKey); }
 
-void LangPreference::DeleteChoice() { Values().erase(LangSettingByUserKey); }
+void LangPreference::Save() { engine::PreferenceStore::Save(); }
