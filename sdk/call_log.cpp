@@ -1,7 +1,9 @@
 #include "sdk/call_log.h"
 
+#include <condition_variable>
 #include <cstdio>
 #include <mutex>
+#include <thread>
 
 #include "engine/log/log.h"
 #include "engine/storage/data_path.h"
@@ -10,14 +12,107 @@
 namespace sdk {
 namespace {
 
+struct Line {
+    std::string path;  // the call log file the line belongs in
+    std::string sdk;
+    std::string call;
+    int64_t frame;
+    engine::Json members;
+};
+
+// Lines are turned into text and written by a writer thread of the log's own, so that a call into a stand-in
+// costs the game no more than handing its members over.
 struct State {
     std::mutex mutex;
-    std::FILE* file = nullptr;
+    std::condition_variable changed;
+    std::vector<Line> queue;
+    bool writing = false;  // the writer holds a batch taken from the queue
+    bool stopping = false;
+    std::thread writer;
+
+    std::FILE* file = nullptr;  // the writer's
     std::string openPath;
-    bool fileEnabled = true;
     bool reportedFailure = false;
+
+    bool fileEnabled = true;
     std::vector<CallRecorder*> recorders;
     std::vector<engine::Json> recorded;  // shared by the live recorders, as they overlap in time
+
+    ~State() { Stop(); }
+
+    void Stop() {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        changed.notify_all();
+        if (writer.joinable()) {
+            writer.join();
+        }
+        std::lock_guard lock(mutex);
+        stopping = false;
+        CloseFile();
+    }
+
+    void CloseFile() {
+        if (file) {
+            std::fclose(file);
+            file = nullptr;
+        }
+        openPath.clear();
+    }
+
+    void Write(const Line& line) {
+        if (file && openPath != line.path) {
+            CloseFile();
+        }
+        if (!file) {
+            file = std::fopen(line.path.c_str(), "ae");
+            if (!file) {
+                if (!reportedFailure) {
+                    reportedFailure = true;
+                    engine::Log::Warning("The SDK call log " + line.path + " cannot be opened; calls are not recorded");
+                }
+                return;
+            }
+            openPath = line.path;
+        }
+        std::string text = "{\"sdk\":" + engine::Json(line.sdk).dump() + ",\"call\":" + engine::Json(line.call).dump() +
+                           ",\"frame\":" + std::to_string(line.frame);
+        std::string rest = line.members.dump(-1, ' ', false, engine::Json::error_handler_t::replace);
+        if (rest.size() > 2) {
+            text += ',';
+            text.append(rest, 1);
+        } else {
+            text += '}';
+        }
+        text += '\n';
+        std::fwrite(text.data(), 1, text.size(), file);
+    }
+
+    void Loop() {
+        std::vector<Line> batch;
+        std::unique_lock lock(mutex);
+        while (true) {
+            changed.wait(lock, [this] { return stopping || !queue.empty(); });
+            if (queue.empty()) {
+                return;  // stopping, with everything written
+            }
+            batch.swap(queue);
+            writing = true;
+            lock.unlock();
+            for (const Line& line : batch) {
+                Write(line);
+            }
+            if (file) {
+                std::fflush(file);
+            }
+            batch.clear();
+            lock.lock();
+            writing = false;
+            changed.notify_all();
+        }
+    }
 };
 
 State& The() {
@@ -25,78 +120,54 @@ State& The() {
     return state;
 }
 
-void CloseLocked(State& s) {
-    if (s.file) {
-        std::fclose(s.file);
-        s.file = nullptr;
-    }
-    s.openPath.clear();
-}
-
-void WriteLocked(State& s, const std::string& line) {
-    const std::string path = engine::DataDirectory::Path() + "/sdk-log.jsonl";
-    if (s.file && s.openPath != path) {
-        CloseLocked(s);
-    }
-    if (!s.file) {
-        s.file = std::fopen(path.c_str(), "ae");
-        if (!s.file) {
-            if (!s.reportedFailure) {
-                s.reportedFailure = true;
-                engine::Log::Warning("The SDK call log " + path + " cannot be opened; calls are not recorded");
-            }
-            return;
-        }
-        s.openPath = path;
-    }
-    std::fwrite(line.data(), 1, line.size(), s.file);
-    std::fflush(s.file);
-}
-
 }  // namespace
 
 void CallLog::Append(std::string_view sdk, std::string_view call, engine::Json members) {
-    engine::Json entry = engine::Json::object();
-    entry["sdk"] = sdk;
-    entry["call"] = call;
-    entry["frame"] = engine::Time::FrameCount();
-    if (members.is_object()) {
-        for (auto& [key, value] : members.items()) {
-            entry[key] = std::move(value);
-        }
+    if (!members.is_object()) {
+        members = engine::Json::object();
     }
+    const int64_t frame = engine::Time::FrameCount();
     auto& s = The();
-    std::lock_guard lock(s.mutex);
-    if (s.fileEnabled) {
-        WriteLocked(s, entry.dump(-1, ' ', false, engine::Json::error_handler_t::replace) + "\n");
-    }
+    std::unique_lock lock(s.mutex);
     if (!s.recorders.empty()) {
+        engine::Json entry = {{"sdk", sdk}, {"call", call}, {"frame", frame}};
+        for (const auto& [key, value] : members.items()) {
+            entry[key] = value;
+        }
         s.recorded.push_back(std::move(entry));
     }
+    if (!s.fileEnabled) {
+        return;
+    }
+    s.queue.push_back({engine::DataDirectory::Path() + "/sdk-log.jsonl", std::string(sdk), std::string(call), frame,
+                       std::move(members)});
+    if (!s.writer.joinable()) {
+        s.writer = std::thread([&s] { s.Loop(); });
+    }
+    lock.unlock();
+    s.changed.notify_all();
 }
 
 void CallLog::Flush() {
     auto& s = The();
-    std::lock_guard lock(s.mutex);
-    if (s.file) {
-        std::fflush(s.file);
-    }
+    std::unique_lock lock(s.mutex);
+    s.changed.wait(lock, [&s] { return s.queue.empty() && !s.writing; });
 }
 
 void CallLog::Close() {
     auto& s = The();
+    s.Stop();
     std::lock_guard lock(s.mutex);
-    CloseLocked(s);
     s.reportedFailure = false;
 }
 
 void CallLog::SetFileEnabled(bool enabled) {
     auto& s = The();
+    if (!enabled) {
+        s.Stop();
+    }
     std::lock_guard lock(s.mutex);
     s.fileEnabled = enabled;
-    if (!enabled) {
-        CloseLocked(s);
-    }
 }
 
 CallRecorder::CallRecorder() {

@@ -9,13 +9,14 @@
 namespace sdk {
 
 // What the game asked of the SDK stand-ins: one JSON object a line in sdk-log.jsonl in the data directory,
-// {"sdk": ..., "call": ..., "frame": ..., then the call's own members}. Callable from any thread.
+// {"sdk": ..., "call": ..., "frame": ..., then the call's own members}. Callable from any thread; the lines are
+// written, in order, by a writer thread of the log's own.
 class CallLog {
 public:
     static void Append(std::string_view sdk, std::string_view call, engine::Json members = engine::Json::object());
-    // Writes buffered lines out; the file is also flushed after every line.
+    // Blocks until every line appended so far is in the file.
     static void Flush();
-    // Closes the file; the next line opens the file of the data directory then in force.
+    // Writes what is pending and closes the file; the next line opens the file of the data directory then in force.
     static void Close();
     // Stops or resumes writing the file (entries still reach recorders).
     static void SetFileEnabled(bool enabled);

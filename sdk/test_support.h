@@ -2,9 +2,6 @@
 
 // Helpers for tests of the stand-ins and of the services that call them. Header only; not part of the program.
 
-#include <stdlib.h>
-
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -13,55 +10,56 @@
 #include "engine/json/json.h"
 #include "engine/loop/frame_timers.h"
 #include "engine/storage/data_path.h"
+#include "engine/storage/test_data_directory.h"
 #include "engine/time/time.h"
+#include "sdk/call_log.h"
 #include "sdk/stand_ins.h"
 
 namespace sdk::testing {
 
-// A fresh data directory for one test, removed afterwards; the stand-ins start from their defaults.
-class TempDataDirectory {
+// The stand-ins start from their defaults and forget what a test did to them afterwards.
+class StandInsReset {
 public:
-    TempDataDirectory() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tundrix-test-XXXXXX").string();
-        path = mkdtemp(pattern.data()) ? pattern : std::string();
-        engine::DataDirectory::SetPath(path);
-        StandIns::ResetAll();
-    }
-    ~TempDataDirectory() {
-        StandIns::ResetAll();
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    TempDataDirectory(const TempDataDirectory&) = delete;
-    TempDataDirectory& operator=(const TempDataDirectory&) = delete;
-
-    const std::string& Path() const { return path; }
-
-    void Write(const std::string& name, const std::string& text) const {
-        std::ofstream(path + "/" + name, std::ios::binary) << text;
-    }
-
-    std::vector<engine::Json> CallLogLines() const {
-        std::vector<engine::Json> lines;
-        std::ifstream in(path + "/sdk-log.jsonl");
-        for (std::string line; std::getline(in, line);) {
-            if (auto j = engine::ParseJson(line)) lines.push_back(*j);
-        }
-        return lines;
-    }
-
-    std::string CallLogText() const {
-        std::ifstream in(path + "/sdk-log.jsonl");
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-private:
-    std::string path;
+    StandInsReset() { StandIns::ResetAll(); }
+    ~StandInsReset() { StandIns::ResetAll(); }
+    StandInsReset(const StandInsReset&) = delete;
+    StandInsReset& operator=(const StandInsReset&) = delete;
 };
 
-// One frame of the frame clock: dt seconds of game and real time, then the frame timers' tick.
+inline void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+// The call log of the data directory in force, every line appended so far.
+inline std::string CallLogText() {
+    CallLog::Flush();
+    std::ifstream in(engine::DataDirectory::Path() + "/sdk-log.jsonl");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline std::vector<engine::Json> CallLogLines() {
+    std::vector<engine::Json> lines;
+    std::istringstream in(CallLogText());
+    for (std::string line; std::getline(in, line);) {
+        if (auto j = engine::ParseJson(line)) lines.push_back(*j);
+    }
+    return lines;
+}
+
+// A fresh data directory for one test, with the stand-ins reset on the way in and out.
+class TempDataDirectory {
+public:
+    const std::string& Path() const { return directory.Path(); }
+    void Write(const std::string& name, const std::string& text) const { WriteFile(Path() + "/" + name, text); }
+    std::vector<engine::Json> CallLogLines() const { return testing::CallLogLines(); }
+    std::string CallLogText() const { return testing::CallLogText(); }
+
+private:
+    engine::TestDataDirectory directory;
+    StandInsReset reset;
+};
+
+// One frame of the frame clock without a scene: dt seconds of game and real time, then the frame timers' tick.
 inline void StepFrame(double dt = 1.0 / 60) {
     auto& t = engine::Time::Mutable();
     t.frameCount += 1;

@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 
 #include "engine/log/format.h"
 #include "engine/log/log.h"
+#include "engine/text/number_text.h"
 
 namespace Corvane {
 namespace {
@@ -14,25 +14,8 @@ constexpr const char* kNegativeValue = "配列の中に負の値が存在しま�
 constexpr const char* kRepeatedValue = "配列の中に同じ値が複数存在します。";
 constexpr const char* kNotAscending = "配列が昇順にソートされていません。";
 
-// A float as the invariant culture writes it by default: up to 7 significant digits, exponent form outside
-// 1e-5 to 1e7 ("1E+07", "1E-05"), no sign on zero.
-std::string FloatText(float value) {
-    if (std::isnan(value)) {
-        return "NaN";
-    }
-    if (std::isinf(value)) {
-        return value > 0 ? "Infinity" : "-Infinity";
-    }
-    if (value == 0) {
-        return "0";
-    }
-    char text[32];
-    std::snprintf(text, sizeof text, "%.7G", static_cast<double>(value));
-    return text;
-}
-
 std::string Text(int value) { return std::to_string(value); }
-std::string Text(float value) { return FloatText(value); }
+std::string Text(float value) { return engine::FormatFloat(value); }
 
 template <typename T>
 std::string GroupName(std::span<const T> groups, T value) {

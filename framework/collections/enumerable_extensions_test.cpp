@@ -32,12 +32,12 @@ TEST(EnumerableExtensions, NamesTheGroupThatHoldsAValue) {
 }
 
 TEST(EnumerableExtensions, NamesFloatGroupsInTheInvariantText) {
-    const std::vector<float> groups = {0.5f, 1.5f, 10.0f, 1e7f};
+    const std::vector<float> groups = {0.5f, 1.5f, 10.0f, 1e10f};
     EXPECT_EQ(EnumerableExtensions::GetGroupName(groups, 0.2f), "0~0.5");
     EXPECT_EQ(EnumerableExtensions::GetGroupName(groups, 1.0f), "0.5~1.5");
     EXPECT_EQ(EnumerableExtensions::GetGroupName(groups, 1.5f), "0.5~1.5");
-    EXPECT_EQ(EnumerableExtensions::GetGroupName(groups, 11.0f), "10~1E+07");
-    EXPECT_EQ(EnumerableExtensions::GetGroupName(groups, 2e7f), "1E+07~");
+    EXPECT_EQ(EnumerableExtensions::GetGroupName(groups, 11.0f), "10~1E+10");
+    EXPECT_EQ(EnumerableExtensions::GetGroupName(groups, 2e10f), "1E+10~");
 }
 
 class RandomChoice : public ::testing::Test {

@@ -182,7 +182,7 @@ std::string WholeWithGroups(float value) {
     const int integerDigits = exponent + 1;
     std::string whole;
     if (integerDigits <= 0) {
-        whole = (integerDigits == 0 && digits[0] >= '5') ? "1" : "0";
+        whole.assign(1, (integerDigits == 0 && digits[0] >= '5') ? '1' : '0');
     } else if (integerDigits >= 7) {
         whole = digits + std::string(static_cast<size_t>(integerDigits - 7), '0');
     } else {

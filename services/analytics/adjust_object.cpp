@@ -1,16 +1,17 @@
 #include "services/analytics/adjust_object.h"
 
 #include "engine/platform/platform.h"
+#include "framework/core/application_status_detector.h"
 #include "services/analytics/analytics_services.h"
 
 namespace Corvane::Analytics {
 
-AdjustObject& AdjustObject::Instance() {
-    static AdjustObject object;
-    return object;
-}
-
 void AdjustObject::Init(const std::string& appToken) {
+    // The attribution SDK counts sessions by the application's pause and resume.
+    auto& status = ApplicationStatusDetector::Instance();
+    status.OnSuspend.AddListener([] { sdk::Attribution::OnPause(); });
+    status.OnResume.AddListener([](engine::TimeSpan) { sdk::Attribution::OnResume(); });
+
     sdk::AttributionConfig config;
     config.appToken = appToken;
     config.environment = engine::Platform::Values().isDevelopmentBuild ? sdk::AttributionEnvironment::Sandbox

@@ -5,17 +5,16 @@
 #include <utility>
 #include <vector>
 
+#include "framework/core/singleton_behaviour.h"
 #include "sdk/attribution.h"
 
 namespace Corvane::Analytics {
 
-// Wraps the attribution SDK: its start with the app's configuration, enabling, events and revenue.
-class AdjustObject {
+// Wraps the attribution SDK: its start with the app's configuration, enabling, events and revenue. A scene
+// singleton that outlives scene loads.
+class AdjustObject : public SingletonBehaviour<AdjustObject> {
 public:
     using PartnerParameters = std::vector<std::pair<std::string, std::string>>;
-
-    // The one wrapper of the process.
-    static AdjustObject& Instance();
 
     void Init(const std::string& appToken);
     void SetEnabled(bool enabled);
@@ -24,6 +23,9 @@ public:
 
     // The attribution of the install changed: the analytics user property follows its network.
     static void OnChangedAttribution(const sdk::AttributionInfo& attribution);
+
+protected:
+    void AwakeValidly() override { KeepAcrossScenes(); }
 };
 
 }  // namespace Corvane::Analytics

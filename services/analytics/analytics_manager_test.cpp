@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/log/log.h"
+#include "framework/core/application_status_detector.h"
 #include "sdk/attribution.h"
 #include "sdk/worker.h"
 #include "services/analytics/adapters/adjust_analytics_adapter.h"
@@ -34,7 +35,7 @@ protected:
     void ActivateReleaseBuild() {
         UseSdk(R"({"analytics": {"dependency_seconds": 0, "answer_thread": "main"}})");
         AnalyticsManager::Instance().Activate(true);
-        sdk::testing::StepFrame();
+        StepFrame();
         ASSERT_TRUE(AnalyticsServices::Instance().IsFirebaseAnalyticsInited());
         calls.Clear();
     }
@@ -143,10 +144,10 @@ TEST_F(AnalyticsManagerTest, AttributionGetsOnlyMilestonesAndNeverTheRevenueEven
     EXPECT_FALSE(manager.SendEvent(changeSkin, "Santa"));
 
     // The milestone waits until the attribution service has started, then goes out with its token.
-    sdk::testing::StepFrame();
+    StepFrame();
     EXPECT_TRUE(calls.Of("attribution", "TrackEvent").empty());
     manager.Activate(false);  // started, disabled: waiting events still go out, for the service to discard
-    sdk::testing::StepFrame();
+    StepFrame();
     auto tracked = calls.Of("attribution", "TrackEvent");
     ASSERT_EQ(tracked.size(), 1u);
     EXPECT_EQ(tracked[0]["token"], "tok-stage_clear_005");
@@ -158,7 +159,7 @@ TEST_F(AnalyticsManagerTest, ReleaseAttributionAdapterForwardsNothingWhileTheMil
     ActivateReleaseBuild();
     EventKey<> milestone("stage_clear_005");
     AnalyticsManager::Instance().SendEvent(milestone);
-    sdk::testing::StepFrame();
+    StepFrame();
     EXPECT_TRUE(calls.Of("attribution").empty());
 }
 
@@ -191,11 +192,11 @@ TEST_F(AnalyticsManagerTest, AbsentAdaptersAndTheManagerItselfAreIgnored) {
 
 TEST_F(AnalyticsManagerTest, AnalyticsEventsWaitForTheServiceAndAreDroppedAfterThirtySeconds) {
     AnalyticsManager::Instance().SendEvent(changeSkin, "early");
-    sdk::testing::StepSeconds(29.9);
+    StepSeconds(29.9);
     UseSdk(R"({"analytics": {"dependency_seconds": 0, "answer_thread": "main"}})");
     AnalyticsManager::Instance().Activate(true);
     AnalyticsManager::Instance().SendEvent(changeSkin, "late");
-    sdk::testing::StepSeconds(0.5);
+    StepSeconds(0.5);
     auto logged = calls.Of("analytics", "LogEvent");
     ASSERT_EQ(logged.size(), 2u);  // each waiting event goes out in the first frame its wait sees the service ready
     EXPECT_NE(logged[0]["parameters"]["skin_id"], logged[1]["parameters"]["skin_id"]);
@@ -204,9 +205,9 @@ TEST_F(AnalyticsManagerTest, AnalyticsEventsWaitForTheServiceAndAreDroppedAfterT
     SettingsObjects::ResetAll();
     calls.Clear();
     AnalyticsManager::Instance().SendEvent(changeSkin, "dropped");
-    sdk::testing::StepSeconds(30.5);
+    StepSeconds(30.5);
     AnalyticsManager::Instance().Activate(true);
-    sdk::testing::StepSeconds(0.5);
+    StepSeconds(0.5);
     EXPECT_TRUE(calls.Of("analytics", "LogEvent").empty());
 }
 
@@ -216,7 +217,7 @@ TEST_F(AnalyticsManagerTest, ReadinessAnsweredOnTheWorkerThreadReleasesTheWaitin
     AnalyticsManager::Instance().Activate(true);
     ASSERT_TRUE(sdk::Worker::WaitIdle());
     EXPECT_TRUE(calls.Of("analytics", "LogEvent").empty());  // the flag is read on the main thread's next frame
-    sdk::testing::StepFrame();
+    StepFrame();
     EXPECT_EQ(calls.Of("analytics", "LogEvent").size(), 1u);
 }
 
@@ -234,16 +235,28 @@ TEST_F(AnalyticsManagerTest, ActivationStartsEachServiceOnceWithTheConsentFlag) 
 
     // Started without consent, the analytics service is never ready, and a second start changes nothing.
     AnalyticsManager::Instance().Activate(true);
-    sdk::testing::StepSeconds(1);
+    StepSeconds(1);
     EXPECT_FALSE(AnalyticsServices::Instance().IsFirebaseAnalyticsInited());
     EXPECT_EQ(calls.Of("analytics", "SetAnalyticsCollectionEnabled").size(), 1u);
+}
+
+TEST_F(AnalyticsManagerTest, AttributionFollowsTheApplicationsSuspendAndResumeOnceStarted) {
+    auto& status = ApplicationStatusDetector::Instance();
+    status.OnApplicationPause(true);
+    status.OnApplicationPause(false);
+    EXPECT_TRUE(calls.Of("attribution").empty());
+    AnalyticsManager::Instance().Activate(true);
+    status.OnApplicationPause(true);
+    status.OnApplicationPause(false);
+    EXPECT_EQ(calls.Of("attribution", "OnPause").size(), 1u);
+    EXPECT_EQ(calls.Of("attribution", "OnResume").size(), 1u);
 }
 
 TEST_F(AnalyticsManagerTest, AttributionChangeSetsTheAdNetworkUserProperty) {
     UseSdk(R"({"analytics": {"dependency_seconds": 0, "answer_thread": "main"},
                "attribution": {"network": "Organic", "attribution_seconds": 1}})");
     AnalyticsManager::Instance().Activate(true);
-    sdk::testing::StepSeconds(1.1);
+    StepSeconds(1.1);
     auto properties = calls.Of("analytics", "SetUserProperty");
     ASSERT_EQ(properties.size(), 1u);
     EXPECT_EQ(properties[0]["name"], "ad_network");

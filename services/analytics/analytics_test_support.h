@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/scene.h"
+#include "engine/loop/loop.h"
 #include "engine/platform/platform.h"
 #include "framework/core/settings_object.h"
 #include "sdk/call_log.h"
@@ -48,7 +50,7 @@ public:
     std::string_view TypeName() const override { return "ThrowingAdapter"; }
 };
 
-// A clean process for one test: its own data directory, a fresh frame clock, default platform values,
+// A clean process for one test: its own data directory, a scene with its frame loop, default platform values,
 // no settings assets loaded and no analytics manager built.
 class AnalyticsTest : public ::testing::Test {
 protected:
@@ -56,7 +58,6 @@ protected:
     ~AnalyticsTest() override { Clean(); }
 
     static void Clean() {
-        sdk::testing::ResetClock();
         engine::Platform::Reset();
         SettingsObjects::ResetAll();
         AnalyticsManager::ResetInstance();
@@ -64,8 +65,14 @@ protected:
 
     void UseSdk(const char* settings) { sdk::SdkConfig::UseSettings(engine::Json::parse(settings)); }
 
+    static constexpr float kFrame = 1.0f / 60;
+    void StepFrame() { loop.Frame(kFrame); }
+    void StepSeconds(float seconds) { loop.RunSeconds(seconds, kFrame); }
+
     sdk::testing::TempDataDirectory data;
     sdk::CallRecorder calls;
+    engine::Scene scene;
+    engine::Loop loop{scene};
 };
 
 }  // namespace Corvane::Analytics::testing

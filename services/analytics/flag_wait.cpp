@@ -1,33 +1,12 @@
 #include "services/analytics/flag_wait.h"
 
-#include <cmath>
-#include <memory>
-
-#include "engine/loop/frame_timers.h"
-#include "engine/time/time.h"
+#include "framework/core/application_status_detector.h"
+#include "framework/core/behaviour_extensions.h"
 
 namespace Corvane::Analytics {
-namespace {
 
-struct Wait {
-    std::function<bool()> flag;
-    std::function<void(bool)> activated;
-    double deadline;  // game time; infinite without a limit
-};
-
-void Poll(std::shared_ptr<Wait> wait) {
-    engine::FrameTimers::AfterFrames(1, [wait] {
-        if (wait->flag()) {
-            wait->activated(true);
-        } else if (engine::Time::TimeAsDouble() > wait->deadline) {
-            wait->activated(false);
-        } else {
-            Poll(wait);
-        }
-    });
-}
-
-}  // namespace
+// The analytics services have no component of their own: their waits are routines of the application status
+// detector, which lives for the whole run.
 
 void DoAfterFlagActivated(std::function<bool()> flag, std::function<void()> activated) {
     if (!flag || !activated) {
@@ -37,8 +16,8 @@ void DoAfterFlagActivated(std::function<bool()> flag, std::function<void()> acti
         activated();
         return;
     }
-    Poll(std::make_shared<Wait>(
-        Wait{std::move(flag), [activated = std::move(activated)](bool) { activated(); }, HUGE_VAL}));
+    BehaviourExtensions::DoAfterFlagActivated(ApplicationStatusDetector::Instance(), std::move(flag),
+                                              std::move(activated));
 }
 
 void DoAfterFlagActivated(std::function<bool()> flag, std::function<void(bool)> activated, float timeoutSeconds) {
@@ -49,8 +28,8 @@ void DoAfterFlagActivated(std::function<bool()> flag, std::function<void(bool)> 
         activated(true);
         return;
     }
-    Poll(std::make_shared<Wait>(
-        Wait{std::move(flag), std::move(activated), engine::Time::TimeAsDouble() + timeoutSeconds}));
+    BehaviourExtensions::DoAfterFlagActivated(ApplicationStatusDetector::Instance(), std::move(flag),
+                                              std::move(activated), timeoutSeconds);
 }
 
 }  // namespace Corvane::Analytics

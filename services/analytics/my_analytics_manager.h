@@ -2,11 +2,11 @@
 
 #include <string_view>
 
+#include "framework/core/singleton_behaviour.h"
 #include "services/analytics/event_key.h"
 
 // The game's spare analytics event, "my_analytics_event"; nothing sends it yet.
-// A scene singleton: once the singleton base stands it derives from SingletonBehaviour<MyAnalyticsManager>.
-class MyAnalyticsManager {
+class MyAnalyticsManager : public SingletonBehaviour<MyAnalyticsManager> {
 public:
     static constexpr std::string_view EventName = "my_analytics_event";
 
