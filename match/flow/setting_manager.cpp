@@ -10,6 +10,7 @@
 #include "match/flow/lang_localizer.h"
 #include "match/flow/lang_preference.h"
 #include "match/flow/state_manager.h"
+#include "match/presentation/sound_manager.h"
 #include "sdk/installations.h"
 
 namespace {
@@ -123,6 +124,7 @@ void SettingManager::SubscribeSettings() {
         .AddTo(subscriptions);
     RPEnableSound
         .Subscribe([this](bool value) {
+            SoundManager::SetEnable(value);
             store->Set(Keys::sound, value);
             store->Save();
         })

@@ -18,6 +18,7 @@
 #include "match/flow/paramater_manager.h"
 #include "match/flow/setting_manager_test_support.h"
 #include "match/flow/state_manager.h"
+#include "match/presentation/sound_manager.h"
 #include "engine/log/log.h"
 #include "sdk/sdk_config.h"
 #include "sdk/stand_ins.h"
@@ -109,8 +110,10 @@ TEST_F(SettingManagerTest, AFirstLaunchStoresItsDefaultsAndTheDeviceLanguage) {
 
 TEST_F(SettingManagerTest, ThePlayersSettingsOutliveARestart) {
     Load();
+    EXPECT_FALSE(SoundManager::Enable());
     Settings().RPEnableVibration.SetValue(false);
     Settings().RPEnableSound.SetValue(true);
+    EXPECT_TRUE(SoundManager::Enable());
     Settings().RPEnableBatterySaver.SetValue(true);
     Settings().RPLanguageSetting.SetValue(LangLocalizer::ChineseSimplified);
     Load();
