@@ -84,11 +84,12 @@ bool AtomicFile::Replace(const std::string& path, std::string_view data, std::st
         return false;
     }
     std::string temporary = (fs::path(directory) / ("." + name + ".tmp-" + std::to_string(getpid()) + "-" +
-                                                     std::to_string(temporaryCounter.fetch_add(1))))
+                                                    std::to_string(temporaryCounter.fetch_add(1))))
                                 .string();
 
-    int fd = Injected(Step::Open) ? -1
-                                  : open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    int fd = Injected(Step::Open)
+                 ? -1
+                 : open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         SetError(error, Reason("cannot create", temporary));
         return false;
@@ -169,7 +170,11 @@ std::optional<std::string> AtomicFile::MoveAside(const std::string& path, std::s
     // A name already taken holds an earlier unreadable copy: keep it and pick the next free one.
     constexpr int kMaximumCopies = 100;
     for (int copy = 1; copy <= kMaximumCopies; ++copy) {
-        std::string aside = path + ".corrupt" + (copy == 1 ? "" : "." + std::to_string(copy));
+        std::string aside = path + ".corrupt";
+        if (copy > 1) {
+            aside += '.';
+            aside += std::to_string(copy);
+        }
         struct stat info {};
         if (lstat(aside.c_str(), &info) == 0) {
             continue;
@@ -184,6 +189,8 @@ std::optional<std::string> AtomicFile::MoveAside(const std::string& path, std::s
     return std::nullopt;
 }
 
-void AtomicFile::FailNextReplaceAtForTests(std::optional<Step> step) { InjectedFailure() = step; }
+void AtomicFile::FailNextReplaceAtForTests(std::optional<Step> step) {
+    InjectedFailure() = step;
+}
 
 }  // namespace engine

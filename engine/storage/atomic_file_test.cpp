@@ -13,7 +13,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void WriteRaw(const std::string& path, const std::string& data) { std::ofstream(path, std::ios::binary) << data; }
+void WriteRaw(const std::string& path, const std::string& data) {
+    std::ofstream(path, std::ios::binary) << data;
+}
 
 std::vector<std::string> FileNames(const std::string& directory) {
     std::vector<std::string> names;
@@ -41,8 +43,8 @@ TEST(AtomicFile, ReplaceWritesThePrivateFileAndLeavesNoTemporary) {
 }
 
 TEST(AtomicFile, AFailureAtAnyStepBeforeTheRenameKeepsTheOldFileWhole) {
-    for (auto step : {AtomicFile::Step::Open, AtomicFile::Step::Write, AtomicFile::Step::Sync,
-                      AtomicFile::Step::Close, AtomicFile::Step::Rename}) {
+    for (auto step : {AtomicFile::Step::Open, AtomicFile::Step::Write, AtomicFile::Step::Sync, AtomicFile::Step::Close,
+                      AtomicFile::Step::Rename}) {
         TestDataDirectory directory;
         std::string path = directory.Path() + "/save.json";
         WriteRaw(path, "the player's progress");

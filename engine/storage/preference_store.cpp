@@ -80,7 +80,9 @@ Store& Loaded() {
 
 }  // namespace
 
-std::string PreferenceStore::FilePath() { return DataDirectory::Path() + "/" + FileName; }
+std::string PreferenceStore::FilePath() {
+    return DataDirectory::Path() + "/" + FileName;
+}
 
 void PreferenceStore::SetString(const std::string& key, const std::string& value) {
     Store& store = Loaded();
@@ -100,7 +102,9 @@ std::string PreferenceStore::GetString(const std::string& key, const std::string
     return it == store.values.end() ? defaultValue : it->second;
 }
 
-bool PreferenceStore::HasKey(const std::string& key) { return Loaded().values.count(key) != 0; }
+bool PreferenceStore::HasKey(const std::string& key) {
+    return Loaded().values.count(key) != 0;
+}
 
 void PreferenceStore::DeleteKey(const std::string& key) {
     if (Loaded().values.erase(key) != 0) {

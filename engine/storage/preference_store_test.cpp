@@ -12,10 +12,14 @@
 namespace engine {
 namespace {
 
-void WriteRaw(const std::string& path, const std::string& data) { std::ofstream(path, std::ios::binary) << data; }
+void WriteRaw(const std::string& path, const std::string& data) {
+    std::ofstream(path, std::ios::binary) << data;
+}
 
 // Forgets the in-memory store, as a new run of the program would.
-void Restart() { PreferenceStore::ResetForTests(); }
+void Restart() {
+    PreferenceStore::ResetForTests();
+}
 
 TEST(PreferenceStore, SavedValuesSurviveARestartAndUnsavedOnesDoNot) {
     TestDataDirectory directory;

@@ -14,7 +14,9 @@ namespace {
 constexpr int kFloatFixedDigits = 9;
 constexpr int kDoubleFixedDigits = 17;
 
-bool IsWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsWhite(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 // The text without surrounding white space; trailing NUL characters count as white space too.
 std::string_view Trim(std::string_view text) {
@@ -223,15 +225,31 @@ bool ParseFloating(std::string_view text, T& value) {
 
 }  // namespace
 
-std::string FormatInt(int32_t value) { return FormatInteger(value); }
-std::string FormatLong(int64_t value) { return FormatInteger(value); }
-std::string FormatFloat(float value) { return FormatFloating(value, kFloatFixedDigits); }
-std::string FormatDouble(double value) { return FormatFloating(value, kDoubleFixedDigits); }
+std::string FormatInt(int32_t value) {
+    return FormatInteger(value);
+}
+std::string FormatLong(int64_t value) {
+    return FormatInteger(value);
+}
+std::string FormatFloat(float value) {
+    return FormatFloating(value, kFloatFixedDigits);
+}
+std::string FormatDouble(double value) {
+    return FormatFloating(value, kDoubleFixedDigits);
+}
 
-bool TryParseInt(std::string_view text, int32_t& value) { return ParseInteger(text, value); }
-bool TryParseLong(std::string_view text, int64_t& value) { return ParseInteger(text, value); }
-bool TryParseFloat(std::string_view text, float& value) { return ParseFloating(text, value); }
-bool TryParseDouble(std::string_view text, double& value) { return ParseFloating(text, value); }
+bool TryParseInt(std::string_view text, int32_t& value) {
+    return ParseInteger(text, value);
+}
+bool TryParseLong(std::string_view text, int64_t& value) {
+    return ParseInteger(text, value);
+}
+bool TryParseFloat(std::string_view text, float& value) {
+    return ParseFloating(text, value);
+}
+bool TryParseDouble(std::string_view text, double& value) {
+    return ParseFloating(text, value);
+}
 
 bool TryParseBool(std::string_view text, bool& value) {
     text = Trim(text);

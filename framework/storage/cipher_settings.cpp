@@ -7,8 +7,12 @@
 namespace Corvane::IOUtility {
 namespace {
 
-bool IsLetterOrDigit(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
-bool IsPrintable(char c) { return c > ' ' && c < 0x7F; }
+bool IsLetterOrDigit(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+bool IsPrintable(char c) {
+    return c > ' ' && c < 0x7F;
+}
 
 void Check(const std::string& value, size_t length, bool (*allowed)(char), const char* name) {
     if (value.size() != length || !std::all_of(value.begin(), value.end(), allowed)) {

@@ -25,6 +25,8 @@ std::string PersistentDataPath::Path() const {
     return *cached;
 }
 
-void PersistentDataPath::ResetForTests() { CachedPath().reset(); }
+void PersistentDataPath::ResetForTests() {
+    CachedPath().reset();
+}
 
 }  // namespace Corvane::Storages

@@ -21,11 +21,16 @@ CipherContext NewContext() {
 }
 
 int Sextet(char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A';
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 26;
+    if (c >= '0' && c <= '9')
+        return c - '0' + 52;
+    if (c == '+')
+        return 62;
+    if (c == '/')
+        return 63;
     return -1;
 }
 
@@ -35,19 +40,24 @@ size_t SequenceLength(std::string_view text, size_t i, size_t* skip) {
     auto byte = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
     uint8_t lead = byte(i);
     *skip = 1;
-    if (lead < 0x80) return 1;
+    if (lead < 0x80)
+        return 1;
     size_t length;
     uint8_t low = 0x80, high = 0xBF;  // allowed range of the second byte
     if (lead >= 0xC2 && lead <= 0xDF) {
         length = 2;
     } else if (lead >= 0xE0 && lead <= 0xEF) {
         length = 3;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;  // no surrogates
+        if (lead == 0xE0)
+            low = 0xA0;
+        if (lead == 0xED)
+            high = 0x9F;  // no surrogates
     } else if (lead >= 0xF0 && lead <= 0xF4) {
         length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;  // nothing beyond U+10FFFF
+        if (lead == 0xF0)
+            low = 0x90;
+        if (lead == 0xF4)
+            high = 0x8F;  // nothing beyond U+10FFFF
     } else {
         return 0;
     }
@@ -99,8 +109,9 @@ std::string ReplaceInvalidUtf8(std::string text) {
 Enc::Enc(std::string_view pass, std::string_view salt) {
     // One output stream of key size plus block size: the key is its start, the initialisation vector what follows.
     uint8_t derived[kKeySize + kIvSize];
-    if (PKCS5_PBKDF2_HMAC(pass.data(), static_cast<int>(pass.size()), reinterpret_cast<const unsigned char*>(salt.data()),
-                          static_cast<int>(salt.size()), kIterations, EVP_sha1(), sizeof derived, derived) != 1) {
+    if (PKCS5_PBKDF2_HMAC(pass.data(), static_cast<int>(pass.size()),
+                          reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()),
+                          kIterations, EVP_sha1(), sizeof derived, derived) != 1) {
         throw std::runtime_error("the key derivation failed");
     }
     std::copy(derived, derived + kKeySize, key.begin());

@@ -81,7 +81,10 @@ TEST(Enc, Base64IgnoresLineBreaksAndSpacesAsThePlatformDecoderDoes) {
 
 TEST(Enc, DecipheredBytesThatAreNotUtf8BecomeReplacementCharacters) {
     Enc enc("Tq7Lm2Xc9Vb4Nz8Kd3Rf6Hs1", "Wp5Ye0Ua4Ij8Ok2Pl7Mn3Bv6");
-    EXPECT_EQ(enc.DecryptString(enc.EncryptString("a\xff" "b\xe6\x97")), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+    EXPECT_EQ(enc.DecryptString(enc.EncryptString("a\xff"
+                                                  "b\xe6\x97")),
+              "a\xEF\xBF\xBD"
+              "b\xEF\xBF\xBD");
     EXPECT_EQ(enc.DecryptString(enc.EncryptString("日本語")), "日本語");
 }
 

@@ -10,7 +10,9 @@ KeyValueStore::KeyValueStore(std::string key, ObjectStorage& storage) : key(std:
     ObjectStorage::CheckName(this->key, "store name");
 }
 
-KeyValueStore& KeyValueStore::Get(const std::string& name) { return KeyValueStoreRepository::Default().Get(name); }
+KeyValueStore& KeyValueStore::Get(const std::string& name) {
+    return KeyValueStoreRepository::Default().Get(name);
+}
 
 const std::string* KeyValueStore::Find(const std::string& key) const {
     auto it = index.find(key);

@@ -101,14 +101,22 @@ private:
 
     template <typename T>
     static constexpr const char* PrimitiveName() {
-        if constexpr (std::is_same_v<T, char>) return "char";
-        else if constexpr (std::is_same_v<T, signed char>) return "sbyte";
-        else if constexpr (std::is_same_v<T, unsigned char>) return "byte";
-        else if constexpr (std::is_same_v<T, short>) return "short";
-        else if constexpr (std::is_same_v<T, unsigned short>) return "ushort";
-        else if constexpr (std::is_same_v<T, unsigned int>) return "uint";
-        else if constexpr (std::is_unsigned_v<T>) return "ulong";
-        else return "long double";
+        if constexpr (std::is_same_v<T, char>)
+            return "char";
+        else if constexpr (std::is_same_v<T, signed char>)
+            return "sbyte";
+        else if constexpr (std::is_same_v<T, unsigned char>)
+            return "byte";
+        else if constexpr (std::is_same_v<T, short>)
+            return "short";
+        else if constexpr (std::is_same_v<T, unsigned short>)
+            return "ushort";
+        else if constexpr (std::is_same_v<T, unsigned int>)
+            return "uint";
+        else if constexpr (std::is_unsigned_v<T>)
+            return "ulong";
+        else
+            return "long double";
     }
 
     const std::string* Find(const std::string& key) const;

@@ -67,10 +67,9 @@ TEST_F(KeyValueStoreTest, EachTypeIsStoredAsItsInvariantText) {
         store.Set("text", std::string("snow"));
         store.Set("record", TournamentRecord{2, {"Hat", "Scarf"}});
     });
-    EXPECT_EQ(PlainFile("types"),
-              R"({"keys":["int","long","float","double","yes","no","text","record"],)"
-              R"("values":["-42","9000000000","0.1","2.5","True","False","snow",)"
-              R"("{\"round\":2,\"prizes\":[\"Hat\",\"Scarf\"]}"]})");
+    EXPECT_EQ(PlainFile("types"), R"({"keys":["int","long","float","double","yes","no","text","record"],)"
+                                  R"("values":["-42","9000000000","0.1","2.5","True","False","snow",)"
+                                  R"("{\"round\":2,\"prizes\":[\"Hat\",\"Scarf\"]}"]})");
 
     Restart();
     KeyValueStore& again = KeyValueStore::Get("types");

@@ -38,12 +38,15 @@ ObjectStorage& ObjectStorage::Default() {
     return *storage;
 }
 
-void ObjectStorage::ResetDefaultForTests() { DefaultSlot().reset(); }
+void ObjectStorage::ResetDefaultForTests() {
+    DefaultSlot().reset();
+}
 
 void ObjectStorage::CheckName(const std::string& name, const char* what) {
-    if (name.empty() || name == "." || name == ".." || name.find_first_of(std::string("/\\\0", 3)) != std::string::npos) {
-        throw std::invalid_argument(engine::Format("The {0} \"{1}\" cannot be a file name in the storage", what,
-                                                   std::string(name.c_str())));
+    if (name.empty() || name == "." || name == ".." ||
+        name.find_first_of(std::string("/\\\0", 3)) != std::string::npos) {
+        throw std::invalid_argument(
+            engine::Format("The {0} \"{1}\" cannot be a file name in the storage", what, std::string(name.c_str())));
     }
 }
 
@@ -66,7 +69,9 @@ const std::string& ObjectStorage::Dir() {
     return dir;
 }
 
-std::string ObjectStorage::FilePath(const std::string& key) { return DirectoryPath() + "/" + key; }
+std::string ObjectStorage::FilePath(const std::string& key) {
+    return DirectoryPath() + "/" + key;
+}
 
 bool ObjectStorage::SaveJson(const std::string& key, const engine::Json& json) {
     // A text that is not UTF-8 is written as U+FFFD rather than failing the save.

@@ -25,10 +25,12 @@ class ObjectStorage {
 public:
     static constexpr std::string_view DefaultDirName = "ObjectStorage";
 
-    explicit ObjectStorage(std::string dir = std::string(DefaultDirName), std::shared_ptr<const Storages::DataPath> dataPath = nullptr);
+    explicit ObjectStorage(std::string dir = std::string(DefaultDirName),
+                           std::shared_ptr<const Storages::DataPath> dataPath = nullptr);
 
     // The shared storage over "ObjectStorage" in the persistent data directory, created on first use.
     static ObjectStorage& Default();
+    // Tests reset through KeyValueStoreRepository::ResetForTests, which also drops the stores built over this one.
     static void ResetDefaultForTests();
 
     // Throws std::invalid_argument unless name can be one file name inside the directory: not empty, not "." or

@@ -24,8 +24,12 @@ struct StageRecord {
     TUNDRIX_JSON_FIELDS(StageRecord, plays, clears, best)
 };
 
-std::string FileText(const std::string& path) { return engine::AtomicFile::Read(path).data; }
-void WriteRaw(const std::string& path, const std::string& data) { std::ofstream(path, std::ios::binary) << data; }
+std::string FileText(const std::string& path) {
+    return engine::AtomicFile::Read(path).data;
+}
+void WriteRaw(const std::string& path, const std::string& data) {
+    std::ofstream(path, std::ios::binary) << data;
+}
 
 class ObjectStorageTest : public ::testing::Test {
 protected:
@@ -130,7 +134,8 @@ TEST_F(ObjectStorageTest, RemoveAllNeverDeletesWhatALinkedDirectoryPointsAt) {
 
 TEST_F(ObjectStorageTest, NamesThatWouldLeaveTheDirectoryAreRefused) {
     ObjectStorage& objects = ObjectStorage::Default();
-    const std::string refused[] = {"", ".", "..", "../prefs.json", "a/b", "/etc/passwd", "a\\b", std::string("a\0b", 3)};
+    const std::string refused[] = {"",    ".",           "..",   "../prefs.json",
+                                   "a/b", "/etc/passwd", "a\\b", std::string("a\0b", 3)};
     for (const auto& name : refused) {
         EXPECT_THROW(objects.Save(name, StageRecord{}), std::invalid_argument) << name;
         EXPECT_THROW(objects.Load<StageRecord>(name), std::invalid_argument) << name;

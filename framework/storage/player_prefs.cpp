@@ -53,7 +53,9 @@ bool PlayerPrefs::SaveEncryptedBool(const std::string& key, bool value) {
     return Save();
 }
 
-bool PlayerPrefs::Save() { return engine::PreferenceStore::Save(); }
+bool PlayerPrefs::Save() {
+    return engine::PreferenceStore::Save();
+}
 
 std::optional<std::string> PlayerPrefs::LoadText(const std::string& key) {
     const Enc& enc = Cipher();
@@ -148,6 +150,8 @@ void PlayerPrefs::DeleteEncryptedKey(const std::string& key) {
     engine::PreferenceStore::DeleteKey(Cipher().EncryptString(key));
 }
 
-void PlayerPrefs::DeleteAll() { engine::PreferenceStore::DeleteAll(); }
+void PlayerPrefs::DeleteAll() {
+    engine::PreferenceStore::DeleteAll();
+}
 
 }  // namespace Corvane::IOUtility

@@ -62,7 +62,7 @@ Validation EventKeyValidator::ValidateName(std::string_view name) const {
     }
     for (const std::string& prefix : prohibitedPrefixes) {
         if (out.starts_with(prefix)) {
-            out = std::string(prefixMark) + out;
+            out = std::string(prefixMark) + out;  // insert(0, ...) trips a false -Wrestrict in GCC 12
             result.errors.push_back("Invalid prefix:" + prefix);
         }
     }
