@@ -32,8 +32,12 @@ constexpr float kDevelopmentTokenDelaySeconds = 10;
 // The frame clock's real time: fetch deadlines follow the clock the loop owns.
 double Now() { return engine::Time::UnscaledTimeAsDouble(); }
 
-// Runs the action on the main thread at the next frame. Callable from any thread once the queue exists.
+// Runs the action on the main thread at the next frame. Callable from any thread once the queue exists; an answer
+// that comes after the scene (and its queue) is gone is dropped.
 void PostOnUpdate(std::function<void()> action) {
+    if (!MainThreadActionContainer::IsInstantiated()) {
+        return;
+    }
     MainThreadActionContainer::Instance().AddActionOnUpdate(std::move(action));
 }
 
