@@ -203,6 +203,9 @@ TEST_F(UserDataManagerTest, ConversionValueTypeFollowsTheABTestFetch) {
 }
 
 TEST_F(UserDataManagerTest, EmptyRemoteConversionValueTypeIsAnErrorAndKeepsTheType) {
+    UseSdk(R"({"analytics": {"dependency_seconds": 0, "answer_thread": "main"},
+               "remote_config": {"fetch_seconds": 0, "answer_thread": "main",
+                                 "values": {"conversion_value_type": ""}}})");
     auto& m = Manager();
     engine::LogCapture log;
     Analytics::AnalyticsServices::Instance().InitFirebaseAnalytics(true);
