@@ -10,13 +10,13 @@ namespace engine {
 // A device driver (the window, or a test's script) feeds it between frames; BeginFrame turns what was fed into this
 // frame's state.
 class Input {
-  public:
+public:
     // Reading, during a frame. Positions are in screen pixels, origin bottom left, y up.
     static bool GetMouseButtonDown(int button);  // pressed this frame
     static bool GetMouseButton(int button);      // held
     static bool GetMouseButtonUp(int button);    // released this frame
     static Vector2 MousePosition();
-    static int TouchCount();    // 1 while touch 0 is down or released this frame, else 0
+    static int TouchCount();  // 1 while touch 0 is down or released this frame, else 0
     static bool BackKeyDown();  // the back key (Escape) went down this frame
     // The text typed this frame (UTF-8), and whether backspace or return was pressed.
     static const std::string& InputString();
