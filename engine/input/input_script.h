@@ -12,7 +12,7 @@ namespace engine {
 // the frame's code reads it in that frame. Frames are the loop's frame numbers (Time::FrameCount during the frame;
 // the first frame is 1). Positions are screen pixels, origin bottom left. Events may be added while it runs.
 class InputScript {
-  public:
+public:
     // Down at frame, up at the next frame, both at position.
     InputScript& Tap(int64_t frame, Vector2 position);
     InputScript& Press(int64_t frame, Vector2 position);
@@ -34,7 +34,7 @@ class InputScript {
     int64_t LastFrame() const;
     void Clear();
 
-  private:
+private:
     enum class Kind { Down, Move, Up, Text, Backspace, Return, Back };
     struct Event {
         int64_t frame;

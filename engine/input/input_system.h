@@ -9,7 +9,7 @@ namespace engine {
 // first feeds the script's events for the frame. A window driver feeds its events from its own BeginFrame, so it
 // is added to the loop before this system.
 class InputSystem final : public FrameSystem {
-  public:
+public:
     InputSystem();  // starts from a clean input state
     ~InputSystem() override;
 
@@ -18,7 +18,7 @@ class InputSystem final : public FrameSystem {
 
     void BeginFrame() override;
 
-  private:
+private:
     InputScript* attached = nullptr;
 };
 

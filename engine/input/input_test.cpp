@@ -28,7 +28,7 @@ std::vector<PointerFrame>* seen = nullptr;
 std::vector<std::string>* typed = nullptr;
 
 class PointerWatcher : public Component {
-  public:
+public:
     void Update() override {
         if (seen) {
             seen->push_back({Input::GetMouseButtonDown(0), Input::GetMouseButton(0), Input::GetMouseButtonUp(0),
@@ -48,7 +48,7 @@ class PointerWatcher : public Component {
 };
 
 class InputTest : public ::testing::Test {
-  protected:
+protected:
     InputTest() {
         loop.AddSystem(input);
         input.SetScript(&script);
