@@ -26,7 +26,7 @@ struct PlayRecord {
 // is playing and what was played read the same. Whoever builds the loop owns one; while it lives, sources play
 // through it.
 class AudioSystem final : public FrameSystem {
-  public:
+public:
     static constexpr int kSampleRate = 44100;
     static constexpr int kMaxVoices = 32;  // a new sound beyond this many takes the place of the oldest
 
@@ -63,7 +63,7 @@ class AudioSystem final : public FrameSystem {
     int PlayCount(std::string_view clip) const;
     void ClearLog() { log.clear(); }
 
-  private:
+private:
     struct Voice {
         AudioClipRef clip;
         uint64_t source = 0;

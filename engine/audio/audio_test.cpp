@@ -73,7 +73,7 @@ TEST(SynthTest, AToneHasItsPitch) {
 }
 
 class AudioSourceTest : public ::testing::Test {
-  protected:
+protected:
     AudioSourceTest() { loop.AddSystem(audio); }
 
     AudioSource& MakeSource(const std::string& name) { return GameObject::Create(name).AddComponent<AudioSource>(); }

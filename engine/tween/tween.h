@@ -42,7 +42,7 @@ struct TweenId {
 // belong to that target.
 template <typename Self>
 class TweenHandle {
-  public:
+public:
     TweenId Id() const { return id; }
     bool IsActive() const;                           // not killed
     bool IsPlaying() const;                          // active, not paused and not yet complete
@@ -80,7 +80,7 @@ class TweenHandle {
     // Back to the start (values included) and playing again; the delay counts again.
     void Restart();
 
-  protected:
+protected:
     TweenHandle() = default;
     explicit TweenHandle(TweenId id) : id(id) {}
     TweenId id;
@@ -88,7 +88,7 @@ class TweenHandle {
 
 // A single tween: one value moving from a start to an end over a duration.
 class Tween : public TweenHandle<Tween> {
-  public:
+public:
     Tween() = default;
     explicit Tween(TweenId id) : TweenHandle(id) {}
 };
@@ -100,7 +100,7 @@ class Tween : public TweenHandle<Tween> {
 // the target of any of its tweens is destroyed.
 // Callbacks on the timeline run when its position passes them, in either direction (a yoyo loop passes them back).
 class Sequence : public TweenHandle<Sequence> {
-  public:
+public:
     Sequence() = default;
     explicit Sequence(TweenId id) : TweenHandle(id) {}
     static Sequence Create();

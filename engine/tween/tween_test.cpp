@@ -21,7 +21,7 @@ namespace {
 constexpr float kFrame = 0.125f;
 
 class TweenTest : public ::testing::Test {
-  protected:
+protected:
     TweenTest() { loop.AddSystem(tweens); }
 
     void Frames(int n) { loop.RunFrames(n, kFrame); }
