@@ -10,6 +10,7 @@
 #include "engine/random/random.h"
 #include "engine/storage/data_path.h"
 #include "game/game_scene.h"
+#include "sdk/sdk_config.h"
 
 namespace {
 
@@ -28,6 +29,9 @@ int RunGame(const CommandLine& commandLine) {
     }
     engine::DataDirectory::SetPath(dataDir);
     engine::Random::InitState(commandLine.seed.value_or(0x5eed));
+    if (!commandLine.sdkFile.empty()) {
+        sdk::SdkConfig::SetOverrideFile(commandLine.sdkFile);
+    }
     if (!commandLine.language.empty()) {
         engine::Platform::Values().systemLanguage = commandLine.language;
     }

@@ -4,6 +4,7 @@
 #include "engine/core/startup_hooks.h"
 #include "framework/core/main_thread_action_container.h"
 #include "framework/core/runtime_initializer.h"
+#include "match/flow/state_manager.h"
 
 void RegisterStartupHooks() {
     engine::StartupHooks::Clear();
@@ -11,4 +12,6 @@ void RegisterStartupHooks() {
                                                   [] { Corvane::RuntimeInitializer::InitializeBeforeSceneLoad(); });
 }
 
-void BuildGameScene() {}
+void BuildGameScene() {
+    engine::GameObject::Create("StateManager").AddComponent<StateManager>();
+}
