@@ -9,6 +9,17 @@
 #include "engine/core/object.h"
 #include "engine/tween/ease.h"
 
+// Tweens move values over time: transform shortcuts in transform_tweens.h, any value through tween::To.
+//
+//   tween::Scale(button.transform(), 1, 0.4f).SetEase(Ease::OutBack).OnComplete([this] { ShowNext(); });
+//   Sequence::Create()
+//       .Append(tween::LocalMoveY(icon, 25, 0.4f).SetRelative().SetEase(Ease::OutQuart))
+//       .Append(tween::LocalMoveY(icon, -25, 0.4f).SetRelative().SetEase(Ease::InQuart))
+//       .SetLoops(-1);
+//   tween::Kill(icon);  // every tween of icon, the sequence included
+//
+// A TweenManager must be running (see tween_manager.h).
+
 namespace engine {
 
 // How a looping tween starts its next loop: from the start again, or back the way it came.
