@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/audio/audio_system.h"
 #include "engine/core/scene.h"
 #include "engine/core/startup_hooks.h"
 #include "engine/log/log.h"
@@ -9,6 +10,7 @@
 #include "engine/platform/platform.h"
 #include "engine/random/random.h"
 #include "engine/storage/data_path.h"
+#include "engine/tween/tween_manager.h"
 #include "game/game_scene.h"
 #include "sdk/sdk_config.h"
 
@@ -39,6 +41,10 @@ int RunGame(const CommandLine& commandLine) {
 
     engine::Scene scene("Main");
     engine::Loop loop(scene);
+    engine::TweenManager tweens;
+    engine::AudioSystem audio;  // silent headless: no device is opened
+    loop.AddSystem(tweens);
+    loop.AddSystem(audio);
 
     RegisterStartupHooks();
     engine::StartupHooks::RunBeforeSceneLoad();
