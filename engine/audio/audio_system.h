@@ -52,7 +52,7 @@ public:
 
     // What the sources call. A source is named by its instance id; sourceGain is its volume (0 when muted), which
     // SetSourceGain changes for every sound it plays, and scale a one-shot's own volume.
-    void Start(uint64_t source, const std::string& sourceName, AudioClipRef clip, float sourceGain, float scale,
+    void Start(uint64_t source, const std::string& sourceName, const AudioClipRef& clip, float sourceGain, float scale,
                bool oneShot, bool loop);
     void StopSource(uint64_t source);
     void SetSourceGain(uint64_t source, float gain);
