@@ -9,6 +9,17 @@
 #include "engine/core/object.h"
 #include "engine/tween/ease.h"
 
+// Tweens move values over time: transform shortcuts in transform_tweens.h, any value through tween::To.
+//
+//   tween::Scale(button.transform(), 1, 0.4f).SetEase(Ease::OutBack).OnComplete([this] { ShowNext(); });
+//   Sequence::Create()
+//       .Append(tween::LocalMoveY(icon, 25, 0.4f).SetRelative().SetEase(Ease::OutQuart))
+//       .Append(tween::LocalMoveY(icon, -25, 0.4f).SetRelative().SetEase(Ease::InQuart))
+//       .SetLoops(-1);
+//   tween::Kill(icon);  // every tween of icon, the sequence included
+//
+// A TweenManager must be running (see tween_manager.h).
+
 namespace engine {
 
 // How a looping tween starts its next loop: from the start again, or back the way it came.
@@ -42,7 +53,7 @@ struct TweenId {
 // belong to that target.
 template <typename Self>
 class TweenHandle {
-  public:
+public:
     TweenId Id() const { return id; }
     bool IsActive() const;                           // not killed
     bool IsPlaying() const;                          // active, not paused and not yet complete
@@ -80,7 +91,7 @@ class TweenHandle {
     // Back to the start (values included) and playing again; the delay counts again.
     void Restart();
 
-  protected:
+protected:
     TweenHandle() = default;
     explicit TweenHandle(TweenId id) : id(id) {}
     TweenId id;
@@ -88,7 +99,7 @@ class TweenHandle {
 
 // A single tween: one value moving from a start to an end over a duration.
 class Tween : public TweenHandle<Tween> {
-  public:
+public:
     Tween() = default;
     explicit Tween(TweenId id) : TweenHandle(id) {}
 };
@@ -100,7 +111,7 @@ class Tween : public TweenHandle<Tween> {
 // the target of any of its tweens is destroyed.
 // Callbacks on the timeline run when its position passes them, in either direction (a yoyo loop passes them back).
 class Sequence : public TweenHandle<Sequence> {
-  public:
+public:
     Sequence() = default;
     explicit Sequence(TweenId id) : TweenHandle(id) {}
     static Sequence Create();

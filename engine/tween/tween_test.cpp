@@ -21,7 +21,7 @@ namespace {
 constexpr float kFrame = 0.125f;
 
 class TweenTest : public ::testing::Test {
-  protected:
+protected:
     TweenTest() { loop.AddSystem(tweens); }
 
     void Frames(int n) { loop.RunFrames(n, kFrame); }
@@ -307,6 +307,36 @@ TEST_F(TweenTest, APausedTweenHoldsUntilPlayed) {
     tween.Play();
     Frames(2);
     EXPECT_FLOAT_EQ(t.localPosition().x, 5.0f);
+}
+
+TEST_F(TweenTest, ATweenKeptAfterItsEndCanBeRestartedFromItsStart) {
+    Transform& t = Make("A");
+    Tween tween = tween::LocalMoveX(t, 8, 0.25f).SetEase(Ease::Linear).SetAutoKill(false).SetDelay(0.125f);
+    Frames(3);
+    EXPECT_TRUE(tween.IsActive());
+    EXPECT_TRUE(tween.IsComplete());
+    EXPECT_FALSE(tween.IsPlaying());
+    EXPECT_FLOAT_EQ(t.localPosition().x, 8.0f);
+    tween.Restart();
+    EXPECT_FLOAT_EQ(t.localPosition().x, 0.0f);  // back at the start value it read the first time
+    Frames(1);                                   // the delay counts again
+    EXPECT_FLOAT_EQ(t.localPosition().x, 0.0f);
+    Frames(1);
+    EXPECT_FLOAT_EQ(t.localPosition().x, 4.0f);
+}
+
+TEST_F(TweenTest, PausingATargetsTweensHoldsThemAll) {
+    Transform& a = Make("A");
+    tween::LocalMoveX(a, 10, 1.0f).SetEase(Ease::Linear);
+    tween::ScaleX(a, 3, 1.0f).SetEase(Ease::Linear);
+    Frames(2);
+    EXPECT_EQ(tween::Pause(a), 2);
+    Frames(2);
+    EXPECT_FLOAT_EQ(a.localPosition().x, 2.5f);
+    EXPECT_FLOAT_EQ(a.localScale().x, 1.5f);
+    EXPECT_EQ(tween::Play(a), 2);
+    Frames(2);
+    EXPECT_FLOAT_EQ(a.localPosition().x, 5.0f);
 }
 
 TEST_F(TweenTest, ATweenStartedByACallbackTakesItsFirstStepInTheNextFrame) {
