@@ -117,13 +117,15 @@ void RemoteConfigManager::SetDefaults() {
 }
 
 engine::TimeSpan RemoteConfigManager::GetCacheExpiration() const {
-    return engine::Platform::Values().isDevelopmentBuild ? engine::TimeSpan::Zero : cacheExpiration;
+    return engine::Platform::Values().isDevelopmentBuild ? engine::TimeSpan::Zero : cacheExpiration.ToTimeSpan();
 }
 
-void RemoteConfigManager::FetchAsync(FetchedEventHandler fetched) { Fetch(GetCacheExpiration(), std::move(fetched), timeout); }
+void RemoteConfigManager::FetchAsync(FetchedEventHandler fetched) {
+    Fetch(GetCacheExpiration(), std::move(fetched), timeout.ToTimeSpan());
+}
 
 void RemoteConfigManager::FetchAsync(engine::TimeSpan expiration, FetchedEventHandler fetched) {
-    Fetch(expiration, std::move(fetched), timeout);
+    Fetch(expiration, std::move(fetched), timeout.ToTimeSpan());
 }
 
 void RemoteConfigManager::FetchAsync(engine::TimeSpan expiration, engine::TimeSpan limit, FetchedEventHandler fetched) {
@@ -131,11 +133,11 @@ void RemoteConfigManager::FetchAsync(engine::TimeSpan expiration, engine::TimeSp
 }
 
 void RemoteConfigManager::FetchAsyncAndActivateFetched(ActivatedHandler activated) {
-    FetchAsyncAndActivateFetched(GetCacheExpiration(), timeout, std::move(activated));
+    FetchAsyncAndActivateFetched(GetCacheExpiration(), timeout.ToTimeSpan(), std::move(activated));
 }
 
 void RemoteConfigManager::FetchAsyncAndActivateFetched(engine::TimeSpan expiration, ActivatedHandler activated) {
-    FetchAsyncAndActivateFetched(expiration, timeout, std::move(activated));
+    FetchAsyncAndActivateFetched(expiration, timeout.ToTimeSpan(), std::move(activated));
 }
 
 void RemoteConfigManager::FetchAsyncAndActivateFetched(engine::TimeSpan expiration, engine::TimeSpan limit,
@@ -253,7 +255,7 @@ void RemoteConfigManager::FetchAsyncAndActivateForABTest(engine::TimeSpan expira
                   RaiseFetchedForABTest(error);
               }
           },
-          timeout);
+          timeout.ToTimeSpan());
 }
 
 void RemoteConfigManager::RaiseFetchedForABTest(Error error) {
