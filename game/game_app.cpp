@@ -12,6 +12,7 @@
 #include "engine/storage/data_path.h"
 #include "engine/tween/tween_manager.h"
 #include "game/game_scene.h"
+#include "game/presentation.h"
 #include "sdk/sdk_config.h"
 
 namespace {
@@ -39,12 +40,21 @@ int RunGame(const CommandLine& commandLine) {
     }
     engine::Log::Info("Tundrix.io starting, data in " + dataDir);
 
+    Presentation presentation;
+    if (!presentation.Start(commandLine, &error)) {
+        std::fprintf(stderr, "tundrix: %s\n", error.c_str());
+        return 1;
+    }
     engine::Scene scene("Main");
     engine::Loop loop(scene);
     engine::TweenManager tweens;
-    engine::AudioSystem audio;  // silent headless: no device is opened
+    engine::AudioSystem audio;
+    presentation.Attach(scene, loop);
     loop.AddSystem(tweens);
     loop.AddSystem(audio);
+    if (presentation.windowed()) {
+        audio.OpenDevice();  // headless stays silent
+    }
 
     RegisterStartupHooks();
     engine::StartupHooks::RunBeforeSceneLoad();
@@ -53,9 +63,8 @@ int RunGame(const CommandLine& commandLine) {
     scene.AddAfterWakeHook([] { engine::StartupHooks::RunAfterSceneLoad(); });
     scene.FinishLoad();
 
-    const long frames = commandLine.frames.value_or(kDefaultHeadlessFrames);
-    loop.RunFrames(frames, kHeadlessFrameSeconds);
+    const long frames = presentation.Run(loop, commandLine.frames, kDefaultHeadlessFrames, kHeadlessFrameSeconds);
     loop.Quit();
     engine::Log::Info("Tundrix.io stopped after " + std::to_string(frames) + " frames");
-    return 0;
+    return presentation.screenshotFailed() ? 1 : 0;
 }

@@ -12,6 +12,7 @@
 #include "engine/platform/platform.h"
 #include "match/flow/lang_preference.h"
 #include "match/flow/lang_table.h"
+#include "match/flow/setting_manager.h"
 
 namespace {
 
@@ -139,6 +140,16 @@ void LangLocalizer::SetLangByUser(int code) {
 }
 
 int LangLocalizer::CurrentLanguage() { return Instance().currentLanguage; }
+
+void LangLocalizer::SetupRemoteConfigLocalizations() {
+    if (!SettingManager::IsInstantiated()) {
+        SetupRemoteConfigLocalizations(false, false, 0);
+        return;
+    }
+    const SettingManager& settings = SettingManager::Instance();
+    SetupRemoteConfigLocalizations(settings.CorrectHighestPositionName(), settings.ChangeBlowingText(),
+                                   settings.PostgameAdButtonTextVariation());
+}
 
 void LangLocalizer::SetupRemoteConfigLocalizations(bool correctHighestPositionName, bool changeBlowingText,
                                                    int postgameAdButtonTextVariation) {

@@ -55,8 +55,9 @@ public:
     // The language in use, as a platform language code.
     static int CurrentLanguage();
 
-    // Adds the three entries chosen by remote switches. Once per process; the fetched tuning values must be in
-    // place before it runs.
+    // Adds the three entries chosen by remote switches, as the settings manager holds them (the code defaults
+    // when there is none). Once per process; the fetched tuning values must be in place before it runs.
+    static void SetupRemoteConfigLocalizations();
     static void SetupRemoteConfigLocalizations(bool correctHighestPositionName, bool changeBlowingText,
                                                int postgameAdButtonTextVariation);
 

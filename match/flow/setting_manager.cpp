@@ -1,14 +1,34 @@
 #include "match/flow/setting_manager.h"
 
+#include <atomic>
+#include <mutex>
+
 #include "engine/log/format.h"
 #include "engine/log/log.h"
 #include "engine/platform/platform.h"
-#include "framework/core/main_thread_action_container.h"
 #include "framework/storage/key_value_store.h"
 #include "match/flow/lang_localizer.h"
 #include "match/flow/lang_preference.h"
 #include "match/flow/state_manager.h"
+#include "match/presentation/sound_manager.h"
 #include "sdk/installations.h"
+
+namespace {
+
+// Where the installation token waits for the main thread: the request may answer on a worker thread, at any
+// time, so the inbox lives for the whole process.
+struct TokenInbox {
+    std::mutex lock;
+    std::string token;
+    std::atomic<bool> full{false};
+};
+
+TokenInbox& Inbox() {
+    static TokenInbox* inbox = new TokenInbox;
+    return *inbox;
+}
+
+}  // namespace
 
 std::span<const SettingManager::BoundMember> SettingManager::BoundMembers() {
     // Field order; the key is the remote-configuration key.
@@ -104,6 +124,7 @@ void SettingManager::SubscribeSettings() {
         .AddTo(subscriptions);
     RPEnableSound
         .Subscribe([this](bool value) {
+            SoundManager::SetEnable(value);
             store->Set(Keys::sound, value);
             store->Save();
         })
@@ -170,18 +191,24 @@ engine::Routine SettingManager::WaitFetch() {
 }
 
 void SettingManager::LogFirebaseInstanceID() {
-    // The answer may come on a worker thread; the token reaches this component through the main-thread queue.
-    auto& queue = Corvane::MainThreadActionContainer::Instance().ActionContainerOnUpdate();
-    sdk::Installations::GetTokenAsync(true, [&queue](sdk::TaskStatus status, std::string token) {
+    sdk::Installations::GetTokenAsync(true, [](sdk::TaskStatus status, std::string token) {
         if (status != sdk::TaskStatus::Completed) {
             return;
         }
-        queue.Add([token = std::move(token)] {
-            if (SettingManager::IsInstantiated()) {
-                SettingManager::Instance().FirebaseInstanceID = token;
-            }
-        });
+        TokenInbox& inbox = Inbox();
+        std::lock_guard guard(inbox.lock);
+        inbox.token = std::move(token);
+        inbox.full.store(true, std::memory_order_release);
     });
+}
+
+void SettingManager::Update() {
+    TokenInbox& inbox = Inbox();
+    if (inbox.full.exchange(false, std::memory_order_acq_rel)) {
+        std::lock_guard guard(inbox.lock);
+        FirebaseInstanceID = std::move(inbox.token);
+        inbox.token.clear();
+    }
 }
 
 void SettingManager::DeleteSetting() { store->RemoveAll(); }

@@ -135,6 +135,7 @@ public:
     bool IsFetchSucceeded() const { return successFetch; }
     bool HasInstallationToken() const { return !FirebaseInstanceID.empty(); }
 
+    void Update() override;
     void OnDestroy() override;
 
 protected:
@@ -216,7 +217,7 @@ private:
     bool finished = false;
     // The back key ends the program.
     bool backKeyLeavesApplication = false;
-    // The analytics installation token; written on the main thread when the request answers.
+    // The analytics installation token; taken on the main thread from the request's answer.
     std::string FirebaseInstanceID;
     engine::rx::CompositeDisposable subscriptions;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <regex>
 
 #include "engine/loop/loop.h"
 #include "engine/platform/platform.h"
@@ -17,6 +18,11 @@
 #include "match/flow/paramater_manager.h"
 #include "match/flow/setting_manager_test_support.h"
 #include "match/flow/state_manager.h"
+#include "match/presentation/sound_manager.h"
+#include "engine/log/log.h"
+#include "sdk/sdk_config.h"
+#include "sdk/stand_ins.h"
+#include "sdk/worker.h"
 
 namespace {
 
@@ -36,6 +42,7 @@ protected:
     }
 
     static void Clean() {
+        sdk::StandIns::ResetAll();
         StateManager::ResetForTests();
         engine::Platform::Reset();
         engine::Time::Reset();
@@ -103,8 +110,10 @@ TEST_F(SettingManagerTest, AFirstLaunchStoresItsDefaultsAndTheDeviceLanguage) {
 
 TEST_F(SettingManagerTest, ThePlayersSettingsOutliveARestart) {
     Load();
+    EXPECT_FALSE(SoundManager::Enable());
     Settings().RPEnableVibration.SetValue(false);
     Settings().RPEnableSound.SetValue(true);
+    EXPECT_TRUE(SoundManager::Enable());
     Settings().RPEnableBatterySaver.SetValue(true);
     Settings().RPLanguageSetting.SetValue(LangLocalizer::ChineseSimplified);
     Load();
@@ -180,6 +189,30 @@ TEST_F(SettingManagerTest, WithNoFetchTheGameStaysInInit) {
     Load();
     for (int i = 0; i < 120; ++i) world->loop.Frame(1.0f / 60);
     EXPECT_EQ(S::Current(), &S::Init);
+}
+
+struct TokenCase {
+    const char* outcome;
+    bool stored;
+};
+
+TEST_F(SettingManagerTest, TheInstallationTokenIsKeptOnlyWhenTheRequestCompletesAndIsNeverLogged) {
+    for (const TokenCase& c : {TokenCase{"ok", true}, TokenCase{"failure", false}, TokenCase{"canceled", false}}) {
+        sdk::StandIns::ResetAll();
+        sdk::SdkConfig::UseSettings(engine::Json::parse(
+            std::string(R"({"installations": {"answer_thread": "worker", "token_seconds": 0, "outcome": ")") +
+            c.outcome + R"("}})"));
+        Load();
+        engine::LogCapture log;
+        SettingManager::LogFirebaseInstanceID();
+        ASSERT_TRUE(sdk::Worker::WaitIdle());
+        world->loop.Frame(1.0f / 60);
+        EXPECT_EQ(Settings().HasInstallationToken(), c.stored) << c.outcome;
+        const std::regex tokenLike("[0-9a-f]{32,}");
+        for (const auto& line : log.Lines()) {
+            EXPECT_FALSE(std::regex_search(line.text, tokenLike)) << line.text;
+        }
+    }
 }
 
 }  // namespace

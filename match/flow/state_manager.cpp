@@ -1,5 +1,8 @@
 #include "match/flow/state_manager.h"
 
+#include "match/flow/lang_localizer.h"
+#include "match/flow/setting_manager.h"
+
 namespace {
 
 // The wait between losing for good and the result screen, in game time.
@@ -59,7 +62,9 @@ void StateManager::AwakeValidly() {
 
 void StateManager::Start() {
     // The first entry into Title (the one that follows Init) adds the remote texts and asks for the installation
-    // token; both subscriptions come first, here, once the text table and the settings manager stand.
+    // token.
+    Title.OnStart().First().Subscribe([] { LangLocalizer::SetupRemoteConfigLocalizations(); }).AddTo(subscriptions);
+    Title.OnStart().First().Subscribe([] { SettingManager::LogFirebaseInstanceID(); }).AddTo(subscriptions);
 
     LosePlayer.OnStart()
         .Delay(kLoseToResultSeconds)

@@ -1,6 +1,6 @@
 #include "services/analytics/analytics_adapter.h"
 
-#include <charconv>
+#include "engine/text/number_text.h"
 
 namespace Corvane::Analytics {
 
@@ -12,10 +12,12 @@ std::string ValueText(const EventValue& value) {
                 return v ? "True" : "False";
             } else if constexpr (std::is_same_v<T, std::string>) {
                 return v;
+            } else if constexpr (std::is_same_v<T, float>) {
+                return engine::FormatFloat(v);
+            } else if constexpr (std::is_same_v<T, double>) {
+                return engine::FormatDouble(v);
             } else {
-                char buffer[32];
-                auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
-                return std::string(buffer, result.ptr);
+                return engine::FormatLong(v);
             }
         },
         value);

@@ -15,6 +15,7 @@
 #include "sdk/call_log.h"
 #include "sdk/sdk_config.h"
 #include "sdk/test_support.h"
+#include "sdk/worker.h"
 #include "services/analytics/analytics_manager.h"
 
 namespace Corvane::Analytics::testing {
@@ -58,6 +59,7 @@ protected:
     ~AnalyticsTest() override { Clean(); }
 
     static void Clean() {
+        sdk::Worker::Shutdown();  // no answer may arrive while the scene and the services go
         engine::Platform::Reset();
         SettingsObjects::ResetAll();
         AnalyticsManager::ResetInstance();

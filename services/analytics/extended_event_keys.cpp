@@ -1,6 +1,6 @@
 #include "services/analytics/extended_event_keys.h"
 
-#include <charconv>
+#include "engine/text/number_text.h"
 
 namespace Corvane::Analytics {
 
@@ -21,9 +21,7 @@ const EventKey<std::string>& ExtendedEventKeys::ReportIaaUnexpectedCurrency() {
 }
 
 EventKey<> ExtendedEventKeys::CreateReportIaaOverValue(float threshold) {
-    char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, threshold);
-    return EventKey<>("ac_iaa_" + std::string(buffer, result.ptr) + "_usd");
+    return EventKey<>("ac_iaa_" + engine::FormatFloat(threshold) + "_usd");
 }
 
 }  // namespace Corvane::Analytics

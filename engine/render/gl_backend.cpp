@@ -1,0 +1,603 @@
+#include "engine/render/gl_backend.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/log/log.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+namespace {
+
+const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProjection * (uModel * vec4(aPosition, 1.0));
+}
+)";
+
+const char* kMeshFragment = R"(#version 330 core
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+uniform vec4 uColor;
+uniform vec3 uTowardsLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uEmission;
+uniform int uLit;
+uniform int uUseTexture;
+uniform sampler2D uTexture;
+out vec4 outColor;
+void main() {
+    vec4 base = uColor * vColor;
+    if (uUseTexture == 1) {
+        base *= texture(uTexture, vUv);
+    }
+    vec3 rgb = base.rgb;
+    if (uLit == 1) {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) {
+            n = -n;
+        }
+        float diffuse = max(dot(n, uTowardsLight), 0.0);
+        rgb = base.rgb * (uAmbient + uLightColor * diffuse);
+    }
+    outColor = vec4(rgb + uEmission, base.a);
+}
+)";
+
+const char* kUiVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uMvp;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uMvp * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kUiFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 outColor;
+void main() {
+    outColor = texture(uTexture, vUv) * vColor;
+}
+)";
+
+struct MeshVertex {
+    float position[3];
+    float normal[3];
+    float uv[2];
+    float color[4];
+};
+
+void DeleteProgram(uint32_t& id) {
+    if (id) {
+        glDeleteProgram(id);
+        id = 0;
+    }
+}
+
+}  // namespace
+
+GlBackend::GlBackend() : generation(gpu::NewGeneration()) {
+    gpu::Register(generation, this);
+    ready = Build();
+}
+
+GlBackend::~GlBackend() {
+    gpu::Unregister(generation);
+    DeleteProgram(meshProgram.id);
+    DeleteProgram(uiProgram.id);
+    if (uiVao)
+        glDeleteVertexArrays(1, &uiVao);
+    if (uiVbo)
+        glDeleteBuffers(1, &uiVbo);
+    if (uiIbo)
+        glDeleteBuffers(1, &uiIbo);
+    if (whiteTexture)
+        glDeleteTextures(1, &whiteTexture);
+    if (screenFbo)
+        glDeleteFramebuffers(1, &screenFbo);
+    if (screenColor)
+        glDeleteTextures(1, &screenColor);
+    if (screenDepth)
+        glDeleteRenderbuffers(1, &screenDepth);
+}
+
+uint32_t GlBackend::Compile(const char* vertexSource, const char* fragmentSource) {
+    auto shader = [&](GLenum type, const char* source) -> GLuint {
+        GLuint s = glCreateShader(type);
+        glShaderSource(s, 1, &source, nullptr);
+        glCompileShader(s);
+        GLint ok = 0;
+        glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+        if (!ok) {
+            char log[1024];
+            glGetShaderInfoLog(s, sizeof(log), nullptr, log);
+            failure = std::string("shader compile failed: ") + log;
+            glDeleteShader(s);
+            return 0;
+        }
+        return s;
+    };
+    GLuint vs = shader(GL_VERTEX_SHADER, vertexSource);
+    GLuint fs = shader(GL_FRAGMENT_SHADER, fragmentSource);
+    if (!vs || !fs) {
+        if (vs)
+            glDeleteShader(vs);
+        if (fs)
+            glDeleteShader(fs);
+        return 0;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024];
+        glGetProgramInfoLog(program, sizeof(log), nullptr, log);
+        failure = std::string("shader link failed: ") + log;
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+bool GlBackend::Build() {
+    if (epoxy_gl_version() < 33) {
+        failure = "OpenGL 3.3 is not available";
+        return false;
+    }
+    meshProgram.id = Compile(kMeshVertex, kMeshFragment);
+    uiProgram.id = Compile(kUiVertex, kUiFragment);
+    if (!meshProgram.id || !uiProgram.id) {
+        return false;
+    }
+    auto find = [](Program& p) {
+        p.model = glGetUniformLocation(p.id, "uModel");
+        p.viewProjection = glGetUniformLocation(p.id, "uViewProjection");
+        p.normalMatrix = glGetUniformLocation(p.id, "uNormalMatrix");
+        p.color = glGetUniformLocation(p.id, "uColor");
+        p.towardsLight = glGetUniformLocation(p.id, "uTowardsLight");
+        p.lightColor = glGetUniformLocation(p.id, "uLightColor");
+        p.ambient = glGetUniformLocation(p.id, "uAmbient");
+        p.emission = glGetUniformLocation(p.id, "uEmission");
+        p.lit = glGetUniformLocation(p.id, "uLit");
+        p.useTexture = glGetUniformLocation(p.id, "uUseTexture");
+        p.texture = glGetUniformLocation(p.id, "uTexture");
+        p.mvp = glGetUniformLocation(p.id, "uMvp");
+    };
+    find(meshProgram);
+    find(uiProgram);
+
+    glGenVertexArrays(1, &uiVao);
+    glGenBuffers(1, &uiVbo);
+    glGenBuffers(1, &uiIbo);
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(UIVertex),
+                          reinterpret_cast<void*>(offsetof(UIVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UIVertex), reinterpret_cast<void*>(offsetof(UIVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UIVertex),
+                          reinterpret_cast<void*>(offsetof(UIVertex, color)));
+    glBindVertexArray(0);
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &whiteTexture);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    return true;
+}
+
+void GlBackend::SetDrawableSize(int width, int height) {
+    drawableWidth = std::max(width, 1);
+    drawableHeight = std::max(height, 1);
+}
+
+void GlBackend::EnsureScreenTarget() {
+    if (screenFbo && screenFboWidth == frameWidth && screenFboHeight == frameHeight) {
+        return;
+    }
+    if (!screenFbo) {
+        glGenFramebuffers(1, &screenFbo);
+        glGenTextures(1, &screenColor);
+        glGenRenderbuffers(1, &screenDepth);
+    }
+    glBindTexture(GL_TEXTURE_2D, screenColor);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, frameWidth, frameHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glBindRenderbuffer(GL_RENDERBUFFER, screenDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, frameWidth, frameHeight);
+    glBindFramebuffer(GL_FRAMEBUFFER, screenFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, screenColor, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, screenDepth);
+    screenFboWidth = frameWidth;
+    screenFboHeight = frameHeight;
+}
+
+void GlBackend::BeginFrame(int screenWidth, int screenHeight) {
+    frameWidth = std::max(screenWidth, 1);
+    frameHeight = std::max(screenHeight, 1);
+    offscreenScreen = frameWidth != drawableWidth || frameHeight != drawableHeight;
+    if (offscreenScreen) {
+        EnsureScreenTarget();
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glFrontFace(GL_CW);
+    SetTarget(nullptr);
+}
+
+void GlBackend::SetTarget(const RenderTexture* target) {
+    currentTarget = target;
+    if (target) {
+        EnsureTarget(*target);
+        glBindFramebuffer(GL_FRAMEBUFFER, target->gpu.handles[1]);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, offscreenScreen ? screenFbo : 0);
+    }
+}
+
+void GlBackend::EnsureTarget(const RenderTexture& target) {
+    GpuSlot& slot = target.gpu;
+    if (slot.generation == generation && slot.width == target.width() && slot.height == target.height()) {
+        return;
+    }
+    if (slot.generation != generation) {
+        slot = GpuSlot{};
+        slot.generation = generation;
+        slot.kind = GpuSlot::Kind::RenderTarget;
+        glGenTextures(1, &slot.handles[0]);
+        glGenFramebuffers(1, &slot.handles[1]);
+        glGenRenderbuffers(1, &slot.handles[2]);
+    }
+    const GLint filter = target.filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+    glBindTexture(GL_TEXTURE_2D, slot.handles[0]);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, target.width(), target.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindRenderbuffer(GL_RENDERBUFFER, slot.handles[2]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, target.width(), target.height());
+    glBindFramebuffer(GL_FRAMEBUFFER, slot.handles[1]);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, slot.handles[0], 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, slot.handles[2]);
+    slot.width = target.width();
+    slot.height = target.height();
+    slot.version = target.version();
+}
+
+void GlBackend::SetView(const ViewParams& view) {
+    viewProjection = view.projection * view.view;
+    viewport = view.viewport;
+    glViewport(static_cast<GLint>(viewport.x), static_cast<GLint>(viewport.y),
+               std::max(static_cast<GLsizei>(viewport.width + 0.5f), 1),
+               std::max(static_cast<GLsizei>(viewport.height + 0.5f), 1));
+}
+
+void GlBackend::Clear(bool color, const Color& c, bool depth) {
+    if (!color && !depth) {
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(static_cast<GLint>(viewport.x), static_cast<GLint>(viewport.y),
+              std::max(static_cast<GLsizei>(viewport.width + 0.5f), 1),
+              std::max(static_cast<GLsizei>(viewport.height + 0.5f), 1));
+    GLbitfield bits = 0;
+    if (color) {
+        glClearColor(std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f), std::clamp(c.b, 0.0f, 1.0f),
+                     std::clamp(c.a, 0.0f, 1.0f));
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        bits |= GL_COLOR_BUFFER_BIT;
+    }
+    if (depth) {
+        glDepthMask(GL_TRUE);
+        bits |= GL_DEPTH_BUFFER_BIT;
+    }
+    glClear(bits);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void GlBackend::UploadMesh(const Mesh& mesh) {
+    GpuSlot& slot = mesh.gpu;
+    if (slot.generation == generation && slot.version == mesh.version()) {
+        return;
+    }
+    if (slot.generation != generation) {
+        slot = GpuSlot{};
+        slot.generation = generation;
+        slot.kind = GpuSlot::Kind::Mesh;
+        glGenVertexArrays(1, &slot.handles[0]);
+        glGenBuffers(1, &slot.handles[1]);
+        glGenBuffers(1, &slot.handles[2]);
+    }
+    std::vector<MeshVertex> data(mesh.vertices.size());
+    for (size_t i = 0; i < data.size(); ++i) {
+        const Vector3& p = mesh.vertices[i];
+        Vector3 n = i < mesh.normals.size() ? mesh.normals[i] : Vector3(0, 1, 0);
+        Vector2 t = i < mesh.uv.size() ? mesh.uv[i] : Vector2(0);
+        Color c = i < mesh.colors.size() ? mesh.colors[i] : Color::White();
+        data[i] = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {t.x, t.y}, {c.r, c.g, c.b, c.a}};
+    }
+    std::vector<uint32_t> indices;
+    for (int s = 0; s < mesh.subMeshCount(); ++s) {
+        const auto& tris = mesh.GetTriangles(s);
+        indices.insert(indices.end(), tris.begin(), tris.end());
+    }
+    glBindVertexArray(slot.handles[0]);
+    glBindBuffer(GL_ARRAY_BUFFER, slot.handles[1]);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(MeshVertex)), data.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot.handles[2]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+    glBindVertexArray(0);
+    slot.version = mesh.version();
+}
+
+void GlBackend::BindTexture(const Texture* texture, int unit) {
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    if (!texture) {
+        glBindTexture(GL_TEXTURE_2D, whiteTexture);
+        return;
+    }
+    if (const auto* rt = dynamic_cast<const RenderTexture*>(texture)) {
+        if (rt->gpu.generation != generation) {
+            glBindTexture(GL_TEXTURE_2D, whiteTexture);
+            return;
+        }
+        glBindTexture(GL_TEXTURE_2D, rt->gpu.handles[0]);
+        return;
+    }
+    const auto* image = static_cast<const Texture2D*>(texture);
+    GpuSlot& slot = image->gpu;
+    const GLint filter = image->filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+    if (slot.generation != generation || slot.width != image->width() || slot.height != image->height()) {
+        if (slot.generation != generation) {
+            slot = GpuSlot{};
+            slot.generation = generation;
+            slot.kind = GpuSlot::Kind::Texture;
+            glGenTextures(1, &slot.handles[0]);
+        }
+        glBindTexture(GL_TEXTURE_2D, slot.handles[0]);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width(), image->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     image->Pixels());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        slot.width = image->width();
+        slot.height = image->height();
+        slot.version = image->version();
+        image->ClearChanged();
+        return;
+    }
+    glBindTexture(GL_TEXTURE_2D, slot.handles[0]);
+    if (slot.version != image->version()) {
+        int top = image->ChangedTop();
+        int bottom = image->ChangedBottom();
+        if (bottom > top) {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, image->width(), bottom - top, GL_RGBA, GL_UNSIGNED_BYTE,
+                            image->Pixels() + static_cast<size_t>(top) * static_cast<size_t>(image->width()) * 4);
+        }
+        image->ClearChanged();
+        slot.version = image->version();
+    }
+}
+
+void GlBackend::ApplyBlend(BlendMode blend) {
+    switch (blend) {
+        case BlendMode::Opaque:
+            glDisable(GL_BLEND);
+            break;
+        case BlendMode::Alpha:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case BlendMode::Additive:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            break;
+    }
+}
+
+void GlBackend::DrawMesh(const Mesh& mesh, int submesh, const Material& material, const Matrix4& model,
+                         const LightParams& light) {
+    if (!ready || submesh < 0 || submesh >= mesh.subMeshCount() || mesh.GetTriangles(submesh).empty()) {
+        return;
+    }
+    UploadMesh(mesh);
+    size_t offset = 0;
+    for (int s = 0; s < submesh; ++s) {
+        offset += mesh.GetTriangles(s).size();
+    }
+    const Program& p = meshProgram;
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.model, 1, GL_FALSE, &model[0][0]);
+    glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
+    glm::mat3 linear(model);
+    float det = glm::determinant(linear);
+    glm::mat3 normalMatrix = std::abs(det) > 1e-12f ? glm::transpose(glm::inverse(linear)) : linear;
+    glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
+    const Color& c = material.color();
+    glUniform4f(p.color, c.r, c.g, c.b, c.a);
+    Vector3 towards = math::Normalized(light.towardsLight);
+    glUniform3f(p.towardsLight, towards.x, towards.y, towards.z);
+    glUniform3f(p.lightColor, light.lightColor.r, light.lightColor.g, light.lightColor.b);
+    glUniform3f(p.ambient, light.ambient.r, light.ambient.g, light.ambient.b);
+    glUniform3f(p.emission, material.emission.r, material.emission.g, material.emission.b);
+    const bool lit = material.shader == ShaderKind::Lit || material.shader == ShaderKind::LitTransparent;
+    glUniform1i(p.lit, lit ? 1 : 0);
+    glUniform1i(p.useTexture, material.mainTexture ? 1 : 0);
+    glUniform1i(p.texture, 0);
+    BindTexture(material.mainTexture.get(), 0);
+
+    glEnable(GL_DEPTH_TEST);
+    const bool transparent = material.IsTransparent();
+    glDepthMask(transparent ? GL_FALSE : GL_TRUE);
+    ApplyBlend(material.shader == ShaderKind::Additive ? BlendMode::Additive
+                                                       : (transparent ? BlendMode::Alpha : BlendMode::Opaque));
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // A mirrored object (negative scale) turns its triangles round.
+    glFrontFace(det < 0 ? GL_CCW : GL_CW);
+    glBindVertexArray(mesh.gpu.handles[0]);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.GetTriangles(submesh).size()), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(offset * sizeof(uint32_t)));
+    glBindVertexArray(0);
+    glFrontFace(GL_CW);
+}
+
+void GlBackend::DrawVertices(const UIVertex* vertices, size_t vertexCount, const uint32_t* indices, size_t indexCount,
+                             const Texture* texture, BlendMode blend, bool depthTest, const Matrix4& model) {
+    if (!ready || indexCount == 0 || vertexCount == 0) {
+        return;
+    }
+    const Program& p = uiProgram;
+    glUseProgram(p.id);
+    Matrix4 mvp = viewProjection * model;
+    glUniformMatrix4fv(p.mvp, 1, GL_FALSE, &mvp[0][0]);
+    glUniform1i(p.texture, 0);
+    BindTexture(texture, 0);
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    const size_t vbytes = vertexCount * sizeof(UIVertex);
+    if (vbytes > uiVboBytes) {
+        uiVboBytes = std::max(vbytes, uiVboBytes * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVboBytes), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes), vertices);
+    const size_t ibytes = indexCount * sizeof(uint32_t);
+    if (ibytes > uiIboBytes) {
+        uiIboBytes = std::max(ibytes, uiIboBytes * 2);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiIboBytes), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), indices);
+    glDisable(GL_CULL_FACE);
+    if (depthTest) {
+        glEnable(GL_DEPTH_TEST);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    glDepthMask(GL_FALSE);
+    ApplyBlend(blend == BlendMode::Opaque ? BlendMode::Alpha : blend);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+}
+
+void GlBackend::EndFrame() {
+    if (offscreenScreen) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, screenFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, frameWidth, frameHeight, 0, 0, drawableWidth, drawableHeight, GL_COLOR_BUFFER_BIT,
+                          GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    glDepthMask(GL_TRUE);
+}
+
+bool GlBackend::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const {
+    width = drawableWidth;
+    height = drawableHeight;
+    std::vector<uint8_t> bottomUp(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    rgba.resize(bottomUp.size());
+    const size_t row = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(rgba.data() + static_cast<size_t>(y) * row,
+                    bottomUp.data() + static_cast<size_t>(height - 1 - y) * row, row);
+    }
+    return glGetError() == GL_NO_ERROR;
+}
+
+bool GlBackend::ReadPixels(const RenderTexture& texture, std::vector<uint8_t>& rgba) const {
+    if (texture.gpu.generation != generation) {
+        return false;
+    }
+    const int w = texture.width(), h = texture.height();
+    std::vector<uint8_t> bottomUp(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, texture.gpu.handles[1]);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    rgba.resize(bottomUp.size());
+    const size_t row = static_cast<size_t>(w) * 4;
+    for (int y = 0; y < h; ++y) {
+        std::memcpy(rgba.data() + static_cast<size_t>(y) * row, bottomUp.data() + static_cast<size_t>(h - 1 - y) * row,
+                    row);
+    }
+    return true;
+}
+
+void GlBackend::ReleaseSlot(GpuSlot& slot) {
+    switch (slot.kind) {
+        case GpuSlot::Kind::Mesh: {
+            glDeleteVertexArrays(1, &slot.handles[0]);
+            GLuint buffers[2] = {slot.handles[1], slot.handles[2]};
+            glDeleteBuffers(2, buffers);
+            break;
+        }
+        case GpuSlot::Kind::RenderTarget:
+            glDeleteFramebuffers(1, &slot.handles[1]);
+            glDeleteRenderbuffers(1, &slot.handles[2]);
+            glDeleteTextures(1, &slot.handles[0]);
+            break;
+        case GpuSlot::Kind::Texture:
+            glDeleteTextures(1, &slot.handles[0]);
+            break;
+        case GpuSlot::Kind::None:
+            break;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/render/gpu_slot.h"
+#include "engine/render/render_backend.h"
+
+namespace engine {
+
+// Draws with OpenGL 3.3 core through libepoxy. Needs a current context for its whole life (the window makes one).
+// When the screen's size (the rendering resolution) differs from the window's drawable size, the frame is drawn
+// into an offscreen target of the screen's size and stretched onto the window at the end.
+class GlBackend final : public RenderBackend, public GpuReleaser {
+  public:
+    GlBackend();
+    ~GlBackend() override;
+    GlBackend(const GlBackend&) = delete;
+    GlBackend& operator=(const GlBackend&) = delete;
+
+    // Whether the context offers what the backend needs; the reason when not.
+    bool ok() const { return ready; }
+    const std::string& error() const { return failure; }
+
+    void SetDrawableSize(int width, int height);
+
+    bool DrawsPixels() const override { return true; }
+    void BeginFrame(int screenWidth, int screenHeight) override;
+    void SetTarget(const RenderTexture* target) override;
+    void SetView(const ViewParams& view) override;
+    void Clear(bool color, const Color& clearColor, bool depth) override;
+    void DrawMesh(const Mesh& mesh, int submesh, const Material& material, const Matrix4& model,
+                  const LightParams& light) override;
+    void DrawVertices(const UIVertex* vertices, size_t vertexCount, const uint32_t* indices, size_t indexCount,
+                      const Texture* texture, BlendMode blend, bool depthTest, const Matrix4& model) override;
+    void EndFrame() override;
+
+    // The window's pixels after EndFrame, as RGBA rows from the top.
+    bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
+    // The pixels of a render texture, as RGBA rows from the top.
+    bool ReadPixels(const RenderTexture& texture, std::vector<uint8_t>& rgba) const;
+
+    void ReleaseSlot(GpuSlot& slot) override;
+
+  private:
+    struct Program {
+        uint32_t id = 0;
+        int model = -1, viewProjection = -1, normalMatrix = -1, color = -1, towardsLight = -1, lightColor = -1,
+            ambient = -1, emission = -1, lit = -1, useTexture = -1, texture = -1, mvp = -1;
+    };
+    bool Build();
+    uint32_t Compile(const char* vertex, const char* fragment);
+    void BindTexture(const Texture* texture, int unit);
+    void UploadMesh(const Mesh& mesh);
+    void EnsureTarget(const RenderTexture& target);
+    void EnsureScreenTarget();
+    void ApplyBlend(BlendMode blend);
+
+    uint64_t generation;
+    bool ready = false;
+    std::string failure;
+    Program meshProgram;
+    Program uiProgram;
+    uint32_t uiVao = 0, uiVbo = 0, uiIbo = 0;
+    size_t uiVboBytes = 0, uiIboBytes = 0;
+    uint32_t whiteTexture = 0;
+    uint32_t screenFbo = 0, screenColor = 0, screenDepth = 0;
+    int screenFboWidth = 0, screenFboHeight = 0;
+    int drawableWidth = 1, drawableHeight = 1;
+    int frameWidth = 1, frameHeight = 1;
+    bool offscreenScreen = false;
+    Matrix4 viewProjection{1.0f};
+    Rect viewport;
+    const RenderTexture* currentTarget = nullptr;
+};
+
+}  // namespace engine

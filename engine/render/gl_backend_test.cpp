@@ -1,0 +1,97 @@
+#include "engine/render/gl_backend.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/scene.h"
+#include "engine/loop/loop.h"
+#include "engine/platform/platform.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_builder.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_system.h"
+#include "engine/window/offscreen_test_support.h"
+
+namespace engine {
+namespace {
+
+class GlBackendTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Platform::Reset();
+        window = testing::OpenOffscreenWindow(kSize, kSize, &why);
+        if (!window) {
+            GTEST_SKIP() << "no offscreen OpenGL: " << why;
+        }
+        savedAmbient = RenderSettings::ambientLight;
+    }
+    void TearDown() override {
+        RenderSettings::ambientLight = savedAmbient;
+        Platform::Reset();
+    }
+
+    std::vector<uint8_t> Draw() {
+        RenderSystem renderer(scene, window->backend());
+        loop.AddSystem(renderer);
+        loop.Frame(1.0f / 60);
+        loop.RemoveSystem(renderer);
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        EXPECT_TRUE(window->backend().ReadPixels(rgba, w, h));
+        EXPECT_EQ(w, kSize);
+        EXPECT_EQ(h, kSize);
+        return rgba;
+    }
+
+    static constexpr int kSize = 64;
+    std::string why;
+    std::unique_ptr<Window> window;
+    Scene scene;
+    Loop loop{scene};
+    Color savedAmbient;
+};
+
+TEST_F(GlBackendTest, ALitSphereMatchesItsGoldenImage) {
+    RenderSettings::ambientLight = Color(0.15f, 0.15f, 0.2f);
+    GameObject& cameraObject = GameObject::Create("Camera");
+    cameraObject.transform().SetPosition({0, 0, -3});
+    Camera& camera = cameraObject.AddComponent<Camera>();
+    camera.fieldOfView = 30;
+    camera.backgroundColor = Color(0.1f, 0.12f, 0.2f, 1);
+    GameObject& sun = GameObject::Create("Sun");
+    sun.transform().SetEulerAngles({40, -30, 0});
+    sun.AddComponent<Light>().color = Color(1, 0.95f, 0.9f);
+    CreateMeshObject("Ball", Meshes::Sphere(0.5f, 32, 24), Material::Create(ShaderKind::Lit, Color(0.9f, 0.35f, 0.2f)));
+
+    std::vector<uint8_t> rgba = Draw();
+    // The side towards the light (up, right and towards the camera) is bright, the other side has only the
+    // ambient light, the corners show the background.
+    Color lit = testing::PixelAt(rgba, kSize, 38, 22);
+    Color shade = testing::PixelAt(rgba, kSize, 24, 44);
+    Color corner = testing::PixelAt(rgba, kSize, 1, 1);
+    EXPECT_GT(lit.r, 0.6f);
+    EXPECT_LT(shade.r, 0.35f);
+    EXPECT_NEAR(corner.b, 0.2f, 0.02f);
+    testing::ExpectMatchesGolden(rgba, kSize, kSize, __FILE__, "lit_sphere");
+}
+
+TEST_F(GlBackendTest, ARenderTextureHoldsWhatItsCameraSaw) {
+    GameObject& cameraObject = GameObject::Create("Camera");
+    cameraObject.transform().SetPosition({0, 0, -3});
+    Camera& camera = cameraObject.AddComponent<Camera>();
+    camera.backgroundColor = Color(0, 1, 0, 1);
+    camera.targetTexture = std::make_shared<RenderTexture>(16, 8);
+    CreateMeshObject("Box", Meshes::Box(), Material::Create(ShaderKind::Unlit, Color(1, 0, 0)));
+
+    Draw();
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(window->backend().ReadPixels(*camera.targetTexture, rgba));
+    Color centre = testing::PixelAt(rgba, 16, 8, 4);
+    Color edge = testing::PixelAt(rgba, 16, 0, 0);
+    EXPECT_NEAR(centre.r, 1, 0.01f);
+    EXPECT_NEAR(edge.g, 1, 0.01f);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/render/render_backend.h"
+
+namespace engine {
+
+// The headless backend: takes every call and draws nothing.
+class NullBackend final : public RenderBackend {
+  public:
+    bool DrawsPixels() const override { return false; }
+    void BeginFrame(int, int) override {}
+    void SetTarget(const RenderTexture*) override {}
+    void SetView(const ViewParams&) override {}
+    void Clear(bool, const Color&, bool) override {}
+    void DrawMesh(const Mesh&, int, const Material&, const Matrix4&, const LightParams&) override {}
+    void DrawVertices(const UIVertex*, size_t, const uint32_t*, size_t, const Texture*, BlendMode, bool,
+                      const Matrix4&) override {}
+    void EndFrame() override {}
+};
+
+}  // namespace engine

@@ -1,0 +1,253 @@
+#include "engine/render/render_system.h"
+
+#include <algorithm>
+
+#include "engine/core/scene.h"
+#include "engine/core/transform.h"
+#include "engine/platform/platform.h"
+#include "engine/render/atlas.h"
+#include "engine/render/camera.h"
+#include "engine/render/component_registry.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/trail_renderer.h"
+
+namespace engine {
+namespace {
+CanvasDrawer* installedDrawer = nullptr;
+
+const Material& FallbackMaterial() {
+    static Material material(ShaderKind::Lit, Color::White());
+    return material;
+}
+
+bool LayerVisible(const Camera& camera, const Component& c) {
+    int layer = c.gameObject().layer();
+    return layer >= 0 && layer < 32 && ((camera.cullingMask >> layer) & 1u) != 0;
+}
+
+// The depth along the camera's forward axis, for back-to-front order.
+float ViewDepth(const Camera& camera, const Vector3& at) {
+    return glm::dot(at - camera.transform().position(), camera.transform().forward());
+}
+}  // namespace
+
+void CanvasDrawer::Install(CanvasDrawer* drawer) {
+    installedDrawer = drawer;
+}
+CanvasDrawer* CanvasDrawer::Installed() {
+    return installedDrawer;
+}
+
+RenderSystem::RenderSystem(Scene& scene, RenderBackend& backend) : theScene(&scene), theBackend(&backend) {
+    cameras.reserve(16);
+    transparent.reserve(256);
+    effectVertices.reserve(4096);
+    effectIndices.reserve(6144);
+}
+
+RenderSystem::~RenderSystem() = default;
+
+bool RenderSystem::InScene(const Component& c) const {
+    return &c.gameObject().scene() == theScene;
+}
+
+ViewParams RenderSystem::ViewOf(const Camera& camera) {
+    ViewParams v;
+    v.view = camera.worldToCameraMatrix();
+    v.projection = camera.projectionMatrix();
+    v.cameraPosition = camera.transform().position();
+    v.viewport = camera.pixelRect();
+    return v;
+}
+
+ViewParams RenderSystem::ScreenView() const {
+    ViewParams v;
+    // Screen pixels with the origin at the lower left; smaller z is nearer, as in the scene.
+    v.view = glm::scale(Matrix4(1.0f), Vector3(1, 1, -1));
+    v.projection = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -100000.0f, 100000.0f);
+    v.cameraPosition = Vector3(static_cast<float>(width) * 0.5f, static_cast<float>(height) * 0.5f, -100000.0f);
+    v.viewport = Rect(0, 0, static_cast<float>(width), static_cast<float>(height));
+    return v;
+}
+
+void RenderSystem::DrawVertices(const UIVertex* vertices, size_t vertexCount, const uint32_t* indices,
+                                size_t indexCount, const Texture* texture, BlendMode blend, bool depthTest,
+                                const Matrix4& model, bool isCanvas) {
+    if (indexCount == 0) {
+        return;
+    }
+    theBackend->DrawVertices(vertices, vertexCount, indices, indexCount, texture, blend, depthTest, model);
+    ++current.drawCalls;
+    if (isCanvas) {
+        ++current.canvasDrawCalls;
+    } else {
+        ++current.effectDrawCalls;
+    }
+    current.triangles += static_cast<int>(indexCount / 3);
+}
+
+void RenderSystem::DrawMeshRenderer(MeshRenderer& renderer, const Matrix4& model) {
+    Mesh* mesh = renderer.mesh();
+    if (!mesh || mesh->vertices.empty()) {
+        return;
+    }
+    const int materials = renderer.materialCount();
+    for (int s = 0; s < mesh->subMeshCount(); ++s) {
+        const Material* m =
+            materials > 0 ? renderer.sharedMaterials[static_cast<size_t>(std::min(s, materials - 1))].get() : nullptr;
+        theBackend->DrawMesh(*mesh, s, m ? *m : FallbackMaterial(), model, light);
+        ++current.drawCalls;
+        ++current.meshDrawCalls;
+        current.triangles += static_cast<int>(mesh->GetTriangles(s).size() / 3);
+    }
+}
+
+void RenderSystem::RenderFrame() {
+    ++frame;
+    current = RenderStats{};
+    const PlatformValues& platform = Platform::Values();
+    width = std::max(platform.screenWidth, 1);
+    height = std::max(platform.screenHeight, 1);
+
+    light = LightParams{};
+    light.ambient = RenderSettings::ambientLight;
+    if (Light* sun = Light::Sun(); sun && InScene(*sun)) {
+        light.towardsLight = -sun->transform().forward();
+        light.lightColor = sun->color * sun->intensity;
+    }
+
+    theBackend->BeginFrame(width, height);
+    CanvasDrawer* drawer = CanvasDrawer::Installed();
+    if (drawer) {
+        drawer->PrepareCanvases(*this);
+    }
+
+    // Cameras that fill textures first (their pictures are shown by the others), then by depth.
+    cameras.clear();
+    for (Camera* c : ComponentRegistry<Camera>::Items()) {
+        if (InScene(*c)) {
+            cameras.push_back(c);
+        }
+    }
+    for (size_t i = 1; i < cameras.size(); ++i) {
+        Camera* c = cameras[i];
+        auto before = [](const Camera* a, const Camera* b) {
+            bool at = a->targetTexture != nullptr, bt = b->targetTexture != nullptr;
+            return at != bt ? at : a->depth < b->depth;
+        };
+        size_t j = i;
+        while (j > 0 && before(c, cameras[j - 1])) {
+            cameras[j] = cameras[j - 1];
+            --j;
+        }
+        cameras[j] = c;
+    }
+
+    bool screenDrawn = false;
+    for (Camera* c : cameras) {
+        RenderCamera(*c);
+        screenDrawn = screenDrawn || !c->targetTexture;
+    }
+    theBackend->SetTarget(nullptr);
+    if (!screenDrawn) {
+        theBackend->SetView(ScreenView());
+        theBackend->Clear(true, Color::Black(), true);
+    }
+    if (drawer) {
+        theBackend->SetView(ScreenView());
+        drawer->DrawOverlayCanvases(*this);
+    }
+    theBackend->EndFrame();
+    lastStats = current;
+}
+
+void RenderSystem::RenderCamera(Camera& camera) {
+    ++current.cameras;
+    theBackend->SetTarget(camera.targetTexture.get());
+    const ViewParams view = ViewOf(camera);
+    theBackend->SetView(view);
+    switch (camera.clearFlags) {
+        case CameraClearFlags::Skybox:
+        case CameraClearFlags::SolidColor:
+            theBackend->Clear(true, camera.backgroundColor, true);
+            break;
+        case CameraClearFlags::Depth:
+            theBackend->Clear(false, Color::Clear(), true);
+            break;
+        case CameraClearFlags::Nothing:
+            break;
+    }
+
+    transparent.clear();
+    for (MeshRenderer* r : ComponentRegistry<MeshRenderer>::Items()) {
+        if (r->drawnInCanvasFrame == frame || !InScene(*r) || !LayerVisible(camera, *r)) {
+            continue;
+        }
+        Mesh* mesh = r->mesh();
+        if (!mesh || mesh->vertices.empty()) {
+            continue;
+        }
+        const Matrix4 model = r->transform().localToWorldMatrix();
+        const int materials = r->materialCount();
+        for (int s = 0; s < mesh->subMeshCount(); ++s) {
+            const Material* m =
+                materials > 0 ? r->sharedMaterials[static_cast<size_t>(std::min(s, materials - 1))].get() : nullptr;
+            if (m && m->IsTransparent()) {
+                transparent.push_back({ViewDepth(camera, Vector3(model[3])), 0, r, s});
+                continue;
+            }
+            theBackend->DrawMesh(*mesh, s, m ? *m : FallbackMaterial(), model, light);
+            ++current.drawCalls;
+            ++current.meshDrawCalls;
+            current.triangles += static_cast<int>(mesh->GetTriangles(s).size() / 3);
+        }
+    }
+    for (ParticleSystem* p : ComponentRegistry<ParticleSystem>::Items()) {
+        if (p->particleCount() > 0 && p->drawnInCanvasFrame != frame && InScene(*p) && LayerVisible(camera, *p)) {
+            transparent.push_back({ViewDepth(camera, p->transform().position()), 1, p, 0});
+        }
+    }
+    for (TrailRenderer* t : ComponentRegistry<TrailRenderer>::Items()) {
+        if (t->positionCount() > 0 && t->drawnInCanvasFrame != frame && InScene(*t) && LayerVisible(camera, *t)) {
+            transparent.push_back({ViewDepth(camera, t->transform().position()), 2, t, 0});
+        }
+    }
+    std::sort(transparent.begin(), transparent.end(),
+              [](const TransparentItem& a, const TransparentItem& b) { return a.distance > b.distance; });
+    const Vector3 right = camera.transform().right();
+    const Vector3 up = camera.transform().up();
+    const Texture* atlas = &Atlas::Shared().texture();
+    for (const TransparentItem& item : transparent) {
+        if (item.kind == 0) {
+            auto* r = static_cast<MeshRenderer*>(item.item);
+            Mesh* mesh = r->mesh();
+            const int materials = r->materialCount();
+            const Material* m = r->sharedMaterials[static_cast<size_t>(std::min(item.submesh, materials - 1))].get();
+            theBackend->DrawMesh(*mesh, item.submesh, *m, r->transform().localToWorldMatrix(), light);
+            ++current.drawCalls;
+            ++current.meshDrawCalls;
+            current.triangles += static_cast<int>(mesh->GetTriangles(item.submesh).size() / 3);
+        } else if (item.kind == 1) {
+            auto* p = static_cast<ParticleSystem*>(item.item);
+            effectVertices.clear();
+            effectIndices.clear();
+            p->AppendQuads(p->SimulationToWorld(), right, up, effectVertices, effectIndices);
+            DrawVertices(effectVertices.data(), effectVertices.size(), effectIndices.data(), effectIndices.size(),
+                         atlas, p->blendMode(), true, Matrix4(1.0f), false);
+        } else {
+            auto* t = static_cast<TrailRenderer*>(item.item);
+            effectVertices.clear();
+            effectIndices.clear();
+            t->AppendStrip(view.cameraPosition, effectVertices, effectIndices);
+            DrawVertices(effectVertices.data(), effectVertices.size(), effectIndices.data(), effectIndices.size(),
+                         atlas, t->blendMode(), true, Matrix4(1.0f), false);
+        }
+    }
+    if (CanvasDrawer* drawer = CanvasDrawer::Installed()) {
+        drawer->DrawCanvasesOfCamera(*this, camera);
+    }
+}
+
+}  // namespace engine

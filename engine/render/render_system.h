@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/loop/loop.h"
+#include "engine/render/render_backend.h"
+
+namespace engine {
+
+class Camera;
+class Scene;
+class MeshRenderer;
+class Component;
+class RenderSystem;
+
+// Counts of one frame's drawing.
+struct RenderStats {
+    int drawCalls = 0;  // every call that reached the backend
+    int meshDrawCalls = 0;
+    int canvasDrawCalls = 0;  // user-interface batches
+    int effectDrawCalls = 0;  // particles and trails
+    int triangles = 0;
+    int cameras = 0;
+};
+
+// What draws the canvases of the user interface; installed by the user-interface module.
+class CanvasDrawer {
+  public:
+    virtual ~CanvasDrawer() = default;
+    // Before any camera draws: lays the canvases out, builds their geometry, and marks the renderers they draw.
+    virtual void PrepareCanvases(RenderSystem& renderer) = 0;
+    // After a camera's scene: the canvases that camera shows (camera-space and world-space ones).
+    virtual void DrawCanvasesOfCamera(RenderSystem& renderer, Camera& camera) = 0;
+    // Last: the canvases laid over the screen.
+    virtual void DrawOverlayCanvases(RenderSystem& renderer) = 0;
+
+    static void Install(CanvasDrawer* drawer);
+    static CanvasDrawer* Installed();
+};
+
+// Draws the scene every frame: each camera in depth order (its opaque meshes, then particles, trails and
+// transparent meshes from back to front, then its canvases), then the overlay canvases. The same code runs with
+// the null backend headless, so counts and screen math agree with a window.
+class RenderSystem : public FrameSystem {
+  public:
+    RenderSystem(Scene& scene, RenderBackend& backend);
+    ~RenderSystem() override;
+
+    void Render() override { RenderFrame(); }
+    void RenderFrame();
+
+    RenderBackend& backend() { return *theBackend; }
+    Scene& scene() { return *theScene; }
+    const RenderStats& stats() const { return lastStats; }
+    uint64_t frameNumber() const { return frame; }
+    int screenWidth() const { return width; }
+    int screenHeight() const { return height; }
+
+    // Helpers for the canvas drawer (counted in the stats).
+    void SetView(const ViewParams& view) { theBackend->SetView(view); }
+    void ClearDepth() { theBackend->Clear(false, Color::Clear(), true); }
+    void DrawVertices(const UIVertex* vertices, size_t vertexCount, const uint32_t* indices, size_t indexCount,
+                      const Texture* texture, BlendMode blend, bool depthTest, const Matrix4& model, bool isCanvas);
+    // Draws a mesh renderer with the frame's light; model is its local-to-world matrix.
+    void DrawMeshRenderer(MeshRenderer& renderer, const Matrix4& model);
+    LightParams FrameLight() const { return light; }
+    // The view of a camera.
+    static ViewParams ViewOf(const Camera& camera);
+    // The view of the screen in pixels (origin lower left), for overlay canvases.
+    ViewParams ScreenView() const;
+
+  private:
+    void RenderCamera(Camera& camera);
+    bool InScene(const Component& c) const;
+
+    Scene* theScene;
+    RenderBackend* theBackend;
+    RenderStats current;
+    RenderStats lastStats;
+    uint64_t frame = 0;
+    int width = 0;
+    int height = 0;
+    LightParams light;
+    // Reused every frame, so a steady frame allocates nothing.
+    std::vector<Camera*> cameras;
+    struct TransparentItem {
+        float distance;
+        int kind;  // 0 mesh, 1 particles, 2 trail
+        Component* item;
+        int submesh;
+    };
+    std::vector<TransparentItem> transparent;
+    std::vector<UIVertex> effectVertices;
+    std::vector<uint32_t> effectIndices;
+};
+
+}  // namespace engine

@@ -1,0 +1,185 @@
+#include "engine/render/render_system.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/scene.h"
+#include "engine/loop/loop.h"
+#include "engine/platform/platform.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_builder.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/null_backend.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/trail_renderer.h"
+
+namespace engine {
+namespace {
+
+// Writes down what the renderer asked of it.
+class RecordingBackend : public RenderBackend {
+  public:
+    std::vector<std::string> calls;
+    bool DrawsPixels() const override { return false; }
+    void BeginFrame(int w, int h) override { calls.push_back("begin " + std::to_string(w) + "x" + std::to_string(h)); }
+    void SetTarget(const RenderTexture* t) override { calls.push_back(t ? "target texture" : "target screen"); }
+    void SetView(const ViewParams&) override {}
+    void Clear(bool color, const Color&, bool depth) override {
+        calls.push_back(std::string("clear") + (color ? " color" : "") + (depth ? " depth" : ""));
+    }
+    void DrawMesh(const Mesh&, int submesh, const Material& m, const Matrix4&, const LightParams&) override {
+        calls.push_back("mesh " + m.name + " " + std::to_string(submesh));
+    }
+    void DrawVertices(const UIVertex*, size_t, const uint32_t*, size_t indices, const Texture*, BlendMode, bool,
+                      const Matrix4&) override {
+        calls.push_back("vertices " + std::to_string(indices / 3));
+    }
+    void EndFrame() override { calls.push_back("end"); }
+};
+
+std::shared_ptr<Material> Named(const std::string& name, ShaderKind kind = ShaderKind::Lit) {
+    auto m = Material::Create(kind);
+    m->name = name;
+    return m;
+}
+
+class RenderSystemTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Platform::Reset();
+        Platform::Values().screenWidth = 200;
+        Platform::Values().screenHeight = 100;
+    }
+    void TearDown() override { Platform::Reset(); }
+
+    Camera& MakeCamera(const Vector3& at, const std::string& name = "Camera") {
+        GameObject& object = GameObject::Create(name);
+        object.transform().SetPosition(at);
+        return object.AddComponent<Camera>();
+    }
+
+    Scene scene;
+    Loop loop{scene};
+};
+
+TEST_F(RenderSystemTest, WorldToScreenPointFollowsThePerspectiveOfTheCamera) {
+    Camera& camera = MakeCamera({0, 0, -10});
+    camera.fieldOfView = 90;
+    // At 10 units the view is 20 high and, at a 2:1 aspect, 40 wide.
+    Vector3 centre = camera.WorldToScreenPoint({0, 0, 0});
+    EXPECT_NEAR(centre.x, 100, 1e-3);
+    EXPECT_NEAR(centre.y, 50, 1e-3);
+    EXPECT_NEAR(centre.z, 10, 1e-3);
+    Vector3 right = camera.WorldToScreenPoint({10, 5, 0});
+    EXPECT_NEAR(right.x, 150, 1e-3);
+    EXPECT_NEAR(right.y, 75, 1e-3);
+    // And back again.
+    Vector3 world = camera.ScreenToWorldPoint({150, 75, 10});
+    EXPECT_NEAR(world.x, 10, 1e-3);
+    EXPECT_NEAR(world.y, 5, 1e-3);
+    EXPECT_NEAR(world.z, 0, 1e-3);
+    Ray ray = camera.ScreenPointToRay({100, 50, 0});
+    EXPECT_NEAR(ray.direction.z, 1, 1e-5);
+}
+
+TEST_F(RenderSystemTest, WorldToScreenPointOfATurnedOrthographicCamera) {
+    Camera& camera = MakeCamera({0, 10, 0});
+    camera.transform().SetEulerAngles({90, 0, 0});  // looking straight down, screen up is world +z
+    camera.orthographic = true;
+    camera.orthographicSize = 5;
+    Vector3 p = camera.WorldToScreenPoint({5, 0, 2.5f});
+    EXPECT_NEAR(p.x, 150, 1e-3);  // half the width (10 units) to the right
+    EXPECT_NEAR(p.y, 75, 1e-3);
+    EXPECT_NEAR(p.z, 10, 1e-3);
+    Vector3 back = camera.ScreenToWorldPoint(p);
+    EXPECT_NEAR(back.x, 5, 1e-3);
+    EXPECT_NEAR(back.y, 0, 1e-3);
+    EXPECT_NEAR(back.z, 2.5f, 1e-3);
+}
+
+TEST_F(RenderSystemTest, CamerasDrawTheLayersOfTheirMaskAndOneCallPerSubMesh) {
+    MakeCamera({0, 0, -10}).cullingMask = ~(1u << 8);
+    auto twoParts = Meshes::Box();
+    twoParts->SetTriangles(twoParts->GetTriangles(0), 1);
+    GameObject& box = CreateMeshObject("Box", twoParts, Named("body"));
+    box.GetComponent<MeshRenderer>()->SetSharedMaterials({Named("body"), Named("trim")});
+    CreateMeshObject("Ball", Meshes::Sphere(), Named("ball"));
+    CreateMeshObject("Hidden", Meshes::Sphere(), Named("hidden")).SetLayer(8);
+
+    RecordingBackend backend;
+    RenderSystem renderer(scene, backend);
+    loop.AddSystem(renderer);
+    loop.Frame(1.0f / 60);
+
+    std::vector<std::string> expected = {"begin 200x100", "target screen", "clear color depth", "mesh body 0",
+                                         "mesh trim 1",   "mesh ball 0",   "target screen",     "end"};
+    EXPECT_EQ(backend.calls, expected);
+    EXPECT_EQ(renderer.stats().meshDrawCalls, 3);
+    EXPECT_EQ(renderer.stats().drawCalls, 3);
+}
+
+TEST_F(RenderSystemTest, TextureCamerasDrawFirstAndTransparentSurfacesFromBackToFront) {
+    Camera& screen = MakeCamera({0, 0, -10}, "Screen");
+    screen.depth = -5;
+    Camera& mirror = MakeCamera({0, 0, -10}, "Mirror");
+    mirror.depth = 3;
+    mirror.targetTexture = std::make_shared<RenderTexture>(32, 32);
+    mirror.clearFlags = CameraClearFlags::Depth;
+    mirror.cullingMask = 0;  // draws nothing but its clear
+    CreateMeshObject("Near", Meshes::Sphere(), Named("near", ShaderKind::LitTransparent))
+        .transform()
+        .SetPosition({0, 0, 1});
+    CreateMeshObject("Far", Meshes::Sphere(), Named("far", ShaderKind::LitTransparent))
+        .transform()
+        .SetPosition({0, 0, 5});
+    CreateMeshObject("Solid", Meshes::Sphere(), Named("solid")).transform().SetPosition({0, 0, 9});
+
+    RecordingBackend backend;
+    RenderSystem renderer(scene, backend);
+    loop.AddSystem(renderer);
+    loop.Frame(1.0f / 60);
+
+    std::vector<std::string> expected = {
+        "begin 200x100", "target texture", "clear depth", "target screen", "clear color depth",
+        "mesh solid 0",  "mesh far 0",     "mesh near 0", "target screen", "end"};
+    EXPECT_EQ(backend.calls, expected);
+    EXPECT_EQ(renderer.stats().cameras, 2);
+}
+
+TEST_F(RenderSystemTest, WithoutACameraTheScreenIsClearedToBlack) {
+    RecordingBackend backend;
+    RenderSystem renderer(scene, backend);
+    renderer.RenderFrame();
+    std::vector<std::string> expected = {"begin 200x100", "target screen", "clear color depth", "end"};
+    EXPECT_EQ(backend.calls, expected);
+}
+
+TEST_F(RenderSystemTest, ParticlesAndTrailsDrawAsOneBatchEach) {
+    MakeCamera({0, 0, -10});
+    GameObject& sparks = GameObject::Create("Sparks");
+    auto& particles = sparks.AddComponent<ParticleSystem>();
+    particles.rateOverTime = 0;
+    particles.bursts = {{0.0f, 12}};
+    GameObject& wheel = GameObject::Create("Wheel");
+    auto& trail = wheel.AddComponent<TrailRenderer>();
+    trail.minVertexDistance = 0.01f;
+
+    RecordingBackend backend;
+    RenderSystem renderer(scene, backend);
+    loop.AddSystem(renderer);
+    for (int i = 0; i < 5; ++i) {
+        wheel.transform().SetPosition({static_cast<float>(i), 0, 0});
+        loop.Frame(1.0f / 60);
+    }
+    EXPECT_EQ(particles.particleCount(), 12);
+    EXPECT_EQ(renderer.stats().effectDrawCalls, 2);
+    EXPECT_EQ(renderer.stats().drawCalls, 2);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/render/sprite.h"
+
+namespace engine {
+
+// The named sprites of the user interface, drawn from simple vector shapes into the shared atlas on first use.
+// Most are white so an image's colour tints them; the rank icons carry their tier's colours.
+class Sprites {
+  public:
+    // The sprite of that name; a missing name is logged once as a warning and gives the white sprite.
+    static const Sprite* Get(const std::string& name);
+    // The sprite of that name, or none.
+    static const Sprite* Find(const std::string& name);
+    // A plain white square, for untextured quads.
+    static const Sprite* White();
+    static std::vector<std::string> Names();
+    // The icon of rank r (0 up to kRankIconCount - 1; the last one is the open-ended top tier).
+    static const Sprite* RankIcon(int rank);
+    static constexpr int kRankIconCount = 36;
+};
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/color.h"
+#include "engine/render/gpu_slot.h"
+
+namespace engine {
+
+enum class FilterMode { Point, Bilinear };
+
+// An image the renderer samples: pixels made on the CPU, or a render target.
+class Texture {
+  public:
+    Texture(int width, int height) : w(width), h(height) {}
+    virtual ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    int width() const { return w; }
+    int height() const { return h; }
+    FilterMode filterMode = FilterMode::Bilinear;
+    uint64_t version() const { return changeVersion; }
+
+    mutable GpuSlot gpu;
+
+  protected:
+    int w;
+    int h;
+    uint64_t changeVersion = 1;
+};
+
+// RGBA pixels in memory, row 0 at the top; the backend uploads the rows changed since its last upload.
+class Texture2D : public Texture {
+  public:
+    Texture2D(int width, int height, Color fill = Color::Clear());
+
+    uint8_t* Pixels() { return pixels.data(); }
+    const uint8_t* Pixels() const { return pixels.data(); }
+    void SetPixel(int x, int y, Color c);
+    Color GetPixel(int x, int y) const;
+    // Marks rows [top, top + count) as changed.
+    void MarkRowsChanged(int top, int count);
+    void MarkAllChanged() { MarkRowsChanged(0, h); }
+    // The changed rows not yet uploaded; an empty range when none.
+    int ChangedTop() const { return changedTop; }
+    int ChangedBottom() const { return changedBottom; }
+    // Called by a backend once it has uploaded the changed rows.
+    void ClearChanged() const {
+        changedTop = h;
+        changedBottom = 0;
+    }
+
+  private:
+    std::vector<uint8_t> pixels;
+    mutable int changedTop = 0;
+    mutable int changedBottom = 0;
+};
+
+// A texture a camera draws into; shown on screen through a raw image or a material.
+class RenderTexture : public Texture {
+  public:
+    RenderTexture(int width, int height, int depthBits = 24) : Texture(width, height), depth(depthBits) {}
+    int depthBits() const { return depth; }
+    void Resize(int width, int height);
+
+  private:
+    int depth;
+};
+
+}  // namespace engine
