@@ -9,33 +9,23 @@ function(tundrix_sources out)
     set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-# Tests named *_gl_test.cpp draw through a real OpenGL context (SDL's offscreen driver on Mesa); they build into
-# programs of their own, see below.
 function(tundrix_add_test_program name lib)
     set(tests "")
     foreach(dir ${ARGN})
         file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*_test.cpp)
         list(APPEND tests ${found})
     endforeach()
-    set(glTests ${tests})
-    list(FILTER tests EXCLUDE REGEX "_gl_test\\.cpp$")
-    list(FILTER glTests INCLUDE REGEX "_gl_test\\.cpp$")
-    if(glTests)
-        add_executable(${name}_gl ${glTests})
-        target_link_libraries(${name}_gl PRIVATE ${lib} GTest::gtest_main GTest::gmock)
-        target_compile_definitions(${name}_gl PRIVATE TUNDRIX_TESTDATA_DIR="${TUNDRIX_TESTDATA_DIR}")
-        # The leak checker cannot stop Mesa's threads when ctest starts the program, and crashes at exit instead
-        # of reporting; these programs run without it (the same code runs leak-checked headless in the others).
-        gtest_discover_tests(${name}_gl DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-                             PROPERTIES ENVIRONMENT "LP_NUM_THREADS=0;ASAN_OPTIONS=detect_leaks=0")
-    endif()
     if(NOT tests)
         return()
     endif()
     add_executable(${name} ${tests})
     target_link_libraries(${name} PRIVATE ${lib} GTest::gtest_main GTest::gmock)
     target_compile_definitions(${name} PRIVATE TUNDRIX_TESTDATA_DIR="${TUNDRIX_TESTDATA_DIR}")
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    # The leak checker's tracer crashes on the dynamic TLS of the software GL driver's libraries unless the
+    # sanitizer leaves __tls_get_addr alone.
+    # Mesa's software renderer draws on one thread, so golden images do not depend on the machine's cores.
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+        PROPERTIES ENVIRONMENT "ASAN_OPTIONS=intercept_tls_get_addr=0;LP_NUM_THREADS=0")
 endfunction()
 
 # Shared test vectors sit beside the checkout (CI), or two levels up from a worktree of it.

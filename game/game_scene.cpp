@@ -7,6 +7,8 @@
 #include "framework/core/main_thread_action_container.h"
 #include "framework/core/runtime_initializer.h"
 #include "match/flow/state_manager.h"
+#include "game/prefabs/effect_prefabs.h"
+#include "match/presentation/pool_manager.h"
 #include "match/presentation/sound_manager.h"
 
 void RegisterStartupHooks() {
@@ -36,9 +38,18 @@ void BuildSoundManager() {
     sounds.a_Ready_Go = engine::AudioClips::Get("Ready_Go");
 }
 
+void BuildPoolManager() {
+    auto& pools = engine::GameObject::Create("PoolManager").AddComponent<PoolManager>();
+    pools.snowballCrashEffectTemplate = EffectPrefabs::SnowballCrash;
+    pools.blowEffectTemplate = EffectPrefabs::Blow;
+    pools.knockOutEffectTemplate = EffectPrefabs::KnockOut;
+    pools.wheelTrailTemplate = EffectPrefabs::WheelTrail;
+}
+
 }  // namespace
 
 void BuildGameScene() {
     engine::GameObject::Create("StateManager").AddComponent<StateManager>();
     BuildSoundManager();
+    BuildPoolManager();
 }

@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/core/color.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/tween/ease.h"
@@ -152,6 +153,11 @@ template <>
 struct TweenValue<Vector3> {
     static Vector4 Pack(const Vector3& v) { return {v, 0}; }
     static Vector3 Unpack(const Vector4& v) { return {v.x, v.y, v.z}; }
+};
+template <>
+struct TweenValue<Color> {
+    static Vector4 Pack(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+    static Color Unpack(const Vector4& v) { return {v.x, v.y, v.z, v.w}; }
 };
 template <>
 struct TweenValue<Vector4> {

@@ -91,13 +91,16 @@ TEST_F(TweenTest, AnIntTweenHandsEveryStepARoundedValue) {
 
 TEST_F(TweenTest, GenericTweensCarryEveryValueType) {
     Vector2 v2(0);
-    Vector4 colour(1, 1, 1, 0);
+    Color colour(1, 1, 1, 0);
     tween::To<Vector2>([&] { return v2; }, [&](Vector2 v) { v2 = v; }, Vector2(4, -4), 0.5f).SetEase(Ease::Linear);
-    tween::To<Vector4>([&] { return colour; }, [&](Vector4 v) { colour = v; }, Vector4(1, 0, 0, 1), 0.5f)
+    tween::To<Color>([&] { return colour; }, [&](Color c) { colour = c; }, Color(1, 0, 0, 1), 0.5f)
         .SetEase(Ease::Linear);
     Frames(2);
     EXPECT_EQ(v2, Vector2(2, -2));
-    EXPECT_EQ(colour, Vector4(1, 0.5f, 0.5f, 0.5f));
+    EXPECT_FLOAT_EQ(colour.g, 0.5f);
+    EXPECT_FLOAT_EQ(colour.b, 0.5f);
+    EXPECT_FLOAT_EQ(colour.a, 0.5f);
+    EXPECT_FLOAT_EQ(colour.r, 1.0f);
 }
 
 TEST_F(TweenTest, AYoyoLoopGoesBackTheWayItCame) {
