@@ -2,15 +2,21 @@
 
 #include <cstdio>
 
+#include "engine/audio/audio_system.h"
 #include "engine/core/scene.h"
 #include "engine/core/startup_hooks.h"
 #include "engine/log/log.h"
 #include "engine/loop/loop.h"
+#include "engine/physics2d/physics2d.h"
 #include "engine/platform/platform.h"
 #include "engine/random/random.h"
 #include "engine/storage/data_path.h"
+#include "engine/tween/tween_manager.h"
 #include "game/game_scene.h"
 #include "game/presentation.h"
+#include "sdk/call_log.h"
+#include "sdk/sdk_config.h"
+#include "sdk/worker.h"
 
 namespace {
 
@@ -29,6 +35,9 @@ int RunGame(const CommandLine& commandLine) {
     }
     engine::DataDirectory::SetPath(dataDir);
     engine::Random::InitState(commandLine.seed.value_or(0x5eed));
+    if (!commandLine.sdkFile.empty()) {
+        sdk::SdkConfig::SetOverrideFile(commandLine.sdkFile);
+    }
     if (!commandLine.language.empty()) {
         engine::Platform::Values().systemLanguage = commandLine.language;
     }
@@ -41,7 +50,16 @@ int RunGame(const CommandLine& commandLine) {
     }
     engine::Scene scene("Main");
     engine::Loop loop(scene);
+    engine::TweenManager tweens;
+    engine::AudioSystem audio;
+    engine::Physics2D bodies2d;
     presentation.Attach(scene, loop);
+    loop.AddSystem(bodies2d);
+    loop.AddSystem(tweens);
+    loop.AddSystem(audio);
+    if (presentation.windowed()) {
+        audio.OpenDevice();  // headless stays silent
+    }
 
     RegisterStartupHooks();
     engine::StartupHooks::RunBeforeSceneLoad();
@@ -52,6 +70,9 @@ int RunGame(const CommandLine& commandLine) {
 
     const long frames = presentation.Run(loop, commandLine.frames, kDefaultHeadlessFrames, kHeadlessFrameSeconds);
     loop.Quit();
+    // No SDK answer may arrive on its worker once the scene and its queue are gone.
+    sdk::Worker::Shutdown();
+    sdk::CallLog::Flush();
     engine::Log::Info("Tundrix.io stopped after " + std::to_string(frames) + " frames");
     return presentation.screenshotFailed() ? 1 : 0;
 }

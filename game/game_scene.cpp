@@ -1,9 +1,15 @@
 #include "game/game_scene.h"
 
+#include "engine/audio/audio_clips.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/scene.h"
 #include "engine/core/startup_hooks.h"
 #include "framework/core/main_thread_action_container.h"
 #include "framework/core/runtime_initializer.h"
+#include "match/flow/state_manager.h"
+#include "game/prefabs/effect_prefabs.h"
+#include "match/presentation/pool_manager.h"
+#include "match/presentation/sound_manager.h"
 
 void RegisterStartupHooks() {
     engine::StartupHooks::Clear();
@@ -11,4 +17,39 @@ void RegisterStartupHooks() {
                                                   [] { Corvane::RuntimeInitializer::InitializeBeforeSceneLoad(); });
 }
 
-void BuildGameScene() {}
+namespace {
+
+void BuildSoundManager() {
+    auto& object = engine::GameObject::Create("SoundManager");
+    auto& sounds = object.AddComponent<SoundManager>();
+    auto source = [&object](const char* name) {
+        return &engine::GameObject::Create(name, &object.transform()).AddComponent<engine::AudioSource>();
+    };
+    sounds.source = source("Source");
+    sounds.source_2 = source("Source2");
+    sounds.source_3 = source("Source3");
+    sounds.a_Ball_Collide = engine::AudioClips::Get("Ball_Collide");
+    sounds.a_Blow_Away = engine::AudioClips::Get("Blow_Away");
+    sounds.a_Button_Tap = engine::AudioClips::Get("Button_Tap");
+    sounds.a_EXP_Get = engine::AudioClips::Get("EXP_Get");
+    sounds.a_Fall_Sea = engine::AudioClips::Get("Fall_Sea");
+    sounds.a_Rank_Up = engine::AudioClips::Get("Rank_Up");
+    sounds.a_Victory_Text = engine::AudioClips::Get("Victory_Text");
+    sounds.a_Ready_Go = engine::AudioClips::Get("Ready_Go");
+}
+
+void BuildPoolManager() {
+    auto& pools = engine::GameObject::Create("PoolManager").AddComponent<PoolManager>();
+    pools.snowballCrashEffectTemplate = EffectPrefabs::SnowballCrash;
+    pools.blowEffectTemplate = EffectPrefabs::Blow;
+    pools.knockOutEffectTemplate = EffectPrefabs::KnockOut;
+    pools.wheelTrailTemplate = EffectPrefabs::WheelTrail;
+}
+
+}  // namespace
+
+void BuildGameScene() {
+    engine::GameObject::Create("StateManager").AddComponent<StateManager>();
+    BuildSoundManager();
+    BuildPoolManager();
+}

@@ -5,6 +5,7 @@
 #include "engine/core/scene.h"
 #include "engine/loop/frame_timers.h"
 #include "engine/platform/platform.h"
+#include "engine/storage/preference_store.h"
 #include "engine/time/time.h"
 
 namespace engine {
@@ -91,10 +92,14 @@ void Loop::SetPaused(bool value) {
     }
     paused = value;
     theScene->BroadcastApplicationPause(value);
+    if (value) {
+        PreferenceStore::Save();  // the platform flushes the preferences whenever the application pauses
+    }
 }
 
 void Loop::Quit() {
     theScene->BroadcastApplicationQuit();
+    PreferenceStore::Save();  // and when it quits
     Platform::Quit();
 }
 

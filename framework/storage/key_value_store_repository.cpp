@@ -1,0 +1,33 @@
+#include "framework/storage/key_value_store_repository.h"
+
+namespace Corvane::Storages {
+namespace {
+std::unique_ptr<KeyValueStoreRepository>& DefaultSlot() {
+    static std::unique_ptr<KeyValueStoreRepository> repository;
+    return repository;
+}
+}  // namespace
+
+KeyValueStore& KeyValueStoreRepository::Get(const std::string& name) {
+    if (auto it = keyValueStores.find(name); it != keyValueStores.end()) {
+        return *it->second;
+    }
+    auto store = std::make_unique<KeyValueStore>(name, objectStorage);
+    store->Load();
+    return *keyValueStores.emplace(name, std::move(store)).first->second;
+}
+
+KeyValueStoreRepository& KeyValueStoreRepository::Default() {
+    auto& repository = DefaultSlot();
+    if (!repository) {
+        repository = std::make_unique<KeyValueStoreRepository>(ObjectStorage::Default());
+    }
+    return *repository;
+}
+
+void KeyValueStoreRepository::ResetForTests() {
+    DefaultSlot().reset();
+    ObjectStorage::ResetDefaultForTests();
+}
+
+}  // namespace Corvane::Storages

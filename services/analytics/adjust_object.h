@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "framework/core/singleton_behaviour.h"
+#include "sdk/attribution.h"
+
+namespace Corvane::Analytics {
+
+// Wraps the attribution SDK: its start with the app's configuration, enabling, events and revenue. A scene
+// singleton that outlives scene loads.
+class AdjustObject : public SingletonBehaviour<AdjustObject> {
+public:
+    using PartnerParameters = std::vector<std::pair<std::string, std::string>>;
+
+    void Init(const std::string& appToken);
+    void SetEnabled(bool enabled);
+    void SendEvent(std::string_view token, const PartnerParameters& partnerParameters = {});
+    void UpdateConversionValue(int value);
+
+    // The attribution of the install changed: the analytics user property follows its network.
+    static void OnChangedAttribution(const sdk::AttributionInfo& attribution);
+
+protected:
+    void AwakeValidly() override { KeepAcrossScenes(); }
+};
+
+}  // namespace Corvane::Analytics

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/json/json.h"
+#include "framework/core/settings_object.h"
+#include "services/analytics/adjust_object.h"
+
+namespace Corvane::Analytics {
+
+// Starts the outside reporting services once consent is known and keeps the readiness flags that the adapters
+// and other features wait on.
+class AnalyticsServices : public SettingsObject<AnalyticsServices> {
+public:
+    static constexpr std::string_view TypeName = "AnalyticsServices";
+    static constexpr std::string_view AdNetworkPropertyName = "ad_network";
+    static constexpr std::string_view FirstInstallVersionPropertyName = "first_install_version";
+    // How long the analytics adapter waits for the service before dropping an event, in seconds.
+    static constexpr float FirebaseWaitSeconds = 30;
+
+    std::string adjustAppToken;
+    std::string userId;
+
+    TUNDRIX_JSON_FIELDS(AnalyticsServices, adjustAppToken, userId)
+
+    void Init() override;
+
+    void InitAdjust(bool active);
+    void InitFirebaseAnalytics(bool active);
+    void InitFacebookAnalytics(bool active);
+
+    bool IsAdjustInited() const { return flags->adjustInited; }
+    bool IsFirebaseAnalyticsInited() const { return flags->firebaseInited; }
+    bool IsFacebookAnalyticsInited() const;
+
+    // Runs the action when the analytics service is ready: at once, or in the first frame it is, without limit.
+    void DoAfterFirebaseInited(std::function<void()> action);
+    // The same with a limit: action(true) when ready, action(false) once the seconds have passed first.
+    void DoAfterFirebaseInited(std::function<void(bool)> action, float timeoutSeconds);
+
+    void SetFirebaseUserProperty(std::string name, std::string value);
+    void SetFirebaseUserPropertyAdNetwork(const std::string& network);
+    void SetFirebaseUserPropertyFirstInstallVersion(const std::string& version);
+    void SetFirebaseAnalyticsUserId(const std::string& id);
+
+    AdjustObject& AdjustService() { return AdjustObject::Instance(); }
+
+private:
+    // Set by the dependency check's answer, which may come on the SDK's worker thread; shared with that answer
+    // so that it never outlives what it writes.
+    struct Flags {
+        std::atomic<bool> adjustInited{false};
+        std::atomic<bool> firebaseIniting{false};
+        std::atomic<bool> firebaseInited{false};
+    };
+    std::shared_ptr<Flags> flags = std::make_shared<Flags>();
+};
+
+}  // namespace Corvane::Analytics
