@@ -184,17 +184,25 @@ void RenderSystem::RenderFrame() {
         cameras[j] = c;
     }
 
+    // Black where no camera clears the whole screen (none at all, or only parts of it).
+    bool screenCovered = false;
     bool screenDrawn = false;
-    for (Camera* c : cameras) {
-        RenderCamera(*c);
+    for (const Camera* c : cameras) {
         screenDrawn = screenDrawn || !c->targetTexture;
+        screenCovered = screenCovered ||
+                        (!c->targetTexture && c->rect == Rect(0, 0, 1, 1) &&
+                         (c->clearFlags == CameraClearFlags::SolidColor || c->clearFlags == CameraClearFlags::Skybox));
     }
-    screenCamera = screenDrawn;
-    theBackend->SetTarget(nullptr);
-    if (!screenDrawn) {
+    if (!screenCovered) {
+        theBackend->SetTarget(nullptr);
         theBackend->SetView(ScreenView());
         theBackend->Clear(true, Color::Black(), true);
     }
+    for (Camera* c : cameras) {
+        RenderCamera(*c);
+    }
+    screenCamera = screenDrawn;
+    theBackend->SetTarget(nullptr);
     if (drawer) {
         theBackend->SetView(ScreenView());
         drawer->DrawOverlayCanvases(*this);

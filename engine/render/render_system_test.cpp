@@ -173,7 +173,7 @@ TEST_F(RenderSystemTest, WithoutACameraTheScreenIsClearedToBlack) {
     RenderSystem renderer(scene, backend);
     renderer.RenderFrame();
     CanvasDrawer::Install(drawer);
-    std::vector<std::string> expected = {"begin 200x100", "target screen", "clear color depth", "end"};
+    std::vector<std::string> expected = {"begin 200x100", "target screen", "clear color depth", "target screen", "end"};
     EXPECT_EQ(backend.calls, expected);
     EXPECT_FALSE(renderer.screenHasCamera());
 }
