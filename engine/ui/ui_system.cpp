@@ -160,6 +160,19 @@ void UISystem::UpdateCanvases(Scene& scene) {
     LayoutRebuilder::Update(scene);
 }
 
+bool UISystem::HierarchyBefore(const CanvasDraw& a, const CanvasDraw& b) {
+    const int n = std::min(a.pathLength, b.pathLength);
+    for (int i = 0; i < n; ++i) {
+        if (a.path[i] != b.path[i]) {
+            return a.path[i] < b.path[i];
+        }
+    }
+    if (a.pathLength != b.pathLength) {
+        return a.pathLength < b.pathLength;  // a canvas before the canvases inside it
+    }
+    return a.sequence < b.sequence;
+}
+
 void UISystem::CollectCanvases(Scene& scene) {
     draws.clear();
     int sequence = 0;
@@ -178,6 +191,17 @@ void UISystem::CollectCanvases(Scene& scene) {
         d.camera = d.mode == static_cast<int>(RenderMode::ScreenSpaceCamera) ? d.root->worldCamera.Get() : nullptr;
         d.sortingOrder = c->sortingOrder;
         d.sequence = sequence++;
+        // The path of sibling indices from the top of the hierarchy, so that equal sorting orders draw in
+        // hierarchy order (later siblings on top) whenever the canvases were enabled.
+        int reversed[64];
+        int depth = 0;
+        for (const Transform* t = &c->transform(); t && depth < 64; t = t->parent()) {
+            reversed[depth++] = t->GetSiblingIndex();
+        }
+        d.pathLength = std::min(depth, 12);
+        for (int i = 0; i < d.pathLength; ++i) {
+            d.path[i] = reversed[depth - 1 - i];
+        }
         d.rootToWorld = d.root->transform().localToWorldMatrix();
         d.canvasToRoot = root ? Matrix4(1.0f) : glm::inverse(d.rootToWorld) * c->transform().localToWorldMatrix();
         d.pixelScale = d.mode == static_cast<int>(RenderMode::WorldSpace) ? std::max(d.root->scaleFactor, 1e-3f)
@@ -202,7 +226,7 @@ void UISystem::CollectCanvases(Scene& scene) {
     std::sort(draws.begin(), draws.end(), [](const CanvasDraw& a, const CanvasDraw& b) {
         if (a.sortingOrder != b.sortingOrder)
             return a.sortingOrder < b.sortingOrder;
-        return a.sequence < b.sequence;
+        return HierarchyBefore(a, b);
     });
 }
 
@@ -615,7 +639,7 @@ bool UISystem::Raycast(Scene& scene, const Vector2& screenPoint, Hit& hit) {
         }
         if (a.sortingOrder != b.sortingOrder)
             return a.sortingOrder > b.sortingOrder;
-        return a.sequence > b.sequence;
+        return HierarchyBefore(b, a);
     };
     for (size_t i = 1; i < n; ++i) {
         size_t k = order[i], j = i;

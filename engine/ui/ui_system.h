@@ -63,7 +63,9 @@ class UISystem final : public CanvasDrawer {
         int mode = 0;  // RenderMode
         Camera* camera = nullptr;
         int sortingOrder = 0;
-        int sequence = 0;
+        int sequence = 0;   // place in the hierarchy, for canvases of equal sorting order
+        int path[12] = {};  // sibling indices from the scene's root down to the canvas
+        int pathLength = 0;
         Matrix4 rootToWorld{1.0f};
         Matrix4 canvasToRoot{1.0f};
         float pixelScale = 1;
@@ -86,6 +88,7 @@ class UISystem final : public CanvasDrawer {
     };
 
     void PlaceRootCanvas(Canvas& canvas, int screenWidth, int screenHeight, float dpi);
+    static bool HierarchyBefore(const CanvasDraw& a, const CanvasDraw& b);
     void CollectCanvases(Scene& scene);
     void BuildCanvas(CanvasDraw& draw, uint64_t frame);
     void DrawBuilt(RenderSystem& renderer, const CanvasDraw& draw);
