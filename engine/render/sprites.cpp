@@ -314,7 +314,8 @@ std::vector<Entry> Table() {
             float a = math::kPi * 0.5f - static_cast<float>(i) * math::kPi / 6.0f;
             V2 at = m + V2(std::cos(a), std::sin(a)) * r;
             float alpha = 1.0f - static_cast<float>(i) / 13.0f;
-            c.Fill([&](const V2& p) { return sdf::Circle(p, at, 8.0f); }, Color(1, 1, 1, alpha));
+            c.Fill([&](const V2& p) { return sdf::Circle(p, at, 8.0f); }, Color(1, 1, 1, alpha),
+                   Rect::MinMax(at.x - 10, at.y - 10, at.x + 10, at.y + 10));
         }
     });
     // Confetti pieces and snow.
@@ -361,15 +362,32 @@ void DrawRankIcon(ShapeCanvas& c, int rank) {
         inner.push_back(v * 0.8f + V2(0, 0.02f));
     }
     c.Fill([&](const V2& p) { return sdf::Polygon(unit(p), inner) * s; }, tier.face);
+    // Small marks are painted only around where they are.
+    auto around = [&](V2 centre, float radius) {
+        return Rect::MinMax(m.x + (centre.x - radius) * s - 2, m.y + (centre.y - radius) * s - 2,
+                            m.x + (centre.x + radius) * s + 2, m.y + (centre.y + radius) * s + 2);
+    };
     if (tierIndex == 7) {
-        c.Fill([&](const V2& p) { return sdf::Star(unit(p), {0, 0.05f}, 5, 0.5f, 0.22f) * s; }, Color::White());
+        c.Fill(
+            [&](const V2& p) {
+                return sdf::Star(unit(p), {0, 0.05f}, 5, 0.5f, 0.22f) * s;
+            },
+            Color::White(), around({0, 0.05f}, 0.5f));
         return;
     }
-    c.Fill([&](const V2& p) { return sdf::Star(unit(p), {0, 0.25f}, 5, 0.32f, 0.14f) * s; }, Color::White());
+    c.Fill(
+        [&](const V2& p) {
+            return sdf::Star(unit(p), {0, 0.25f}, 5, 0.32f, 0.14f) * s;
+        },
+        Color::White(), around({0, 0.25f}, 0.32f));
     const int steps = rank % 5 + 1;
     for (int i = 0; i < steps; ++i) {
         float x = (static_cast<float>(i) - static_cast<float>(steps - 1) * 0.5f) * 0.22f;
-        c.Fill([&](const V2& p) { return sdf::Circle(unit(p), {x, -0.32f}, 0.08f) * s; }, Color::White());
+        c.Fill(
+            [&](const V2& p) {
+                return sdf::Circle(unit(p), {x, -0.32f}, 0.08f) * s;
+            },
+            Color::White(), around({x, -0.32f}, 0.08f));
     }
 }
 

@@ -24,7 +24,10 @@ float Segment(const Vector2& p, const Vector2& a, const Vector2& b, float halfWi
 }
 
 float Polygon(const Vector2& p, const std::vector<Vector2>& v) {
-    const size_t n = v.size();
+    return Polygon(p, v.data(), v.size());
+}
+
+float Polygon(const Vector2& p, const Vector2* v, size_t n) {
     if (n < 3) {
         return 1e9f;
     }
@@ -75,9 +78,16 @@ void ShapeCanvas::Over(size_t index, const Color& src) {
                 (src.b * src.a + dst.b * keep) / outA, outA);
 }
 
-void ShapeCanvas::Fill(const std::function<float(const Vector2&)>& distance, const Color& color) {
-    for (int row = 0; row < h; ++row) {
-        for (int x = 0; x < w; ++x) {
+void ShapeCanvas::Fill(const std::function<float(const Vector2&)>& distance, const Color& color, const Rect& bounds) {
+    int x0 = 0, x1 = w, row0 = 0, row1 = h;
+    if (bounds.width > 0 && bounds.height > 0) {
+        x0 = std::clamp(static_cast<int>(std::floor(bounds.xMin())), 0, w);
+        x1 = std::clamp(static_cast<int>(std::ceil(bounds.xMax())), 0, w);
+        row0 = std::clamp(h - static_cast<int>(std::ceil(bounds.yMax())), 0, h);
+        row1 = std::clamp(h - static_cast<int>(std::floor(bounds.yMin())), 0, h);
+    }
+    for (int row = row0; row < row1; ++row) {
+        for (int x = x0; x < x1; ++x) {
             Vector2 p(static_cast<float>(x) + 0.5f, static_cast<float>(h - row) - 0.5f);
             float coverage = std::clamp(0.5f - distance(p), 0.0f, 1.0f);
             size_t index = static_cast<size_t>(row) * static_cast<size_t>(w) + static_cast<size_t>(x);

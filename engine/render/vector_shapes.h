@@ -5,6 +5,7 @@
 
 #include "engine/core/color.h"
 #include "engine/core/math.h"
+#include "engine/core/rect.h"
 
 namespace engine {
 
@@ -14,6 +15,7 @@ float Circle(const Vector2& p, const Vector2& centre, float radius);
 float Box(const Vector2& p, const Vector2& centre, const Vector2& half, float cornerRadius = 0);
 float Segment(const Vector2& p, const Vector2& a, const Vector2& b, float halfWidth);
 float Polygon(const Vector2& p, const std::vector<Vector2>& points);
+float Polygon(const Vector2& p, const Vector2* points, size_t count);
 // A regular star with the given number of points, its first point straight up.
 float Star(const Vector2& p, const Vector2& centre, int points, float outer, float inner, float turnDegrees = 0);
 inline float Union(float a, float b) {
@@ -35,8 +37,9 @@ class ShapeCanvas {
 
     int width() const { return w; }
     int height() const { return h; }
-    // Paints where the distance function is below zero, in a colour.
-    void Fill(const std::function<float(const Vector2&)>& distance, const Color& color);
+    // Paints where the distance function is below zero, in a colour; only within bounds when given (pixel
+    // space, y up), which saves time for small marks.
+    void Fill(const std::function<float(const Vector2&)>& distance, const Color& color, const Rect& bounds = Rect());
     // Paints with a colour per point (gradients, glows); the function gives the colour at a point.
     void Shade(const std::function<Color(const Vector2&)>& shader);
     // Straight-alpha RGBA bytes, row 0 at the top.

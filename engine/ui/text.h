@@ -1,0 +1,66 @@
+#pragma once
+
+#include <string>
+
+#include "engine/ui/graphic.h"
+#include "engine/ui/layout_interfaces.h"
+#include "engine/ui/text_generator.h"
+
+namespace engine {
+
+// A text on a canvas, in English, Japanese or Chinese. It is laid out again only when its text, settings or
+// rectangle change; its glyphs are drawn into the atlas once per size and shared by every text.
+class Text : public Graphic, public ILayoutElement {
+  public:
+    const std::string& text() const { return content; }
+    void SetText(std::string value);
+    int fontSize() const { return settings.fontSize; }
+    void SetFontSize(int value);
+    FontStyle fontStyle() const { return settings.fontStyle; }
+    void SetFontStyle(FontStyle value);
+    TextAnchor alignment() const { return settings.alignment; }
+    void SetAlignment(TextAnchor value);
+    HorizontalWrapMode horizontalOverflow() const { return settings.horizontalOverflow; }
+    void SetHorizontalOverflow(HorizontalWrapMode value);
+    VerticalWrapMode verticalOverflow() const { return settings.verticalOverflow; }
+    void SetVerticalOverflow(VerticalWrapMode value);
+    float lineSpacing() const { return settings.lineSpacing; }
+    void SetLineSpacing(float value);
+    // Colour tags in the text; off unless asked for (never for a text a player typed).
+    bool supportRichText() const { return settings.richText; }
+    void SetSupportRichText(bool value);
+    bool resizeTextForBestFit() const { return settings.bestFit; }
+    void SetResizeTextForBestFit(bool value);
+    int resizeTextMinSize() const { return settings.bestFitMinSize; }
+    void SetResizeTextMinSize(int value);
+    int resizeTextMaxSize() const { return settings.bestFitMaxSize; }
+    void SetResizeTextMaxSize(int value);
+
+    void SetColor(const Color& value) override;
+
+    float minWidth() const override { return 0; }
+    float preferredWidth() const override;
+    float flexibleWidth() const override { return -1; }
+    float minHeight() const override { return 0; }
+    float preferredHeight() const override;
+    float flexibleHeight() const override { return -1; }
+
+    // The number of lines shown after the last layout.
+    int lineCount() const { return generator.lineCount(); }
+
+  protected:
+    void OnPopulateMesh(VertexHelper& helper) override;
+    bool UsesPixelScale() const override { return true; }
+    uint64_t GeometryStamp() const override;
+
+  private:
+    void Changed();
+    float LayoutScale() const;
+
+    std::string content;
+    TextSettings settings;
+    mutable TextGenerator generator;
+    mutable TextGenerator measurer;
+};
+
+}  // namespace engine

@@ -1,0 +1,120 @@
+#include "engine/ui/text.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/render/font_library.h"
+#include "engine/ui/ui_test_support.h"
+
+namespace engine {
+namespace {
+
+using testing::UiWorld;
+
+class TextTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!FontLibrary::Shared().available()) {
+            GTEST_SKIP() << "the fonts are not installed";
+        }
+    }
+    Text& MakeText(const std::string& content, Vector2 size, int fontSize = 20) {
+        Text& t = UiWorld::Element("Text", canvas.transform(), size).gameObject().AddComponent<Text>();
+        t.SetFontSize(fontSize);
+        t.SetText(content);
+        return t;
+    }
+    int QuadCount(Text& t) {
+        t.BuildGeometry(1.0f);
+        return static_cast<int>(t.indices().size() / 6);
+    }
+    UiWorld world;
+    Canvas& canvas = world.MakeCanvas("Canvas");
+};
+
+TEST_F(TextTest, LongLinesWrapAtSpacesAndBetweenJapaneseCharacters) {
+    Text& english = MakeText("snow snow snow snow", {100, 200});
+    english.BuildGeometry(1.0f);
+    EXPECT_GT(english.lineCount(), 1);
+    const float oneLine = english.preferredWidth();
+    EXPECT_GT(oneLine, 100);
+    EXPECT_GT(english.preferredHeight(), 2 * 20);
+    english.SetHorizontalOverflow(HorizontalWrapMode::Overflow);
+    english.BuildGeometry(1.0f);
+    EXPECT_EQ(english.lineCount(), 1);
+
+    Text& japanese = MakeText("ゆきだまをころがしてあそぼう", {100, 400});
+    japanese.BuildGeometry(1.0f);
+    EXPECT_GT(japanese.lineCount(), 2);
+    EXPECT_EQ(QuadCount(japanese), 14);  // every character drawn, none lost at a break
+}
+
+TEST_F(TextTest, LinesThatDoNotFitAreCutUnlessTheTextMayOverflow) {
+    Text& t = MakeText("one\ntwo\nthree\nfour", {200, 50});
+    t.BuildGeometry(1.0f);
+    EXPECT_EQ(t.lineCount(), 2);
+    t.SetVerticalOverflow(VerticalWrapMode::Overflow);
+    t.BuildGeometry(1.0f);
+    EXPECT_EQ(t.lineCount(), 4);
+    EXPECT_EQ(QuadCount(t), 15);
+}
+
+TEST_F(TextTest, ColourTagsWorkOnlyWhenRichTextIsOn) {
+    Text& t = MakeText("<color=#FF0000>Hi</color> you", {800, 40});
+    EXPECT_EQ(QuadCount(t), static_cast<int>(std::string("<color=#FF0000>Hi</color>you").size()));
+    t.SetSupportRichText(true);
+    EXPECT_EQ(QuadCount(t), 5);
+    const uint32_t first = t.vertices().front().color;
+    const uint32_t last = t.vertices().back().color;
+    EXPECT_EQ(first, Color(1, 0, 0).ToRgba8());
+    EXPECT_EQ(last, Color::White().ToRgba8());
+}
+
+// A backend that wants glyph pictures, as a window's does, but draws nothing.
+class PictureBackend : public RenderBackend {
+  public:
+    bool DrawsPixels() const override { return true; }
+    void BeginFrame(int, int) override {}
+    void SetTarget(const RenderTexture*) override {}
+    void SetView(const ViewParams&) override {}
+    void Clear(bool, const Color&, bool) override {}
+    void DrawMesh(const Mesh&, int, const Material&, const Matrix4&, const LightParams&) override {}
+    void DrawVertices(const UIVertex*, size_t, const uint32_t*, size_t, const Texture*, BlendMode, bool,
+                      const Matrix4&) override {}
+    void EndFrame() override {}
+};
+
+TEST_F(TextTest, GlyphsAreMadeOncePerCharacterAndSizeNotPerFrame) {
+    FontLibrary& fonts = FontLibrary::Shared();
+    PictureBackend backend;
+    RenderSystem renderer(world.scene, backend);
+    world.loop.RemoveSystem(world.renderer);
+    world.loop.AddSystem(renderer);
+    Text& a = MakeText("Tundrix 12:34", {400, 40}, 23);
+    world.Frame();
+    const long afterFirst = fonts.rasterisedGlyphs();
+    world.Frames(5);
+    MakeText("Tundrix 12:34", {400, 40}, 23);
+    world.Frame();
+    EXPECT_EQ(fonts.rasterisedGlyphs(), afterFirst);
+    // A new string made of known characters needs no new glyphs; a new size does.
+    a.SetText("Tundrix 43:21");
+    world.Frame();
+    EXPECT_EQ(fonts.rasterisedGlyphs(), afterFirst);
+    a.SetFontSize(24);
+    world.Frame();
+    EXPECT_GT(fonts.rasterisedGlyphs(), afterFirst);
+    world.loop.RemoveSystem(renderer);
+}
+
+TEST_F(TextTest, BestFitShrinksTheTextUntilItFits) {
+    Text& t = MakeText("a rather long title", {120, 30}, 40);
+    t.SetResizeTextForBestFit(true);
+    t.SetResizeTextMinSize(8);
+    t.SetResizeTextMaxSize(40);
+    t.BuildGeometry(1.0f);
+    EXPECT_EQ(t.lineCount(), 1);
+    EXPECT_LT(t.preferredHeight(), 200);
+}
+
+}  // namespace
+}  // namespace engine
