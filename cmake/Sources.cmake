@@ -21,7 +21,11 @@ function(tundrix_add_test_program name lib)
     add_executable(${name} ${tests})
     target_link_libraries(${name} PRIVATE ${lib} GTest::gtest_main GTest::gmock)
     target_compile_definitions(${name} PRIVATE TUNDRIX_TESTDATA_DIR="${TUNDRIX_TESTDATA_DIR}")
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    # The leak checker's tracer crashes on the dynamic TLS of the software GL driver's libraries unless the
+    # sanitizer leaves __tls_get_addr alone.
+    # Mesa's software renderer draws on one thread, so golden images do not depend on the machine's cores.
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+        PROPERTIES ENVIRONMENT "ASAN_OPTIONS=intercept_tls_get_addr=0;LP_NUM_THREADS=0")
 endfunction()
 
 # Shared test vectors sit beside the checkout (CI), or two levels up from a worktree of it.

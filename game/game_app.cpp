@@ -7,6 +7,7 @@
 #include "engine/core/startup_hooks.h"
 #include "engine/log/log.h"
 #include "engine/loop/loop.h"
+#include "engine/physics2d/physics2d.h"
 #include "engine/platform/platform.h"
 #include "engine/random/random.h"
 #include "engine/storage/data_path.h"
@@ -49,7 +50,9 @@ int RunGame(const CommandLine& commandLine) {
     engine::Loop loop(scene);
     engine::TweenManager tweens;
     engine::AudioSystem audio;
+    engine::Physics2D bodies2d;
     presentation.Attach(scene, loop);
+    loop.AddSystem(bodies2d);
     loop.AddSystem(tweens);
     loop.AddSystem(audio);
     if (presentation.windowed()) {

@@ -9,6 +9,8 @@
 #include "match/flow/paramater_manager.h"
 #include "match/flow/setting_manager.h"
 #include "match/flow/state_manager.h"
+#include "game/prefabs/effect_prefabs.h"
+#include "match/presentation/pool_manager.h"
 #include "match/presentation/sound_manager.h"
 #include "match/progress/score_manager.h"
 
@@ -39,6 +41,14 @@ void BuildSoundManager() {
     sounds.a_Ready_Go = engine::AudioClips::Get("Ready_Go");
 }
 
+void BuildPoolManager() {
+    auto& pools = engine::GameObject::Create("PoolManager").AddComponent<PoolManager>();
+    pools.snowballCrashEffectTemplate = EffectPrefabs::SnowballCrash;
+    pools.blowEffectTemplate = EffectPrefabs::Blow;
+    pools.knockOutEffectTemplate = EffectPrefabs::KnockOut;
+    pools.wheelTrailTemplate = EffectPrefabs::WheelTrail;
+}
+
 }  // namespace
 
 void BuildGameScene() {
@@ -47,4 +57,5 @@ void BuildGameScene() {
     engine::GameObject::Create("ParamaterManager").AddComponent<ParamaterManager>();
     engine::GameObject::Create("ScoreManager").AddComponent<ScoreManager>();
     BuildSoundManager();
+    BuildPoolManager();
 }

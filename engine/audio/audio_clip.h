@@ -8,7 +8,7 @@ namespace engine {
 
 // A sound held in memory: mono samples in -1..1 at a sample rate.
 class AudioClip {
-  public:
+public:
     AudioClip(std::string name, int sampleRate, std::vector<float> samples);
 
     const std::string& name() const { return clipName; }
@@ -20,7 +20,7 @@ class AudioClip {
     float Peak() const;
     float Rms() const;
 
-  private:
+private:
     std::string clipName;
     int rate;
     std::vector<float> data;

@@ -11,7 +11,7 @@ namespace engine {
 // (or when the audio system starts): "Ball_Collide", "Blow_Away", "Button_Tap", "EXP_Get", "Fall_Sea", "Rank_Up",
 // "Victory_Text" and "Ready_Go". Clips live for the whole run.
 class AudioClips {
-  public:
+public:
     // The clip of that name, or none.
     static AudioClipRef Get(const std::string& name);
     static void Add(AudioClipRef clip);

@@ -9,7 +9,7 @@ namespace engine {
 // PlayOneShot layers a clip over whatever plays; Stop silences both. With playOnAwake it plays whenever it is
 // enabled; disabling or destroying it stops it.
 class AudioSource : public Component {
-  public:
+public:
     AudioClipRef clip;
     bool loop = false;
     bool playOnAwake = false;
@@ -28,7 +28,7 @@ class AudioSource : public Component {
     void OnDisable() override;
     void OnDestroy() override;
 
-  private:
+private:
     float Gain() const { return muted ? 0.0f : sourceVolume; }
 
     float sourceVolume = 1;

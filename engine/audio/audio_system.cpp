@@ -152,7 +152,7 @@ float AudioSystem::MasterVolume() const {
     return master;
 }
 
-void AudioSystem::Start(uint64_t source, const std::string& sourceName, AudioClipRef clip, float sourceGain,
+void AudioSystem::Start(uint64_t source, const std::string& sourceName, const AudioClipRef& clip, float sourceGain,
                         float scale, bool oneShot, bool loop) {
     if (!clip) {
         return;

@@ -26,7 +26,7 @@ struct PlayRecord {
 // is playing and what was played read the same. Whoever builds the loop owns one; while it lives, sources play
 // through it.
 class AudioSystem final : public FrameSystem {
-  public:
+public:
     static constexpr int kSampleRate = 44100;
     static constexpr int kMaxVoices = 32;  // a new sound beyond this many takes the place of the oldest
 
@@ -52,7 +52,7 @@ class AudioSystem final : public FrameSystem {
 
     // What the sources call. A source is named by its instance id; sourceGain is its volume (0 when muted), which
     // SetSourceGain changes for every sound it plays, and scale a one-shot's own volume.
-    void Start(uint64_t source, const std::string& sourceName, AudioClipRef clip, float sourceGain, float scale,
+    void Start(uint64_t source, const std::string& sourceName, const AudioClipRef& clip, float sourceGain, float scale,
                bool oneShot, bool loop);
     void StopSource(uint64_t source);
     void SetSourceGain(uint64_t source, float gain);
@@ -63,7 +63,7 @@ class AudioSystem final : public FrameSystem {
     int PlayCount(std::string_view clip) const;
     void ClearLog() { log.clear(); }
 
-  private:
+private:
     struct Voice {
         AudioClipRef clip;
         uint64_t source = 0;

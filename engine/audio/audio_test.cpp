@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -73,7 +76,7 @@ TEST(SynthTest, AToneHasItsPitch) {
 }
 
 class AudioSourceTest : public ::testing::Test {
-  protected:
+protected:
     AudioSourceTest() { loop.AddSystem(audio); }
 
     AudioSource& MakeSource(const std::string& name) { return GameObject::Create(name).AddComponent<AudioSource>(); }
@@ -152,6 +155,33 @@ TEST_F(AudioSourceTest, BeyondTheVoiceLimitTheOldestSoundMakesWay) {
         source.PlayOneShot(AudioClips::Get("Fall_Sea"));
     }
     EXPECT_EQ(audio.PlayingVoices(), AudioSystem::kMaxVoices);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// SDL's dummy driver runs a device thread that consumes the mix, as a sound card would, without a sound card.
+TEST(AudioDeviceTest, AnOpenDeviceConsumesTheMixOnItsOwnThread) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Scene scene;
+    Loop loop(scene);
+    AudioSystem audio;
+    loop.AddSystem(audio);
+    ASSERT_TRUE(audio.OpenDevice());
+    AudioSource& source = GameObject::Create("Sound").AddComponent<AudioSource>();
+    source.PlayOneShot(AudioClips::Get("Button_Tap"));
+    EXPECT_EQ(audio.PlayCount("Button_Tap"), 1);
+    // The frames do not advance the voices while a device plays them; only the device thread does.
+    for (int i = 0; i < 400 && source.isPlaying(); ++i) {
+        SDL_Delay(5);
+    }
+    EXPECT_FALSE(source.isPlaying());
+    audio.CloseDevice();
+    EXPECT_FALSE(audio.HasDevice());
+    unsetenv("SDL_AUDIODRIVER");
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace engine {
 // each shaped by an attack and an exponential decay, summed into one buffer. Deterministic: noise comes from its
 // own seed, never from the game's random source.
 class Synth {
-  public:
+public:
     explicit Synth(float seconds, int sampleRate = 44100);
 
     // One partial of a tone: a multiple of the tone's frequency and its relative amplitude.
@@ -56,7 +56,7 @@ class Synth {
 
     const std::vector<float>& Samples() const { return buffer; }
 
-  private:
+private:
     float Envelope(float t, float duration, float attack, float decay) const;
 
     int rate;

@@ -5,19 +5,16 @@
 namespace engine {
 namespace {
 
-struct PointerEvent {
-    enum Kind { Down, Move, Up } kind;
+enum class EventKind { Down, Move, Up, Text, Backspace, Return, Back };
+
+struct Event {
+    EventKind kind;
     Vector2 position;
+    std::string text;
 };
 
 struct State {
-    // Fed since the last frame began.
-    std::vector<PointerEvent> pending;
-    std::string pendingText;
-    bool pendingBackspace = false;
-    bool pendingReturn = false;
-    bool pendingBack = false;
-    // This frame's view.
+    std::vector<Event> queue;  // fed since the last frame began, or held back from it
     bool held = false;
     bool down = false;
     bool up = false;
@@ -28,105 +25,131 @@ struct State {
     bool back = false;
 };
 
-State& S() {
+State& The() {
     static State state;
     return state;
+}
+
+void Push(EventKind kind, Vector2 position = Vector2(0), std::string text = {}) {
+    The().queue.push_back({kind, position, std::move(text)});
 }
 
 }  // namespace
 
 bool Input::GetMouseButtonDown(int button) {
-    return button == 0 && S().down;
+    return button == 0 && The().down;
 }
 bool Input::GetMouseButton(int button) {
-    return button == 0 && S().held;
+    return button == 0 && The().held;
 }
 bool Input::GetMouseButtonUp(int button) {
-    return button == 0 && S().up;
+    return button == 0 && The().up;
 }
 Vector2 Input::MousePosition() {
-    return S().position;
+    return The().position;
 }
 int Input::TouchCount() {
-    return S().held || S().up ? 1 : 0;
+    const State& s = The();
+    return s.held || s.up ? 1 : 0;
 }
 bool Input::BackKeyDown() {
-    return S().back;
+    return The().back;
 }
 const std::string& Input::InputString() {
-    return S().text;
+    return The().text;
 }
 bool Input::BackspaceDown() {
-    return S().backspace;
+    return The().backspace;
 }
 bool Input::ReturnDown() {
-    return S().enter;
+    return The().enter;
 }
 
 void Input::FeedPointerDown(Vector2 position) {
-    S().pending.push_back({PointerEvent::Down, position});
+    Push(EventKind::Down, position);
 }
 void Input::FeedPointerMove(Vector2 position) {
-    S().pending.push_back({PointerEvent::Move, position});
+    Push(EventKind::Move, position);
 }
 void Input::FeedPointerUp(Vector2 position) {
-    S().pending.push_back({PointerEvent::Up, position});
+    Push(EventKind::Up, position);
 }
 void Input::FeedText(const std::string& utf8) {
-    S().pendingText += utf8;
+    Push(EventKind::Text, Vector2(0), utf8);
 }
 void Input::FeedBackspace() {
-    S().pendingBackspace = true;
+    Push(EventKind::Backspace);
 }
 void Input::FeedReturn() {
-    S().pendingReturn = true;
+    Push(EventKind::Return);
 }
 void Input::FeedBackKey() {
-    S().pendingBack = true;
+    Push(EventKind::Back);
 }
 
 void Input::BeginFrame() {
-    State& s = S();
+    State& s = The();
     s.down = false;
     s.up = false;
-    // A press and a release fed between the same two frames still give a frame held down: the release waits for
-    // the next frame.
+    s.text.clear();
+    s.backspace = false;
+    s.enter = false;
+    s.back = false;
+    // One press or release per frame: a second one, and everything fed after it, waits for the next frame, so a
+    // click shorter than a frame still reads as a press and then a release.
     size_t used = 0;
-    for (; used < s.pending.size(); ++used) {
-        const PointerEvent& e = s.pending[used];
-        if (e.kind == PointerEvent::Down) {
-            if (s.up) {
+    for (; used < s.queue.size(); ++used) {
+        const Event& e = s.queue[used];
+        const bool edge = (e.kind == EventKind::Down && !s.held) || (e.kind == EventKind::Up && s.held);
+        if (edge && (s.down || s.up)) {
+            break;
+        }
+        switch (e.kind) {
+            case EventKind::Down:
+                s.position = e.position;
+                if (!s.held) {
+                    s.held = true;
+                    s.down = true;
+                }
                 break;
-            }
-            s.down = !s.held || s.down;
-            s.held = true;
-            s.position = e.position;
-        } else if (e.kind == PointerEvent::Up) {
-            if (s.down) {
+            case EventKind::Move:
+                s.position = e.position;
                 break;
-            }
-            if (s.held) {
-                s.up = true;
-            }
-            s.held = false;
-            s.position = e.position;
-        } else {
-            s.position = e.position;
+            case EventKind::Up:
+                if (s.held) {  // a release without a press is dropped
+                    s.position = e.position;
+                    s.held = false;
+                    s.up = true;
+                }
+                break;
+            case EventKind::Text:
+                s.text += e.text;
+                break;
+            case EventKind::Backspace:
+                s.backspace = true;
+                break;
+            case EventKind::Return:
+                s.enter = true;
+                break;
+            case EventKind::Back:
+                s.back = true;
+                break;
         }
     }
-    s.pending.erase(s.pending.begin(), s.pending.begin() + static_cast<long>(used));
-    s.text.swap(s.pendingText);
-    s.pendingText.clear();
-    s.backspace = s.pendingBackspace;
-    s.enter = s.pendingReturn;
-    s.back = s.pendingBack;
-    s.pendingBackspace = s.pendingReturn = s.pendingBack = false;
+    s.queue.erase(s.queue.begin(), s.queue.begin() + static_cast<std::ptrdiff_t>(used));
 }
 
 void Input::Reset() {
-    State& s = S();
-    s = State{};
-    s.pending.reserve(64);
+    State& s = The();
+    s.queue.clear();
+    s.held = false;
+    s.down = false;
+    s.up = false;
+    s.position = Vector2(0);
+    s.text.clear();
+    s.backspace = false;
+    s.enter = false;
+    s.back = false;
 }
 
 }  // namespace engine

@@ -23,7 +23,7 @@ extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(cons
 namespace engine::testing {
 
 class AllocationCounter {
-  public:
+public:
     AllocationCounter() {
         Install();
         Counting().store(true);
@@ -45,7 +45,7 @@ class AllocationCounter {
 #endif
     }
 
-  private:
+private:
     static std::atomic<bool>& Counting() {
         static std::atomic<bool> counting{false};
         return counting;

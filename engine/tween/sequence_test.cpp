@@ -17,7 +17,7 @@ namespace {
 constexpr float kFrame = 0.125f;  // exact in binary, so timeline positions are exact
 
 class SequenceTest : public ::testing::Test {
-  protected:
+protected:
     SequenceTest() { loop.AddSystem(tweens); }
 
     void Frames(int n) { loop.RunFrames(n, kFrame); }

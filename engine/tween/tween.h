@@ -5,9 +5,21 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/core/color.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/tween/ease.h"
+
+// Tweens move values over time: transform shortcuts in transform_tweens.h, any value through tween::To.
+//
+//   tween::Scale(button.transform(), 1, 0.4f).SetEase(Ease::OutBack).OnComplete([this] { ShowNext(); });
+//   Sequence::Create()
+//       .Append(tween::LocalMoveY(icon, 25, 0.4f).SetRelative().SetEase(Ease::OutQuart))
+//       .Append(tween::LocalMoveY(icon, -25, 0.4f).SetRelative().SetEase(Ease::InQuart))
+//       .SetLoops(-1);
+//   tween::Kill(icon);  // every tween of icon, the sequence included
+//
+// A TweenManager must be running (see tween_manager.h).
 
 namespace engine {
 
@@ -42,7 +54,7 @@ struct TweenId {
 // belong to that target.
 template <typename Self>
 class TweenHandle {
-  public:
+public:
     TweenId Id() const { return id; }
     bool IsActive() const;                           // not killed
     bool IsPlaying() const;                          // active, not paused and not yet complete
@@ -80,7 +92,7 @@ class TweenHandle {
     // Back to the start (values included) and playing again; the delay counts again.
     void Restart();
 
-  protected:
+protected:
     TweenHandle() = default;
     explicit TweenHandle(TweenId id) : id(id) {}
     TweenId id;
@@ -88,7 +100,7 @@ class TweenHandle {
 
 // A single tween: one value moving from a start to an end over a duration.
 class Tween : public TweenHandle<Tween> {
-  public:
+public:
     Tween() = default;
     explicit Tween(TweenId id) : TweenHandle(id) {}
 };
@@ -100,7 +112,7 @@ class Tween : public TweenHandle<Tween> {
 // the target of any of its tweens is destroyed.
 // Callbacks on the timeline run when its position passes them, in either direction (a yoyo loop passes them back).
 class Sequence : public TweenHandle<Sequence> {
-  public:
+public:
     Sequence() = default;
     explicit Sequence(TweenId id) : TweenHandle(id) {}
     static Sequence Create();
@@ -141,6 +153,11 @@ template <>
 struct TweenValue<Vector3> {
     static Vector4 Pack(const Vector3& v) { return {v, 0}; }
     static Vector3 Unpack(const Vector4& v) { return {v.x, v.y, v.z}; }
+};
+template <>
+struct TweenValue<Color> {
+    static Vector4 Pack(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+    static Color Unpack(const Vector4& v) { return {v.x, v.y, v.z, v.w}; }
 };
 template <>
 struct TweenValue<Vector4> {

@@ -58,22 +58,13 @@ struct TweenCore {
     int loop = 0;        // loops finished
     bool started = false;
     bool complete = false;
-    bool createdInAdvance = false;  // waits for the next frame's advance
     double lastTimeline = -1;       // a sequence's previous timeline position; -1 before a loop's first step
-
-    std::function<void()> onStart;
-    std::function<void()> onUpdate;
-    std::function<void()> onStepComplete;
-    std::function<void()> onComplete;
-    std::function<void()> onKill;
 
     // Tweener.
     TweenProperty property = TweenProperty::Custom;
     TweenMode mode = TweenMode::Lerp;
     uint8_t axisMask = 0xf;  // bit i: component i is written
     Transform* transform = nullptr;
-    std::function<Vector4()> getter;
-    std::function<void(const Vector4&)> setter;
     Vector4 input{0};  // the end value (or offset, when relative) as given
     Vector4 start{0};
     Vector4 end{0};
@@ -83,6 +74,15 @@ struct TweenCore {
     // Jump: height of each hop and their number.
     float jumpPower = 0;
     int jumps = 1;
+
+    // Callbacks, and a custom value's access; after the fields every step reads.
+    std::function<void()> onUpdate;
+    std::function<void()> onStart;
+    std::function<void()> onStepComplete;
+    std::function<void()> onComplete;
+    std::function<void()> onKill;
+    std::function<Vector4()> getter;
+    std::function<void(const Vector4&)> setter;
 
     // Shake: per-axis strength, points per second, how far each point may turn from the opposite of the last
     // (degrees), whole-number offsets, strength fading to zero.

@@ -272,6 +272,9 @@ bool TweenManager::Goto(uint32_t index, double t, bool forceFinish) {
         loop = c.loops - 1;
         position = d;
         finished = true;
+    } else if (const double loopStart = c.loop * d; t + kEpsilon >= loopStart && t + kEpsilon < loopStart + d) {
+        loop = c.loop;  // still in the loop it was in: the common case, without a division
+        position = std::max(0.0, t - loopStart);
     } else {
         const double k = std::floor((t + kEpsilon) / d);
         loop = static_cast<int>(std::min(k, 2.0e9));

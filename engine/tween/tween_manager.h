@@ -22,7 +22,7 @@ enum class TargetAction { Kill, Complete, Pause, Play, Count };
 // reused, so a steady frame of running tweens allocates nothing. Tweens advance in the order they were created, so
 // of several tweens writing one value the one created later wins.
 class TweenManager final : public FrameSystem {
-  public:
+public:
     // initialCapacity tweens are allocated up front.
     explicit TweenManager(int initialCapacity = 256);
     // Drops every tween without calling it back, and hands "current" back to the manager before it.
@@ -51,7 +51,7 @@ class TweenManager final : public FrameSystem {
     int ForTarget(const Object& target, TargetAction action, bool complete);
     int KillAll(bool complete);
 
-  private:
+private:
     detail::TweenCore& Core(uint32_t index) { return *slots[index]; }
     bool Alive(uint32_t index, uint32_t generation) const;
     void Step(uint32_t index, double dt);

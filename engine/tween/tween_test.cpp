@@ -21,7 +21,7 @@ namespace {
 constexpr float kFrame = 0.125f;
 
 class TweenTest : public ::testing::Test {
-  protected:
+protected:
     TweenTest() { loop.AddSystem(tweens); }
 
     void Frames(int n) { loop.RunFrames(n, kFrame); }
@@ -91,13 +91,16 @@ TEST_F(TweenTest, AnIntTweenHandsEveryStepARoundedValue) {
 
 TEST_F(TweenTest, GenericTweensCarryEveryValueType) {
     Vector2 v2(0);
-    Vector4 colour(1, 1, 1, 0);
+    Color colour(1, 1, 1, 0);
     tween::To<Vector2>([&] { return v2; }, [&](Vector2 v) { v2 = v; }, Vector2(4, -4), 0.5f).SetEase(Ease::Linear);
-    tween::To<Vector4>([&] { return colour; }, [&](Vector4 v) { colour = v; }, Vector4(1, 0, 0, 1), 0.5f)
+    tween::To<Color>([&] { return colour; }, [&](Color c) { colour = c; }, Color(1, 0, 0, 1), 0.5f)
         .SetEase(Ease::Linear);
     Frames(2);
     EXPECT_EQ(v2, Vector2(2, -2));
-    EXPECT_EQ(colour, Vector4(1, 0.5f, 0.5f, 0.5f));
+    EXPECT_FLOAT_EQ(colour.g, 0.5f);
+    EXPECT_FLOAT_EQ(colour.b, 0.5f);
+    EXPECT_FLOAT_EQ(colour.a, 0.5f);
+    EXPECT_FLOAT_EQ(colour.r, 1.0f);
 }
 
 TEST_F(TweenTest, AYoyoLoopGoesBackTheWayItCame) {
@@ -307,6 +310,36 @@ TEST_F(TweenTest, APausedTweenHoldsUntilPlayed) {
     tween.Play();
     Frames(2);
     EXPECT_FLOAT_EQ(t.localPosition().x, 5.0f);
+}
+
+TEST_F(TweenTest, ATweenKeptAfterItsEndCanBeRestartedFromItsStart) {
+    Transform& t = Make("A");
+    Tween tween = tween::LocalMoveX(t, 8, 0.25f).SetEase(Ease::Linear).SetAutoKill(false).SetDelay(0.125f);
+    Frames(3);
+    EXPECT_TRUE(tween.IsActive());
+    EXPECT_TRUE(tween.IsComplete());
+    EXPECT_FALSE(tween.IsPlaying());
+    EXPECT_FLOAT_EQ(t.localPosition().x, 8.0f);
+    tween.Restart();
+    EXPECT_FLOAT_EQ(t.localPosition().x, 0.0f);  // back at the start value it read the first time
+    Frames(1);                                   // the delay counts again
+    EXPECT_FLOAT_EQ(t.localPosition().x, 0.0f);
+    Frames(1);
+    EXPECT_FLOAT_EQ(t.localPosition().x, 4.0f);
+}
+
+TEST_F(TweenTest, PausingATargetsTweensHoldsThemAll) {
+    Transform& a = Make("A");
+    tween::LocalMoveX(a, 10, 1.0f).SetEase(Ease::Linear);
+    tween::ScaleX(a, 3, 1.0f).SetEase(Ease::Linear);
+    Frames(2);
+    EXPECT_EQ(tween::Pause(a), 2);
+    Frames(2);
+    EXPECT_FLOAT_EQ(a.localPosition().x, 2.5f);
+    EXPECT_FLOAT_EQ(a.localScale().x, 1.5f);
+    EXPECT_EQ(tween::Play(a), 2);
+    Frames(2);
+    EXPECT_FLOAT_EQ(a.localPosition().x, 5.0f);
 }
 
 TEST_F(TweenTest, ATweenStartedByACallbackTakesItsFirstStepInTheNextFrame) {

@@ -12,6 +12,7 @@
 #include "engine/loop/loop.h"
 #include "engine/platform/platform.h"
 #include "framework/core/settings_object.h"
+#include "framework/storage/test_storage.h"
 #include "sdk/call_log.h"
 #include "sdk/sdk_config.h"
 #include "sdk/test_support.h"
@@ -51,8 +52,8 @@ public:
     std::string_view TypeName() const override { return "ThrowingAdapter"; }
 };
 
-// A clean process for one test: its own data directory, a scene with its frame loop, default platform values,
-// no settings assets loaded and no analytics manager built.
+// A clean process for one test: its own data directory and stores, a scene with its frame loop, default platform
+// values, no settings assets loaded and no analytics manager built.
 class AnalyticsTest : public ::testing::Test {
 protected:
     AnalyticsTest() { Clean(); }
@@ -71,7 +72,8 @@ protected:
     void StepFrame() { loop.Frame(kFrame); }
     void StepSeconds(float seconds) { loop.RunSeconds(seconds, kFrame); }
 
-    sdk::testing::TempDataDirectory data;
+    Storages::TestStorage storage;
+    sdk::testing::StandInsReset standIns;
     sdk::CallRecorder calls;
     engine::Scene scene;
     engine::Loop loop{scene};

@@ -1,0 +1,15 @@
+#include "match/presentation/pool_manager.h"
+
+void PoolManager::AwakeValidly() {
+    engine::Transform* parent = &transform();
+    crashEffectPool = std::make_unique<ComponentPool<ParticleForPool>>(parent, snowballCrashEffectTemplate);
+    blowEffectPool = std::make_unique<ComponentPool<ParticleForPool>>(parent, blowEffectTemplate);
+    knockOutEffectPool = std::make_unique<ComponentPool<ParticleForPool>>(parent, knockOutEffectTemplate);
+    wheelTrailPool = std::make_unique<ComponentPool<TrailForPool>>(parent, wheelTrailTemplate);
+
+    const int players = PlayerNum();
+    crashEffectPool->PreloadAsync(*this, players * kCrashEffectsPerPlayer);
+    blowEffectPool->PreloadAsync(*this, players * kBlowEffectsPerPlayer);
+    knockOutEffectPool->PreloadAsync(*this, players * kKnockOutEffectsPerPlayer);
+    wheelTrailPool->PreloadAsync(*this, players * kWheelTrailsPerPlayer);
+}
