@@ -14,7 +14,9 @@
 #include "engine/tween/tween_manager.h"
 #include "game/game_scene.h"
 #include "game/presentation.h"
+#include "sdk/call_log.h"
 #include "sdk/sdk_config.h"
+#include "sdk/worker.h"
 
 namespace {
 
@@ -68,6 +70,9 @@ int RunGame(const CommandLine& commandLine) {
 
     const long frames = presentation.Run(loop, commandLine.frames, kDefaultHeadlessFrames, kHeadlessFrameSeconds);
     loop.Quit();
+    // No SDK answer may arrive on its worker once the scene and its queue are gone.
+    sdk::Worker::Shutdown();
+    sdk::CallLog::Flush();
     engine::Log::Info("Tundrix.io stopped after " + std::to_string(frames) + " frames");
     return presentation.screenshotFailed() ? 1 : 0;
 }

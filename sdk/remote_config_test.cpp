@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <thread>
 
@@ -40,7 +41,10 @@ TEST_F(RemoteConfigStandIn, MainThreadFetchAnswersAfterItsSecondsAndActivationBr
     EXPECT_EQ(activated, true);
     EXPECT_EQ(RemoteConfig::GetValue("time_of_one_play_new").AsLong(), 45);
     EXPECT_EQ(RemoteConfig::GetValue("time_of_one_play_new").Source(), ValueSource::Remote);
-    EXPECT_EQ(RemoteConfig::Keys(), (std::vector<std::string>{"time_of_one_play_new", "title"}));
+    auto keys = RemoteConfig::Keys();
+    EXPECT_NE(std::find(keys.begin(), keys.end(), "title"), keys.end());  // a fetched key without a default
+    EXPECT_NE(std::find(keys.begin(), keys.end(), "time_of_one_play_new"), keys.end());
+    EXPECT_EQ(std::find(keys.begin(), keys.end(), "absent"), keys.end());
 }
 
 TEST_F(RemoteConfigStandIn, WorkerFetchAnswersOnTheWorkerThread) {

@@ -17,13 +17,13 @@ TEST(SdkConfig, ShippedDefaultsComeFromTheResourcesFile) {
     const auto& rc = SdkConfig::Current().remoteConfig;
     EXPECT_DOUBLE_EQ(rc.fetchSeconds, 0.3);
     EXPECT_EQ(rc.outcome, FetchOutcome::Ok);
-    EXPECT_EQ(rc.answerThread, AnswerThread::Worker);
+    EXPECT_EQ(rc.answerThread, AnswerThread::Main);
 }
 
 TEST(SdkConfig, DataDirectoryFileIsLaidOverTheResourcesAndTheCommandLineFileOverBoth) {
     testing::TempDataDirectory data;
     data.Write("sdk.json", R"({"remote_config": {"values": {"time_of_one_play_new": 45}, "outcome": "failure"},
-                               "analytics": {"answer_thread": "main"}})");
+                               "analytics": {"answer_thread": "worker"}})");
     data.Write("mine.json", R"({"remote_config": {"outcome": "timeout", "fetch_seconds": 2}})");
 
     SdkConfig::Reload();
@@ -35,7 +35,7 @@ TEST(SdkConfig, DataDirectoryFileIsLaidOverTheResourcesAndTheCommandLineFileOver
     EXPECT_EQ(config.remoteConfig.outcome, FetchOutcome::Timeout);
     EXPECT_DOUBLE_EQ(config.remoteConfig.fetchSeconds, 2);
     EXPECT_EQ(config.remoteConfig.values["time_of_one_play_new"], 45);  // kept from the data directory's file
-    EXPECT_EQ(config.analytics.answerThread, AnswerThread::Main);
+    EXPECT_EQ(config.analytics.answerThread, AnswerThread::Worker);
     EXPECT_EQ(config.remoteConfig.activateOutcome, TaskOutcome::Ok);  // kept from the resources
 }
 
@@ -52,7 +52,7 @@ TEST(SdkConfig, MalformedFileIsNamedAndIgnoredWithoutStoppingTheGame) {
 TEST(SdkConfig, ValueOfTheWrongKindIsNamedWithItsFileAndTheEarlierValueStays) {
     testing::TempDataDirectory data;
     data.Write("sdk.json", R"({"remote_config": {"fetch_seconds": "soon", "outcome": "sometimes", "values": [1],
-                                                 "answer_thread": "main"},
+                                                 "answer_thread": "worker"},
                                "installations": 3})");
     LogCapture log;
     SdkConfig::Reload();
@@ -60,7 +60,7 @@ TEST(SdkConfig, ValueOfTheWrongKindIsNamedWithItsFileAndTheEarlierValueStays) {
     EXPECT_DOUBLE_EQ(config.remoteConfig.fetchSeconds, 0.3);
     EXPECT_EQ(config.remoteConfig.outcome, FetchOutcome::Ok);
     EXPECT_TRUE(config.remoteConfig.values.is_object());
-    EXPECT_EQ(config.remoteConfig.answerThread, AnswerThread::Main);  // the good value of the same file applies
+    EXPECT_EQ(config.remoteConfig.answerThread, AnswerThread::Worker);  // the good value of the same file applies
     const std::string file = data.Path() + "/sdk.json";
     EXPECT_TRUE(log.Contains(LogLevel::Error, file + ": remote_config.fetch_seconds must be a number"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, file + ": remote_config.outcome must be one of ok, failure"));

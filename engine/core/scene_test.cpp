@@ -126,8 +126,10 @@ TEST_F(SceneTest, ChildrenFollowTheirParentsTransform) {
     Vector3 p = child.transform().position();
     EXPECT_NEAR(p.x, 12, 1e-4);
     EXPECT_NEAR(p.z, 0, 1e-4);
+    EXPECT_EQ(scene.Roots(), (std::vector<Transform*>{&parent.transform()}));
     child.transform().SetParent(nullptr, true);
     EXPECT_NEAR(child.transform().position().x, 12, 1e-4);
+    EXPECT_EQ(scene.Roots(), (std::vector<Transform*>{&parent.transform(), &child.transform()}));
     EXPECT_NEAR(child.transform().localScale().x, 2, 1e-4);
 }
 

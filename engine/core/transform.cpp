@@ -146,10 +146,17 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Vector3 worldPos = position();
     Quaternion worldRot = rotation();
     Vector3 worldScale = lossyScale();
-    DetachFromParent();
+    Scene& scene = gameObject().scene();
+    if (parentTransform) {
+        DetachFromParent();
+    } else {
+        scene.RemoveRoot(*this);
+    }
     parentTransform = newParent;
     if (newParent) {
         newParent->children.push_back(this);
+    } else {
+        scene.AddRoot(*this);
     }
     if (worldPositionStays) {
         SetPosition(worldPos);

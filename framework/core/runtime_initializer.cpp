@@ -4,6 +4,9 @@
 #include <locale>
 
 #include "framework/core/main_thread_action_container.h"
+#include "framework/remote_config/remote_config_manager.h"
+#include "framework/user/user_data_manager.h"
+#include "services/analytics/analytics_manager.h"
 
 namespace Corvane {
 
@@ -18,6 +21,15 @@ void RuntimeInitializer::InitializeBeforeSceneLoad() {
     // The services join here, in this order, as they are built: consent (which starts the ads, the analytics and
     // the remote-configuration fetch), re-engagement notifications and cross-promotion when their settings exist,
     // the asset-based achievements, the attribution milestones, and last the login.
+
+    // STAND-IN FOR THE CONSENT FLOW, until it is built: outside a privacy-sensitive region consent starts the
+    // analytics services with consent given and then the run's remote-configuration fetch. The consent manager's
+    // initialisation replaces these two calls.
+    Analytics::AnalyticsManager::Instance().Activate(true);
+    auto& remoteConfig = RemoteConfig::RemoteConfigManager::Instance();
+    remoteConfig.FetchAsyncAndActivateForABTest(remoteConfig.GetCacheExpiration(), true);
+
+    SetIsNewLogin(User::UserDataManager::Instance().Login());
 }
 
 }  // namespace Corvane

@@ -32,8 +32,12 @@ constexpr float kDevelopmentTokenDelaySeconds = 10;
 // The frame clock's real time: fetch deadlines follow the clock the loop owns.
 double Now() { return engine::Time::UnscaledTimeAsDouble(); }
 
-// Runs the action on the main thread at the next frame. Callable from any thread once the queue exists.
+// Runs the action on the main thread at the next frame. Callable from any thread once the queue exists; an answer
+// that comes after the scene (and its queue) is gone is dropped.
 void PostOnUpdate(std::function<void()> action) {
+    if (!MainThreadActionContainer::IsInstantiated()) {
+        return;
+    }
     MainThreadActionContainer::Instance().AddActionOnUpdate(std::move(action));
 }
 
@@ -113,13 +117,15 @@ void RemoteConfigManager::SetDefaults() {
 }
 
 engine::TimeSpan RemoteConfigManager::GetCacheExpiration() const {
-    return engine::Platform::Values().isDevelopmentBuild ? engine::TimeSpan::Zero : cacheExpiration;
+    return engine::Platform::Values().isDevelopmentBuild ? engine::TimeSpan::Zero : cacheExpiration.ToTimeSpan();
 }
 
-void RemoteConfigManager::FetchAsync(FetchedEventHandler fetched) { Fetch(GetCacheExpiration(), std::move(fetched), timeout); }
+void RemoteConfigManager::FetchAsync(FetchedEventHandler fetched) {
+    Fetch(GetCacheExpiration(), std::move(fetched), timeout.ToTimeSpan());
+}
 
 void RemoteConfigManager::FetchAsync(engine::TimeSpan expiration, FetchedEventHandler fetched) {
-    Fetch(expiration, std::move(fetched), timeout);
+    Fetch(expiration, std::move(fetched), timeout.ToTimeSpan());
 }
 
 void RemoteConfigManager::FetchAsync(engine::TimeSpan expiration, engine::TimeSpan limit, FetchedEventHandler fetched) {
@@ -127,11 +133,11 @@ void RemoteConfigManager::FetchAsync(engine::TimeSpan expiration, engine::TimeSp
 }
 
 void RemoteConfigManager::FetchAsyncAndActivateFetched(ActivatedHandler activated) {
-    FetchAsyncAndActivateFetched(GetCacheExpiration(), timeout, std::move(activated));
+    FetchAsyncAndActivateFetched(GetCacheExpiration(), timeout.ToTimeSpan(), std::move(activated));
 }
 
 void RemoteConfigManager::FetchAsyncAndActivateFetched(engine::TimeSpan expiration, ActivatedHandler activated) {
-    FetchAsyncAndActivateFetched(expiration, timeout, std::move(activated));
+    FetchAsyncAndActivateFetched(expiration, timeout.ToTimeSpan(), std::move(activated));
 }
 
 void RemoteConfigManager::FetchAsyncAndActivateFetched(engine::TimeSpan expiration, engine::TimeSpan limit,
@@ -249,7 +255,7 @@ void RemoteConfigManager::FetchAsyncAndActivateForABTest(engine::TimeSpan expira
                   RaiseFetchedForABTest(error);
               }
           },
-          timeout);
+          timeout.ToTimeSpan());
 }
 
 void RemoteConfigManager::RaiseFetchedForABTest(Error error) {

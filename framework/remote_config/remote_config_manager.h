@@ -13,6 +13,7 @@
 #include "engine/log/log.h"
 #include "engine/resources/resources.h"
 #include "engine/time/time_span.h"
+#include "framework/core/game_time_span.h"
 #include "framework/core/settings_object.h"
 #include "framework/remote_config/remote_config_binding.h"
 #include "framework/remote_config/remote_config_json.h"
@@ -36,19 +37,19 @@ public:
     using FetchedEventHandler = std::function<void(Error)>;
     using ActivatedHandler = std::function<void(bool)>;
 
-    static constexpr engine::TimeSpan DefaultCacheExpiration{12 * engine::TimeSpan::TicksPerHour};
-    static constexpr engine::TimeSpan DefaultTimeout{30 * engine::TimeSpan::TicksPerSecond};
+    static constexpr GameTimeSpan DefaultCacheExpiration = GameTimeSpan::CreateFromTotalHours(12);
+    static constexpr GameTimeSpan DefaultTimeout = GameTimeSpan::CreateFromTotalSeconds(30);
 
     // How old a cached fetch may be before the service asks its servers again.
-    engine::TimeSpan cacheExpiration = DefaultCacheExpiration;
+    GameTimeSpan cacheExpiration = DefaultCacheExpiration;
     // How long a fetch may take, from the request, the wait for the service to be ready included.
-    engine::TimeSpan timeout = DefaultTimeout;
+    GameTimeSpan timeout = DefaultTimeout;
     // Whether the A/B-test fetch runs when not forced.
     bool isABTesting = false;
     // When false, no fetch is made in a region the consent rules report as sensitive.
     bool usesInGoogleSensitiveRegion = false;
 
-    TUNDRIX_JSON_FIELDS(RemoteConfigManager, isABTesting, usesInGoogleSensitiveRegion)
+    TUNDRIX_JSON_FIELDS(RemoteConfigManager, cacheExpiration, timeout, isABTesting, usesInGoogleSensitiveRegion)
 
     void Init() override;
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <thread>
 
@@ -370,6 +371,33 @@ TEST_F(RemoteConfigManagerTest, DevelopmentBuildAsksForTheTokenTenSecondsAfterTh
     EXPECT_TRUE(calls.Of("installations").empty());
     StepSeconds(1);
     EXPECT_EQ(calls.Of("installations", "GetToken").size(), 1u);
+}
+
+TEST_F(RemoteConfigManagerTest, TheAssetsTimeSpansApplyAndTheCodeDefaultsStandWithoutIt) {
+    EXPECT_EQ(Manager().GetCacheExpiration(), TimeSpan::FromHours(12));
+    EXPECT_EQ(Manager().timeout.ToTimeSpan(), TimeSpan::FromSeconds(30));
+
+    const std::string previousRoot = engine::Resources::Root();
+    const std::string root = storage.Path() + "/resources";
+    std::filesystem::create_directories(root + "/Settings");
+    sdk::testing::WriteFile(root + "/Settings/RemoteConfigManager.json",
+                            R"({"cacheExpiration": {"unit": 2, "value": 1}, "timeout": {"unit": 4, "value": 2},
+                                "isABTesting": true})");
+    engine::Resources::SetRoot(root);
+    SettingsObjects::ResetAll();
+    auto& authored = Manager();
+    engine::Resources::SetRoot(previousRoot);
+    EXPECT_EQ(authored.GetCacheExpiration(), TimeSpan::FromHours(1));
+    EXPECT_TRUE(authored.IsABTesting());
+
+    UseRemoteConfig(R"({"answer_thread": "main", "outcome": "timeout"})");
+    MakeAnalyticsReady();
+    Outcomes fetched;
+    authored.FetchAsync(fetched.Handler());
+    StepSeconds(1.9f);
+    EXPECT_TRUE(fetched.errors.empty());
+    StepSeconds(0.5f);
+    EXPECT_EQ(fetched.errors, std::vector<Error>{Error::Timeout});
 }
 
 TEST_F(RemoteConfigManagerTest, QuittingActivatesTheLastFetchedValues) {

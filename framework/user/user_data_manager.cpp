@@ -147,8 +147,8 @@ bool UserDataManager::Login() {
         data.ContinuousLoginDays = days == 1 ? data.ContinuousLoginDays + 1 : 1;
         newDay = true;
     }
-    // A clock set back keeps the later date, so that setting it forward again cannot count a day twice.
-    data.SetLastLoginDate(std::max(now, last));
+    // Every start, a clock set back included, stores its own date.
+    data.SetLastLoginDate(now);
     Save();
     AchievementChecks::CheckLoginAchievements();
     return newDay;

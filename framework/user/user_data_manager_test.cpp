@@ -66,9 +66,9 @@ TEST_F(UserDataManagerTest, LoginCountsCalendarDaysByLocalMidnight) {
         {"clock set back",
          {DateTime(2024, 3, 10, 9, 0, 0), DateTime(2024, 3, 9, 9, 0, 0), DateTime(2024, 3, 10, 10, 0, 0),
           DateTime(2024, 3, 11, 9, 0, 0)},
-         {true, false, false, true},
-         2,
-         2},
+         {true, false, true, true},
+         3,
+         3},
     };
     for (const auto& c : cases) {
         PlayerPrefs::DeleteEncryptedKey("UserData");
@@ -84,14 +84,14 @@ TEST_F(UserDataManagerTest, LoginCountsCalendarDaysByLocalMidnight) {
     }
 }
 
-TEST_F(UserDataManagerTest, SameDayStartMovesTheLastLoginButAClockSetBackKeepsTheLaterDate) {
+TEST_F(UserDataManagerTest, SameDayStartMovesTheLastLoginAndAClockSetBackStoresTheEarlierDate) {
     Manager().Login();
     clock.SetNow(DateTime(2024, 3, 10, 18, 30, 0));
     EXPECT_FALSE(Restart().Login());
     EXPECT_EQ(Manager().Data().lastLongDateString, "20240310183000");
     clock.SetNow(DateTime(2024, 3, 9, 8, 0, 0));
     EXPECT_FALSE(Restart().Login());
-    EXPECT_EQ(Manager().Data().lastLongDateString, "20240310183000");
+    EXPECT_EQ(Manager().Data().lastLongDateString, "20240309080000");
     EXPECT_EQ(Manager().GetTotalLoginDays(), 1);
 }
 
@@ -203,6 +203,9 @@ TEST_F(UserDataManagerTest, ConversionValueTypeFollowsTheABTestFetch) {
 }
 
 TEST_F(UserDataManagerTest, EmptyRemoteConversionValueTypeIsAnErrorAndKeepsTheType) {
+    UseSdk(R"({"analytics": {"dependency_seconds": 0, "answer_thread": "main"},
+               "remote_config": {"fetch_seconds": 0, "answer_thread": "main",
+                                 "values": {"conversion_value_type": ""}}})");
     auto& m = Manager();
     engine::LogCapture log;
     Analytics::AnalyticsServices::Instance().InitFirebaseAnalytics(true);
