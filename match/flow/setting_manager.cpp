@@ -9,6 +9,7 @@
 #include "engine/platform/platform.h"
 #include "framework/remote_config/remote_config_manager.h"
 #include "framework/storage/key_value_store.h"
+#include "framework/vibration/vibration_manager.h"
 #include "match/flow/lang_localizer.h"
 #include "match/flow/lang_preference.h"
 #include "match/flow/state_manager.h"
@@ -72,10 +73,16 @@ void SettingManager::AwakeValidly() {
 }
 
 void SettingManager::SubscribeSettings() {
+    // Switching vibration on buzzes once; the start-up value does not.
     RPEnableVibration
         .Subscribe([this](bool value) {
+            auto& vibration = Corvane::Vibration::VibrationManager::Instance();
+            vibration.SetEnable(value);
             store->Set(Keys::vibration, value);
             store->Save();
+            if (!isInInit && value) {
+                vibration.Vibrate(Corvane::Vibration::VibrationManager::VibrationType::EngineVibrate);
+            }
         })
         .AddTo(subscriptions);
     RPEnableSound

@@ -28,7 +28,9 @@
 #include "match/flow/state_manager.h"
 #include "match/presentation/sound_manager.h"
 #include "engine/log/log.h"
+#include "sdk/call_log.h"
 #include "sdk/sdk_config.h"
+#include "framework/vibration/vibration_manager.h"
 #include "sdk/stand_ins.h"
 #include "sdk/worker.h"
 
@@ -132,6 +134,18 @@ TEST_F(SettingManagerTest, ThePlayersSettingsOutliveARestart) {
     EXPECT_TRUE(Settings().RPEnableBatterySaver.Value());
     EXPECT_EQ(Settings().RPLanguageSetting.Value(), LangLocalizer::ChineseSimplified);
     EXPECT_EQ(LangLocalizer::Loc("title.start"), "开始");
+}
+
+TEST_F(SettingManagerTest, SwitchingVibrationOnBuzzesOnceAndTheStartUpValueNever) {
+    sdk::CallRecorder calls;
+    Load();
+    EXPECT_TRUE(Corvane::Vibration::VibrationManager::Instance().Enable());
+    EXPECT_TRUE(calls.Of("vibrator", "engine_vibrate").empty());
+    Settings().RPEnableVibration.SetValue(false);
+    EXPECT_FALSE(Corvane::Vibration::VibrationManager::Instance().Enable());
+    EXPECT_TRUE(calls.Of("vibrator", "engine_vibrate").empty());
+    Settings().RPEnableVibration.SetValue(true);
+    EXPECT_EQ(calls.Of("vibrator", "engine_vibrate").size(), 1u);
 }
 
 TEST_F(SettingManagerTest, TheBatterySaverHalvesTheWakeUpResolutionAndTheFrameRate) {
@@ -252,7 +266,7 @@ TEST_F(SettingManagerTest, EveryFetchOutcomeLeadsToTitleWithTheFetchedValuesOrTh
             })
             .AddTo(watch);
         auto& remote = Corvane::RemoteConfig::RemoteConfigManager::Instance();
-        remote.timeout = engine::TimeSpan::FromSeconds(2);
+        remote.timeout = GameTimeSpan(GameTimeSpan::TimeUnit::Seconds, 2);
         Corvane::Analytics::AnalyticsServices::Instance().InitFirebaseAnalytics(true);
         remote.FetchAsyncAndActivateForABTest(true);
         for (int frame = 0; frame < 60 * 4 && S::Current() == &S::Init; ++frame) world->loop.Frame(1.0f / 60);
