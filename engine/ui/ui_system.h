@@ -7,6 +7,7 @@
 #include "engine/core/rect.h"
 #include "engine/render/render_backend.h"
 #include "engine/render/render_system.h"
+#include "engine/ui/text_generator.h"
 
 namespace engine {
 
@@ -105,6 +106,14 @@ class UISystem final : public CanvasDrawer {
     std::vector<uint32_t> indices;
     std::vector<UIVertex> scratch;
     std::vector<uint32_t> scratchIndices;
+    // The notice shown when nothing at all draws on the screen.
+    void DrawNotice(RenderSystem& renderer);
+    TextGenerator noticeText;
+    std::vector<UIVertex> noticeVertices;
+    std::vector<uint32_t> noticeIndices;
+    int noticeWidth = 0;
+    int noticeHeight = 0;
+    uint64_t noticeGeneration = 0;
     CanvasDraw* building = nullptr;
     uint64_t buildFrame = 0;
 };
