@@ -42,6 +42,10 @@ int RunGame(const CommandLine& commandLine) {
         engine::Platform::Values().systemLanguage = commandLine.language;
     }
     engine::Log::Info("Tundrix.io starting, data in " + dataDir);
+    if (commandLine.matches) {
+        // Matches cannot be played yet; the run goes on as a plain run of frames.
+        engine::Log::Warning("--matches: matches cannot be played yet; running frames only");
+    }
 
     Presentation presentation;
     if (!presentation.Start(commandLine, &error)) {

@@ -6,10 +6,13 @@
 #include "engine/core/startup_hooks.h"
 #include "framework/core/main_thread_action_container.h"
 #include "framework/core/runtime_initializer.h"
+#include "match/flow/paramater_manager.h"
+#include "match/flow/setting_manager.h"
 #include "match/flow/state_manager.h"
 #include "game/prefabs/effect_prefabs.h"
 #include "match/presentation/pool_manager.h"
 #include "match/presentation/sound_manager.h"
+#include "match/progress/score_manager.h"
 
 void RegisterStartupHooks() {
     engine::StartupHooks::Clear();
@@ -50,6 +53,9 @@ void BuildPoolManager() {
 
 void BuildGameScene() {
     engine::GameObject::Create("StateManager").AddComponent<StateManager>();
+    engine::GameObject::Create("SettingManager").AddComponent<SettingManager>();
+    engine::GameObject::Create("ParamaterManager").AddComponent<ParamaterManager>();
+    engine::GameObject::Create("ScoreManager").AddComponent<ScoreManager>();
     BuildSoundManager();
     BuildPoolManager();
 }

@@ -3,10 +3,13 @@
 #include <atomic>
 #include <mutex>
 
+#include "engine/input/input.h"
 #include "engine/log/format.h"
 #include "engine/log/log.h"
 #include "engine/platform/platform.h"
+#include "framework/remote_config/remote_config_manager.h"
 #include "framework/storage/key_value_store.h"
+#include "framework/vibration/vibration_manager.h"
 #include "match/flow/lang_localizer.h"
 #include "match/flow/lang_preference.h"
 #include "match/flow/state_manager.h"
@@ -30,72 +33,6 @@ TokenInbox& Inbox() {
 
 }  // namespace
 
-std::span<const SettingManager::BoundMember> SettingManager::BoundMembers() {
-    // Field order; the key is the remote-configuration key.
-    static const BoundMember members[] = {
-        {"enable_snowball_bounce", &SettingManager::enableSnowballBounce},
-        {"enable_break_field", &SettingManager::enableBreakField},
-        {"enable_prev_life_saver_reward", &SettingManager::enablePrevLifeSaverReward},
-        {"enable_collect_name", &SettingManager::enableCollectName},
-        {"enable_matching_ui", &SettingManager::enableMatchingUI},
-        {"enable_kill_camera_result", &SettingManager::enableKillCameraResult},
-        {"intersticial_sec", &SettingManager::intersticialSec},
-        {"play_count_for_first_rate_dialog", &SettingManager::playCountForFistRating},
-        {"enable_cross_platform", &SettingManager::enableCrossPlatform},
-        {"enable_ingame_praise", &SettingManager::enableInGamePraise},
-        {"enable_sontaku_ai", &SettingManager::enableSontakuAI},
-        {"victory_rate_dilution_count", &SettingManager::victoryRateDilutionCount},
-        {"enable_individual_difficulty", &SettingManager::enableIndividualDifficulty},
-        {"enemys_move_sensitivity_when_player_lose", &SettingManager::enemysMoveSensitivityWhenPlayerLose},
-        {"enemys_move_sensitivity_when_player_win", &SettingManager::enemysMoveSensitivityWhenPlayerWin},
-        {"players_blow_power_when_player_lose", &SettingManager::playersBlowPowerRateWhenPlayerLose},
-        {"players_blow_power_when_player_win", &SettingManager::playersBlowPowerRateWhenPlayerWin},
-        {"enemys_blow_power_when_player_lose", &SettingManager::enemysBlowPowerRateWhenPlayerLose},
-        {"enemys_blow_power_when_player_win", &SettingManager::enemysBlowPowerRateWhenPlayerWin},
-        {"attack_player_ai_magnification", &SettingManager::attackPlayerAiMagnification},
-        {"guard_wall_for_beginner", &SettingManager::guardWallForBeginner},
-        {"no_intersticial_when_no_knockout", &SettingManager::noIntersticialWhenNoKnockout},
-        {"play_count_to_show_detailed_tutorial", &SettingManager::playCountToShowDetailedTutorial},
-        {"time_to_display_tutorial_close_button", &SettingManager::timeToDisplayTutorialCloseButton},
-        {"enable_knockout_effect", &SettingManager::enableKnockoutEffect},
-        {"enable_small_number_at_first", &SettingManager::enableSmallNumberAtFirst},
-        {"number_of_people_at_fist", &SettingManager::numberOfPeopleAtFirst},
-        {"confirmed_result_reward", &SettingManager::confirmedResultReward},
-        {"result_reward_frequency", &SettingManager::resultRewardFrequency},
-        {"order_of_viewing_reward_within_this", &SettingManager::orderOfViewingRewardWithinThis},
-        {"enable_present_lifesaver_when_low_order", &SettingManager::enablePresentLifeSaverWhenLowOrder},
-        {"correct_highest_position_name", &SettingManager::correctHighestPositionName},
-        {"change_blowing_text", &SettingManager::changeBlowingText},
-        {"format_ranks_roman_numbers", &SettingManager::formatRanksRomanNumbers},
-        {"grey_out_completed_achievements", &SettingManager::greyOutCompletedAchievements},
-        {"show_locked_skins", &SettingManager::showLockedSkins},
-        {"postgame_ad_button_text_variation", &SettingManager::postgameAdButtonTextVariation},
-        {"hide_postgame_ad_button_mini_roulette", &SettingManager::hidePostgameAdButtonMiniRoulette},
-        {"disable_postgame_ad_roulette", &SettingManager::disablePostgameAdRoulette},
-        {"enable_revive_ad_reward", &SettingManager::enableReviveAdReward},
-        {"darken_background_revive_ad", &SettingManager::darkenBackgroundReviveAd},
-        {"time_of_one_play", &SettingManager::timeOfOnePlay},
-        {"time_of_one_play_new", &SettingManager::timeOfOnePlayNew},
-        {"enable_timer", &SettingManager::enableTimer},
-        {"enable_timer_new", &SettingManager::enableTimerNew},
-        {"enable_halftime", &SettingManager::enableHalftime},
-        {"enable_halftime_new", &SettingManager::enableHalftimeNew},
-        {"enable_level_setting", &SettingManager::enableLevelSetting},
-        {"enable_battle_item", &SettingManager::enableBattleItem},
-        {"enable_intersticial_before_halftime", &SettingManager::enableIntersticialBeforeHalfTime},
-        {"enable_daily_mission", &SettingManager::enableDailyMission},
-        {"enable_daily_mission_second", &SettingManager::enableDailyMissionSecond},
-        {"enable_result_lottery", &SettingManager::enableResultLottery},
-        {"enable_reward_interstitial", &SettingManager::enableRewardInterstitial},
-        {"iv_for_kill_zero_sec", &SettingManager::ivForKillZeroSec},
-        {"enable_sound", &SettingManager::enableSound},
-        {"show_iv_before_result", &SettingManager::showInterstitialBeforeResult},
-        {"show_dialog_before_iv", &SettingManager::showDialogBeforeInterstitial},
-        {"use_dynamic_time_of_one_play", &SettingManager::useDynamicTimeOfOnePlay},
-    };
-    return members;
-}
-
 void SettingManager::AwakeValidly() {
     backKeyLeavesApplication = true;
     store = &Corvane::Storages::KeyValueStore::Get(StoreName);
@@ -113,13 +50,39 @@ void SettingManager::AwakeValidly() {
     SubscribeSettings();
     isInInit = false;
     StartCoroutine(WaitFetch());
+
+    // Each bound field's value now becomes its key's default.
+    registeredTimeOfOnePlayNew = timeOfOnePlayNew;
+    auto& remoteConfig = Corvane::RemoteConfig::RemoteConfigManager::Instance();
+    remoteConfig.RegisterRemoteConfigValuesInCurrentScene();
+    engine::Ref<SettingManager> self(this);
+    remoteConfig.AddFetchedForABTestEventListener(
+        [self] {
+            engine::Log::Info("fetch and activate");
+            if (SettingManager* live = self.Get()) {
+                live->successFetch = true;
+                live->finished = true;
+            }
+        },
+        [self](Corvane::RemoteConfig::RemoteConfigManager::Error) {
+            engine::Log::Info("failed fetching");
+            if (SettingManager* live = self.Get()) {
+                live->finished = true;
+            }
+        });
 }
 
 void SettingManager::SubscribeSettings() {
+    // Switching vibration on buzzes once; the start-up value does not.
     RPEnableVibration
         .Subscribe([this](bool value) {
+            auto& vibration = Corvane::Vibration::VibrationManager::Instance();
+            vibration.SetEnable(value);
             store->Set(Keys::vibration, value);
             store->Save();
+            if (!isInInit && value) {
+                vibration.Vibrate(Corvane::Vibration::VibrationManager::VibrationType::EngineVibrate);
+            }
         })
         .AddTo(subscriptions);
     RPEnableSound
@@ -178,15 +141,17 @@ engine::Routine SettingManager::WaitFetch() {
     }
     engine::Log::Info(successFetch ? "True" : "False");
     if (successFetch) {
-        const int lengthBefore = timeOfOnePlayNew;
+        Corvane::RemoteConfig::RemoteConfigManager::Instance().ActivateFetched();
         co_await engine::Seconds{ActivationWaitSeconds};
+        // A fetched length of no seconds or fewer is no match length: the registered default stays.
         if (timeOfOnePlayNew <= 0) {
             engine::Log::Warning(engine::Format("time_of_one_play_new = {0} is not a match length; keeping {1}",
-                                                timeOfOnePlayNew, lengthBefore));
-            timeOfOnePlayNew = lengthBefore;
+                                                timeOfOnePlayNew, registeredTimeOfOnePlayNew));
+            timeOfOnePlayNew = registeredTimeOfOnePlayNew;
         }
     }
     RPTimeSetting.SetValue(timeOfOnePlayNew);
+    engine::Log::Info("ShiftTo Title");
     StateManager::Instance().ShiftTo(StateManager::Title);
 }
 
@@ -203,6 +168,9 @@ void SettingManager::LogFirebaseInstanceID() {
 }
 
 void SettingManager::Update() {
+    if (backKeyLeavesApplication && engine::Input::BackKeyDown()) {
+        engine::Platform::Quit();
+    }
     TokenInbox& inbox = Inbox();
     if (inbox.full.exchange(false, std::memory_order_acq_rel)) {
         std::lock_guard guard(inbox.lock);

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <span>
+#include <tuple>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -10,6 +9,7 @@
 #include "engine/rx/disposable.h"
 #include "engine/rx/reactive_property.h"
 #include "framework/core/singleton_behaviour.h"
+#include "framework/remote_config/remote_config_binding_factory.h"
 
 namespace Corvane::Storages {
 class KeyValueStore;
@@ -21,7 +21,8 @@ class KeyValueStore;
 // settings and the current match length are observable; vibration, sound and the battery saver are kept in the
 // store "SnowballSetting", the language in the text table's preference. At start-up it waits for the outcome of
 // the remote-configuration fetch and then leaves Init for Title, the only way out of Init.
-class SettingManager : public SingletonBehaviour<SettingManager> {
+class SettingManager : public SingletonBehaviour<SettingManager>,
+                       public Corvane::RemoteConfig::RemoteConfigurable<SettingManager> {
 public:
     static constexpr const char* StoreName = "SnowballSetting";
     struct Keys {
@@ -117,13 +118,70 @@ public:
     int SkinRewardCoinSilver() const { return skinRewardCoinSilver; }
     int SkinRewardCoinGold() const { return skinRewardCoinGold; }
 
-    // One tuning value bound to a remote-configuration key; the list is in field order.
-    using BoundField = std::variant<bool SettingManager::*, int SettingManager::*, float SettingManager::*>;
-    struct BoundMember {
-        const char* key;
-        BoundField field;
-    };
-    static std::span<const BoundMember> BoundMembers();
+    // The bound tuning values, in field order, each with its remote-configuration key.
+    static auto RemoteConfigValues() {
+        using Corvane::RemoteConfig::Bind;
+        return std::tuple{
+            Bind("enable_snowball_bounce", &SettingManager::enableSnowballBounce),
+            Bind("enable_break_field", &SettingManager::enableBreakField),
+            Bind("enable_prev_life_saver_reward", &SettingManager::enablePrevLifeSaverReward),
+            Bind("enable_collect_name", &SettingManager::enableCollectName),
+            Bind("enable_matching_ui", &SettingManager::enableMatchingUI),
+            Bind("enable_kill_camera_result", &SettingManager::enableKillCameraResult),
+            Bind("intersticial_sec", &SettingManager::intersticialSec),
+            Bind("play_count_for_first_rate_dialog", &SettingManager::playCountForFistRating),
+            Bind("enable_cross_platform", &SettingManager::enableCrossPlatform),
+            Bind("enable_ingame_praise", &SettingManager::enableInGamePraise),
+            Bind("enable_sontaku_ai", &SettingManager::enableSontakuAI),
+            Bind("victory_rate_dilution_count", &SettingManager::victoryRateDilutionCount),
+            Bind("enable_individual_difficulty", &SettingManager::enableIndividualDifficulty),
+            Bind("enemys_move_sensitivity_when_player_lose", &SettingManager::enemysMoveSensitivityWhenPlayerLose),
+            Bind("enemys_move_sensitivity_when_player_win", &SettingManager::enemysMoveSensitivityWhenPlayerWin),
+            Bind("players_blow_power_when_player_lose", &SettingManager::playersBlowPowerRateWhenPlayerLose),
+            Bind("players_blow_power_when_player_win", &SettingManager::playersBlowPowerRateWhenPlayerWin),
+            Bind("enemys_blow_power_when_player_lose", &SettingManager::enemysBlowPowerRateWhenPlayerLose),
+            Bind("enemys_blow_power_when_player_win", &SettingManager::enemysBlowPowerRateWhenPlayerWin),
+            Bind("attack_player_ai_magnification", &SettingManager::attackPlayerAiMagnification),
+            Bind("guard_wall_for_beginner", &SettingManager::guardWallForBeginner),
+            Bind("no_intersticial_when_no_knockout", &SettingManager::noIntersticialWhenNoKnockout),
+            Bind("play_count_to_show_detailed_tutorial", &SettingManager::playCountToShowDetailedTutorial),
+            Bind("time_to_display_tutorial_close_button", &SettingManager::timeToDisplayTutorialCloseButton),
+            Bind("enable_knockout_effect", &SettingManager::enableKnockoutEffect),
+            Bind("enable_small_number_at_first", &SettingManager::enableSmallNumberAtFirst),
+            Bind("number_of_people_at_fist", &SettingManager::numberOfPeopleAtFirst),
+            Bind("confirmed_result_reward", &SettingManager::confirmedResultReward),
+            Bind("result_reward_frequency", &SettingManager::resultRewardFrequency),
+            Bind("order_of_viewing_reward_within_this", &SettingManager::orderOfViewingRewardWithinThis),
+            Bind("enable_present_lifesaver_when_low_order", &SettingManager::enablePresentLifeSaverWhenLowOrder),
+            Bind("correct_highest_position_name", &SettingManager::correctHighestPositionName),
+            Bind("change_blowing_text", &SettingManager::changeBlowingText),
+            Bind("format_ranks_roman_numbers", &SettingManager::formatRanksRomanNumbers),
+            Bind("grey_out_completed_achievements", &SettingManager::greyOutCompletedAchievements),
+            Bind("show_locked_skins", &SettingManager::showLockedSkins),
+            Bind("postgame_ad_button_text_variation", &SettingManager::postgameAdButtonTextVariation),
+            Bind("hide_postgame_ad_button_mini_roulette", &SettingManager::hidePostgameAdButtonMiniRoulette),
+            Bind("disable_postgame_ad_roulette", &SettingManager::disablePostgameAdRoulette),
+            Bind("enable_revive_ad_reward", &SettingManager::enableReviveAdReward),
+            Bind("darken_background_revive_ad", &SettingManager::darkenBackgroundReviveAd),
+            Bind("time_of_one_play", &SettingManager::timeOfOnePlay),
+            Bind("time_of_one_play_new", &SettingManager::timeOfOnePlayNew),
+            Bind("enable_timer", &SettingManager::enableTimer),
+            Bind("enable_timer_new", &SettingManager::enableTimerNew),
+            Bind("enable_halftime", &SettingManager::enableHalftime),
+            Bind("enable_halftime_new", &SettingManager::enableHalftimeNew),
+            Bind("enable_level_setting", &SettingManager::enableLevelSetting),
+            Bind("enable_battle_item", &SettingManager::enableBattleItem),
+            Bind("enable_intersticial_before_halftime", &SettingManager::enableIntersticialBeforeHalfTime),
+            Bind("enable_daily_mission", &SettingManager::enableDailyMission),
+            Bind("enable_daily_mission_second", &SettingManager::enableDailyMissionSecond),
+            Bind("enable_result_lottery", &SettingManager::enableResultLottery),
+            Bind("enable_reward_interstitial", &SettingManager::enableRewardInterstitial),
+            Bind("iv_for_kill_zero_sec", &SettingManager::ivForKillZeroSec),
+            Bind("enable_sound", &SettingManager::enableSound),
+            Bind("show_iv_before_result", &SettingManager::showInterstitialBeforeResult),
+            Bind("show_dialog_before_iv", &SettingManager::showDialogBeforeInterstitial),
+            Bind("use_dynamic_time_of_one_play", &SettingManager::useDynamicTimeOfOnePlay)};
+    }
 
     // Asks the analytics service for its installation token, forcing a refresh; the token is kept here and never
     // logged or shown.
@@ -213,6 +271,8 @@ private:
     int defWidth = 0;
     int defHeight = 0;
     bool isInInit = true;
+    // The match length when the bound fields were registered: the default a fetched length must improve on.
+    int registeredTimeOfOnePlayNew = 0;
     bool successFetch = false;
     bool finished = false;
     // The back key ends the program.

@@ -2,9 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/time/time_span.h"
+#include "framework/remote_config/remote_config_manager.h"
+#include "sdk/test_support.h"
+#include "services/analytics/analytics_manager.h"
+#include "services/analytics/analytics_services.h"
+
 #include <memory>
+#include <optional>
 #include <regex>
 
+#include "engine/input/input.h"
 #include "engine/loop/loop.h"
 #include "engine/platform/platform.h"
 #include "engine/storage/preference_store.h"
@@ -20,7 +28,9 @@
 #include "match/flow/state_manager.h"
 #include "match/presentation/sound_manager.h"
 #include "engine/log/log.h"
+#include "sdk/call_log.h"
 #include "sdk/sdk_config.h"
+#include "framework/vibration/vibration_manager.h"
 #include "sdk/stand_ins.h"
 #include "sdk/worker.h"
 
@@ -43,10 +53,12 @@ protected:
 
     static void Clean() {
         sdk::StandIns::ResetAll();
+        sdk::testing::ResetClock();
+        engine::Input::Reset();
         StateManager::ResetForTests();
         engine::Platform::Reset();
-        engine::Time::Reset();
         Corvane::SettingsObjects::ResetAll();
+        Corvane::Analytics::AnalyticsManager::ResetInstance();
         LangLocalizer::ResetForTests();
     }
 
@@ -124,6 +136,18 @@ TEST_F(SettingManagerTest, ThePlayersSettingsOutliveARestart) {
     EXPECT_EQ(LangLocalizer::Loc("title.start"), "开始");
 }
 
+TEST_F(SettingManagerTest, SwitchingVibrationOnBuzzesOnceAndTheStartUpValueNever) {
+    sdk::CallRecorder calls;
+    Load();
+    EXPECT_TRUE(Corvane::Vibration::VibrationManager::Instance().Enable());
+    EXPECT_TRUE(calls.Of("vibrator", "engine_vibrate").empty());
+    Settings().RPEnableVibration.SetValue(false);
+    EXPECT_FALSE(Corvane::Vibration::VibrationManager::Instance().Enable());
+    EXPECT_TRUE(calls.Of("vibrator", "engine_vibrate").empty());
+    Settings().RPEnableVibration.SetValue(true);
+    EXPECT_EQ(calls.Of("vibrator", "engine_vibrate").size(), 1u);
+}
+
 TEST_F(SettingManagerTest, TheBatterySaverHalvesTheWakeUpResolutionAndTheFrameRate) {
     Load();
     Settings().RPEnableBatterySaver.SetValue(true);
@@ -149,23 +173,38 @@ TEST_F(SettingManagerTest, OnlyAPositiveMatchLengthBecomesTheMatchLength) {
     EXPECT_EQ(Settings().TimeOfOnePlayNew(), 45);
 }
 
-TEST_F(SettingManagerTest, TheTuningValuesStartAtTheirCodeDefaults) {
+TEST_F(SettingManagerTest, EveryBoundFieldRegistersItsCodeDefaultUnderItsKey) {
     Load();
+    auto& remote = Corvane::RemoteConfig::RemoteConfigManager::Instance();
+    using Corvane::RemoteConfig::DefaultValue;
+    EXPECT_EQ(remote.BindingCount(), 59u);
+    const auto& defaults = remote.GetDefaults();
+    EXPECT_EQ(defaults.size(), 59u);
+    const std::vector<std::pair<std::string, DefaultValue>> cases = {
+        {"enable_snowball_bounce", false},
+        {"enable_break_field", true},
+        {"intersticial_sec", int64_t{30}},
+        {"play_count_for_first_rate_dialog", int64_t{5}},
+        {"victory_rate_dilution_count", int64_t{6}},
+        {"enemys_move_sensitivity_when_player_lose", static_cast<double>(0.06f)},
+        {"players_blow_power_when_player_win", static_cast<double>(1.2f)},
+        {"time_to_display_tutorial_close_button", 3.0},
+        {"number_of_people_at_fist", int64_t{4}},
+        {"time_of_one_play", int64_t{40}},
+        {"time_of_one_play_new", int64_t{60}},
+        {"enable_daily_mission", true},
+        {"enable_daily_mission_second", false},
+        {"iv_for_kill_zero_sec", int64_t{30}},
+        {"enable_sound", false},
+        {"use_dynamic_time_of_one_play", true},
+    };
+    for (const auto& [key, value] : cases) {
+        ASSERT_TRUE(defaults.count(key)) << key;
+        EXPECT_EQ(defaults.at(key), value) << key;
+    }
     const SettingManager& s = Settings();
-    ASSERT_EQ(SettingManager::BoundMembers().size(), 59u);
-    EXPECT_EQ(std::string(SettingManager::BoundMembers().front().key), "enable_snowball_bounce");
-    EXPECT_EQ(std::string(SettingManager::BoundMembers().back().key), "use_dynamic_time_of_one_play");
-    EXPECT_FALSE(s.EnableSnowballBounce());
-    EXPECT_TRUE(s.EnableBreakField());
     EXPECT_EQ(s.IntersticialSec(), 30.0f);
-    EXPECT_EQ(s.PlayCountForFistRating(), 5);
-    EXPECT_EQ(s.VictoryRateDilutionCount(), 6);
-    EXPECT_FLOAT_EQ(s.EnemysMoveSensitivityWhenPlayerLose(), 0.06f);
-    EXPECT_FLOAT_EQ(s.TimeToDisplayTutorialCloseButton(), 3.0f);
-    EXPECT_EQ(s.NumberOfPeopleAtFirst(), 4);
-    EXPECT_EQ(s.TimeOfOnePlayNew(), 60);
     EXPECT_EQ(s.IVForKillZeroSec(), 30);
-    EXPECT_TRUE(s.UseDynamicTimeOfOnePlay());
     EXPECT_TRUE(s.UseAltSkins());
     EXPECT_EQ(s.SkinRewardCoinBronze(), 100);
     EXPECT_EQ(s.SkinRewardCoinSilver(), 300);
@@ -183,6 +222,84 @@ TEST_F(SettingManagerTest, TheSecondMissionModeFollowsItsOwnKeyAndTheLevelLayout
     EXPECT_FALSE(ParamaterManager::Instance().UseNewUI());
     SetTuningValue(Settings(), "enable_level_setting", true);
     EXPECT_TRUE(ParamaterManager::Instance().UseNewUI());
+}
+
+// What the remote-configuration service will answer: its answers come on the main thread, 0.1 s after a request,
+// unless remoteConfig says otherwise.
+void Fetch(const std::string& remoteConfig) {
+    engine::Json settings = engine::Json::parse(R"({"analytics": {"dependency_seconds": 0, "answer_thread": "main"},
+        "remote_config": {"answer_thread": "main", "fetch_seconds": 0.1, "activate_seconds": 0}})");
+    settings["remote_config"].update(engine::Json::parse(remoteConfig));
+    sdk::SdkConfig::UseSettings(settings);
+}
+
+struct FetchCase {
+    const char* name;
+    std::string remoteConfig;
+    bool succeeds;
+    int matchLength;
+    bool levelLayout;
+};
+
+TEST_F(SettingManagerTest, EveryFetchOutcomeLeadsToTitleWithTheFetchedValuesOrTheDefaults) {
+    const FetchCase cases[] = {
+        {"fetched", R"({"values": {"time_of_one_play_new": 45, "enable_level_setting": true}})", true, 45, true},
+        {"failed", R"({"outcome": "failure", "values": {"time_of_one_play_new": 45}})", false, 60, false},
+        {"canceled", R"({"outcome": "canceled", "values": {"time_of_one_play_new": 45}})", false, 60, false},
+        {"timed out", R"({"outcome": "timeout", "values": {"time_of_one_play_new": 45}})", false, 60, false},
+        {"zero length", R"({"values": {"time_of_one_play_new": 0, "enable_level_setting": true}})", true, 60, true},
+        {"negative length", R"({"values": {"time_of_one_play_new": -30}})", true, 60, false},
+    };
+    for (const FetchCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Clean();
+        Fetch(c.remoteConfig);
+        Load();
+        engine::LogCapture log;
+        std::optional<int> lengthAtTitle;
+        std::optional<int> propertyAtTitle;
+        engine::rx::CompositeDisposable watch;
+        S::Title.OnStart()
+            .Subscribe([&] {
+                lengthAtTitle = Settings().TimeOfOnePlayNew();
+                propertyAtTitle = Settings().RPTimeSetting.Value();
+            })
+            .AddTo(watch);
+        auto& remote = Corvane::RemoteConfig::RemoteConfigManager::Instance();
+        remote.timeout = GameTimeSpan(GameTimeSpan::TimeUnit::Seconds, 2);
+        Corvane::Analytics::AnalyticsServices::Instance().InitFirebaseAnalytics(true);
+        remote.FetchAsyncAndActivateForABTest(true);
+        for (int frame = 0; frame < 60 * 4 && S::Current() == &S::Init; ++frame) world->loop.Frame(1.0f / 60);
+        EXPECT_EQ(S::Current(), &S::Title);
+        EXPECT_EQ(Settings().IsFetchSucceeded(), c.succeeds);
+        EXPECT_TRUE(log.Contains(c.succeeds ? "fetch and activate" : "failed fetching"));
+        EXPECT_TRUE(log.Contains(c.succeeds ? "True" : "False"));
+        EXPECT_EQ(lengthAtTitle, c.matchLength);
+        EXPECT_EQ(propertyAtTitle, c.matchLength);
+        EXPECT_EQ(Settings().EnableLevelSetting(), c.levelLayout);
+        EXPECT_EQ(Settings().VictoryRateDilutionCount(), 6);
+    }
+}
+
+TEST_F(SettingManagerTest, AFetchedSoundDefaultLeavesAFirstLaunchSilent) {
+    Fetch(R"({"values": {"enable_sound": true}})");
+    Load();
+    Corvane::Analytics::AnalyticsServices::Instance().InitFirebaseAnalytics(true);
+    Corvane::RemoteConfig::RemoteConfigManager::Instance().FetchAsyncAndActivateForABTest(true);
+    for (int frame = 0; frame < 120 && S::Current() == &S::Init; ++frame) world->loop.Frame(1.0f / 60);
+    ASSERT_EQ(S::Current(), &S::Title);
+    EXPECT_TRUE(Settings().EnableSound());
+    EXPECT_FALSE(Settings().RPEnableSound.Value());
+}
+
+TEST_F(SettingManagerTest, TheBackKeyEndsTheProgram) {
+    Load();
+    world->loop.Frame(1.0f / 60);
+    EXPECT_FALSE(engine::Platform::Values().quitRequested);
+    engine::Input::FeedBackKey();
+    engine::Input::BeginFrame();  // what the window's input system does at the start of a frame
+    world->loop.Frame(1.0f / 60);
+    EXPECT_TRUE(engine::Platform::Values().quitRequested);
 }
 
 TEST_F(SettingManagerTest, WithNoFetchTheGameStaysInInit) {

@@ -5,23 +5,23 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
-#include <variant>
 
 #include "match/flow/setting_manager.h"
 
 template <typename T>
 void SetTuningValue(SettingManager& settings, std::string_view key, T value) {
-    for (const SettingManager::BoundMember& member : SettingManager::BoundMembers()) {
-        if (key == member.key) {
-            std::visit(
-                [&](auto field) {
-                    using Field = std::remove_reference_t<decltype(settings.*field)>;
-                    settings.*field = static_cast<Field>(value);
-                },
-                member.field);
-            return;
+    bool found = false;
+    auto write = [&](const auto& row) {
+        if (row.key == key) {
+            auto& field = settings.*(row.member);
+            field = static_cast<std::remove_reference_t<decltype(field)>>(value);
+            found = true;
         }
+    };
+    std::apply([&](const auto&... row) { (write(row), ...); }, SettingManager::RemoteConfigValues());
+    if (!found) {
+        throw std::invalid_argument("no tuning value is bound to " + std::string(key));
     }
-    throw std::invalid_argument("no tuning value is bound to " + std::string(key));
 }

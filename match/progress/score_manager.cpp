@@ -7,6 +7,7 @@
 #include "engine/log/format.h"
 #include "engine/log/log.h"
 #include "engine/time/time.h"
+#include "framework/stage/stage_score_manager.h"
 #include "framework/storage/key_value_store.h"
 #include "match/flow/setting_manager.h"
 #include "match/flow/state_manager.h"
@@ -15,45 +16,6 @@
 namespace {
 
 using Corvane::Storages::KeyValueStore;
-
-// The per-stage play records the score keeper reports to: plays started or finished, and the best clear score.
-// Held in memory until the framework's per-stage records stand.
-struct StageRecord {
-    int playCount = 0;
-    int clearCount = 0;
-    int64_t bestScore = 0;
-    bool isStartStageCalled = false;
-};
-
-std::map<int, StageRecord>& StageRecords() {
-    static std::map<int, StageRecord> records;
-    return records;
-}
-
-void StartStage(int stage) {
-    StageRecord& record = StageRecords()[stage];
-    record.playCount += 1;
-    record.isStartStageCalled = true;
-}
-
-void FailStage(int stage) {
-    StageRecord& record = StageRecords()[stage];
-    if (!record.isStartStageCalled) record.playCount += 1;
-    record.isStartStageCalled = false;
-}
-
-void ClearStage(int stage, int64_t score) {
-    StageRecord& record = StageRecords()[stage];
-    if (!record.isStartStageCalled) record.playCount += 1;
-    record.isStartStageCalled = false;
-    record.clearCount += 1;
-    record.bestScore = record.clearCount == 1 ? score : std::max(record.bestScore, score);
-}
-
-const StageRecord* FindStage(int stage) {
-    auto found = StageRecords().find(stage);
-    return found == StageRecords().end() ? nullptr : &found->second;
-}
 
 bool SecondMissionMode() { return SettingManager::IsInstantiated() && SettingManager::Instance().EnableDailyMission(); }
 
@@ -79,6 +41,7 @@ void ScoreManager::AwakeValidly() {
     RPMaxBlowDistance.SetValue(FiniteOrZero(store->GetFloat(Keys::maxBlowDistance, 0), Keys::maxBlowDistance));
     RPTotalBlowDistance.SetValue(FiniteOrZero(store->GetFloat(Keys::totalBlowDistance, 0), Keys::totalBlowDistance));
     VictoryRate = FiniteOrZero(store->GetFloat(Keys::victoryRate, 0), Keys::victoryRate);
+    stageScoreManager = &Corvane::StageSystem::StageScoreManager::Default();
     table = &ExpTable::Normal();
     RPRank.SetValue(GetRankFromExp(Exp()));
 }
@@ -95,18 +58,15 @@ void ScoreManager::Start() {
 
 void ScoreManager::OnDestroy() { subscriptions.Dispose(); }
 
-void ScoreManager::ResetForTests() {
-    table = &ExpTable::Normal();
-    StageRecords().clear();
-}
+void ScoreManager::ResetForTests() { table = &ExpTable::Normal(); }
 
 int ScoreManager::PlayCount() const {
-    const StageRecord* record = FindStage(AllMatchesStage);
+    auto record = stageScoreManager->GetScoreSet(AllMatchesStage);
     return record ? record->playCount : 0;
 }
 
 int ScoreManager::MaxKillPer1Game() const {
-    const StageRecord* record = FindStage(AllMatchesStage);
+    auto record = stageScoreManager->GetScoreSet(AllMatchesStage);
     return record ? static_cast<int>(record->bestScore) : 0;
 }
 
@@ -221,8 +181,8 @@ std::string ScoreManager::RankNameFromRank(int rank) {
 
 void ScoreManager::DeleteData() {
     store->RemoveAll();
-    StageRecords().erase(0);
-    StageRecords().erase(1);
+    stageScoreManager->DeleteStageData(0);
+    stageScoreManager->DeleteStageData(1);
     KeyValueStore::Get(StageMetaDataStore).RemoveAll();
 }
 
@@ -244,8 +204,8 @@ void ScoreManager::OnCountDownStart() {
 }
 
 void ScoreManager::OnGameStart() {
-    StartStage(AllMatchesStage);
-    StartStage(PlayCount());
+    stageScoreManager->StartStage(AllMatchesStage);
+    stageScoreManager->StartStage(PlayCount());
     GameStartTime = engine::Time::UnscaledTime();
 }
 
@@ -254,8 +214,8 @@ void ScoreManager::OnLoseStart() {
     PrevTimeOfOnePlay = settings.TimeOfOnePlayNew();
     PrevRate = VictoryRate;
     const int match = PlayCount();
-    FailStage(AllMatchesStage);
-    FailStage(match);
+    stageScoreManager->Fail(AllMatchesStage);
+    stageScoreManager->Fail(match);
     UpdateVictoryRate(0);
     if (settings.UseDynamicTimeOfOnePlay() && playerOrder > DynamicTimeKeptUpToOrder) {
         SettingManager::Instance().RPTimeSetting.SetValue(
@@ -268,8 +228,8 @@ void ScoreManager::OnSuccessStart() {
     PrevTimeOfOnePlay = settings.TimeOfOnePlayNew();
     PrevRate = VictoryRate;
     const int match = PlayCount();
-    ClearStage(AllMatchesStage, KillPerOneGame());
-    ClearStage(match, KillPerOneGame());
+    stageScoreManager->Success(AllMatchesStage, KillPerOneGame(), 0);
+    stageScoreManager->Success(match, KillPerOneGame(), 0);
     playerOrder = 1;
     UpdateVictoryRate(1);
     if (settings.UseDynamicTimeOfOnePlay()) {

@@ -15,6 +15,9 @@
 namespace Corvane::Storages {
 class KeyValueStore;
 }
+namespace Corvane::StageSystem {
+class StageScoreManager;
+}
 
 // The human player's progress: experience and the rank it gives, first places, lifetime statistics, the victory
 // rate, the finishing order of the current match and the per-match values that missions and achievements watch.
@@ -193,6 +196,8 @@ private:
     engine::rx::ReactiveProperty<int> RPRankGauge{0};
 
     Corvane::Storages::KeyValueStore* store = nullptr;
+    // The default per-stage play records: every match is stage 0 and stage N, N the match's number.
+    Corvane::StageSystem::StageScoreManager* stageScoreManager = nullptr;
     std::vector<engine::Ref<engine::GameObject>> ranking;
     // Whether the current match's first place has been counted.
     bool firstPlaceCounted = false;

@@ -11,6 +11,7 @@
 #include "engine/platform/platform.h"
 #include "engine/time/time.h"
 #include "framework/core/settings_object.h"
+#include "framework/stage/stage_score_manager.h"
 #include "framework/storage/key_value_store.h"
 #include "framework/storage/key_value_store_repository.h"
 #include "framework/storage/test_storage.h"
@@ -46,6 +47,7 @@ protected:
     static void Clean() {
         StateManager::ResetForTests();
         ScoreManager::ResetForTests();
+        Corvane::StageSystem::StageScoreManager::ResetSharedForTests();
         engine::Platform::Reset();
         engine::Time::Reset();
         Corvane::SettingsObjects::ResetAll();
@@ -82,6 +84,7 @@ protected:
         world.reset();
         StateManager::ResetForTests();
         Corvane::Storages::KeyValueStoreRepository::ResetForTests();
+        Corvane::StageSystem::StageScoreManager::ResetSharedForTests();
         Load();
     }
 
@@ -261,13 +264,17 @@ TEST_F(ScoreManagerTest, TheResultSendsTheGameResultAndThePlayerStatus) {
     Play(3, 2);
     recorder->received.clear();
     PlayUntilResult(1, 1);
-    ASSERT_GE(recorder->received.size(), 2u);
-    EXPECT_EQ(recorder->received.front().name, "game_result");
+    auto named = [&](const std::string& name) {
+        std::vector<std::vector<EventValue>> found;
+        for (const auto& e : recorder->received) {
+            if (e.name == name) found.push_back(e.values);
+        }
+        return found;
+    };
     // play count 2, 0 s, 1 knock-out, first, rank before, rate before, length before
-    EXPECT_EQ(recorder->received.front().values, (std::vector<EventValue>{2, 0, 1, 1.0f, 5, 0.0f, 50}));
-    EXPECT_EQ(recorder->received.back().name, "player_status");
-    EXPECT_EQ(recorder->received.back().values,
-              (std::vector<EventValue>{2, Score().Exp(), Score().Rank(), 0.5f}));
+    EXPECT_EQ(named("game_result"), (std::vector<std::vector<EventValue>>{{2, 0, 1, 1.0f, 5, 0.0f, 50}}));
+    EXPECT_EQ(named("player_status"),
+              (std::vector<std::vector<EventValue>>{{2, Score().Exp(), Score().Rank(), 0.5f}}));
 }
 
 TEST_F(ScoreManagerTest, TheFinishingOrderIsKeptOncePerCharacter) {
@@ -318,6 +325,31 @@ TEST_F(ScoreManagerTest, StatisticsOutliveARestartAndCoinsDoNot) {
     EXPECT_FLOAT_EQ(Score().MaxSnowballSizeRate(), 2.5f);
     EXPECT_FLOAT_EQ(Score().VictoryRate, 1.0f / 3);
     EXPECT_EQ(Score().CoinCount(), 0);
+}
+
+TEST_F(ScoreManagerTest, EveryMatchIsRecordedAsStageZeroAndAsItsOwnNumber) {
+    EXPECT_TRUE(Score().IsFirstPlay());
+    Play(4, 2);
+    EXPECT_TRUE(Score().IsFirstResult());
+    Play(1, 3);
+    auto& records = Corvane::StageSystem::StageScoreManager::Default();
+    auto all = records.GetScoreSet(ScoreManager::AllMatchesStage);
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->playCount, 2);
+    EXPECT_EQ(all->clearCount, 1);
+    auto first = records.GetScoreSet(1);
+    auto second = records.GetScoreSet(2);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->playCount, 1);
+    EXPECT_EQ(first->clearCount, 0);
+    EXPECT_EQ(second->playCount, 1);
+    EXPECT_EQ(second->clearCount, 1);
+    EXPECT_EQ(second->bestScore, 3);
+    Restart();
+    EXPECT_EQ(Score().PlayCount(), 2);
+    EXPECT_EQ(Score().MaxKillPer1Game(), 3);
+    EXPECT_FALSE(Score().IsFirstPlay());
+    EXPECT_FALSE(Score().IsFirstResult());
 }
 
 TEST_F(ScoreManagerTest, TheBestOrderKeepsTheBestAndTheLargestBallStaysStored) {

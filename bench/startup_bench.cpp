@@ -1,0 +1,91 @@
+// Start-up of the game headless, from an empty data directory to the first frame of Title: the start-up hooks, the
+// scene's load, the remote-configuration fetch (answered at once, on the main thread) and its activation, and the
+// simulated frames of the fetch wait. The goal is well under 200 ms of wall time.
+
+#include <benchmark/benchmark.h>
+
+#include "engine/core/scene.h"
+#include "engine/core/startup_hooks.h"
+#include "engine/log/log.h"
+#include "engine/loop/loop.h"
+#include "engine/platform/platform.h"
+#include "engine/storage/preference_store.h"
+#include "framework/core/settings_object.h"
+#include "framework/remote_config/remote_config_manager.h"
+#include "framework/storage/key_value_store_repository.h"
+#include "framework/storage/data_path.h"
+#include "game/game_scene.h"
+#include "match/flow/lang_localizer.h"
+#include "match/flow/state_manager.h"
+#include "match/progress/score_manager.h"
+#include "sdk/sdk_config.h"
+#include "sdk/test_support.h"
+#include "services/analytics/analytics_manager.h"
+#include "services/analytics/analytics_services.h"
+
+namespace {
+
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+// More than the fetch wait ever needs with answers at once; reaching it means Title was never reached.
+constexpr int kFrameLimit = 600;
+
+void ForgetProcessState() {
+    StateManager::ResetForTests();
+    ScoreManager::ResetForTests();
+    Corvane::SettingsObjects::ResetAll();
+    Corvane::Analytics::AnalyticsManager::ResetInstance();
+    Corvane::Storages::KeyValueStoreRepository::ResetForTests();
+    Corvane::Storages::PersistentDataPath::ResetForTests();
+    engine::PreferenceStore::ResetForTests();
+    engine::Platform::Reset();
+    LangLocalizer::ResetForTests();
+}
+
+void BM_StartUpToTitleHeadless(benchmark::State& state) {
+    engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+    int frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            sdk::testing::TempDataDirectory data;
+            ForgetProcessState();
+            sdk::SdkConfig::UseSettings(engine::Json::parse(R"({
+                "analytics": {"dependency_seconds": 0, "answer_thread": "main"},
+                "remote_config": {"fetch_seconds": 0, "activate_seconds": 0, "answer_thread": "main",
+                                  "values": {"time_of_one_play_new": 45}},
+                "installations": {"token_seconds": 0, "answer_thread": "main"}})"));
+            state.ResumeTiming();
+
+            engine::Scene scene("Main");
+            engine::Loop loop(scene);
+            RegisterStartupHooks();
+            engine::StartupHooks::RunBeforeSceneLoad();
+            scene.BeginLoad();
+            BuildGameScene();
+            scene.AddAfterWakeHook([] { engine::StartupHooks::RunAfterSceneLoad(); });
+            scene.FinishLoad();
+            // What the consent flow does once consent allows: the analytics service starts and the fetch begins.
+            Corvane::Analytics::AnalyticsServices::Instance().InitFirebaseAnalytics(true);
+            Corvane::RemoteConfig::RemoteConfigManager::Instance().FetchAsyncAndActivateForABTest(true);
+            frames = 0;
+            while (StateManager::Current() != &StateManager::Title && frames < kFrameLimit) {
+                loop.Frame(kFrameSeconds);
+                ++frames;
+            }
+            if (StateManager::Current() != &StateManager::Title) {
+                state.SkipWithError("Title was not reached");
+            }
+
+            state.PauseTiming();
+            loop.Quit();
+        }
+        ForgetProcessState();
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = frames;
+}
+
+}  // namespace
+
+BENCHMARK(BM_StartUpToTitleHeadless)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
