@@ -284,7 +284,7 @@ bool TweenManager::Goto(uint32_t index, double t, bool forceFinish) {
         c.loop = loop - kMaxLoopCrossings;
     }
     while (c.loop < loop) {
-        if (!Render(index, c.loop, d) || !Fire(index, &TweenCore::onStepComplete)) {
+        if (!ApplyAt(index, c.loop, d) || !Fire(index, &TweenCore::onStepComplete)) {
             return false;
         }
         c.loop += 1;
@@ -298,7 +298,7 @@ bool TweenManager::Goto(uint32_t index, double t, bool forceFinish) {
     if (c.loop > loop) {
         c.loop = loop;  // a yoyo sequence took this tween back
     }
-    if (!Render(index, loop, position) || !Fire(index, &TweenCore::onUpdate)) {
+    if (!ApplyAt(index, loop, position) || !Fire(index, &TweenCore::onUpdate)) {
         return false;
     }
     if (!finished) {
@@ -312,7 +312,7 @@ bool TweenManager::Goto(uint32_t index, double t, bool forceFinish) {
     return Fire(index, &TweenCore::onStepComplete) && Fire(index, &TweenCore::onComplete);
 }
 
-bool TweenManager::Render(uint32_t index, int loop, double position) {
+bool TweenManager::ApplyAt(uint32_t index, int loop, double position) {
     TweenCore& c = Core(index);
     const uint32_t generation = c.generation;
     const double d = c.duration;
@@ -398,7 +398,7 @@ void TweenManager::Rewind(uint32_t index) {
         if (child.kind == TweenKind::Sequence) {
             Rewind(item.index);
         } else {
-            Render(item.index, 0, 0);
+            ApplyAt(item.index, 0, 0);
         }
     }
     --silent;
@@ -627,7 +627,7 @@ void TweenManager::Restart(TweenId id) {
             Rewind(id.index);
         } else {
             ++silent;
-            Render(id.index, 0, 0);
+            ApplyAt(id.index, 0, 0);
             --silent;
         }
     }

@@ -58,7 +58,7 @@ private:
     bool TargetsAlive(detail::TweenCore& core);
     // Moves a tween to time t past its delay, firing its callbacks; false when it was killed meanwhile.
     bool Goto(uint32_t index, double t, bool forceFinish);
-    bool Render(uint32_t index, int loop, double position);
+    bool ApplyAt(uint32_t index, int loop, double position);  // writes the values of that loop and position
     bool MoveTimeline(uint32_t index, double to);
     bool ChildGoto(uint32_t child, double t);
     void Rewind(uint32_t index);

@@ -35,24 +35,25 @@ void StateManager::ShiftTo(State& next) {
 }
 
 void StateManager::DeclareTransitions() {
-    Init > Title;
-    Title > SkinUI, Title < SkinUI;
-    Title > SettingUI, Title < SettingUI;
-    Title > StatisticsUI, Title < StatisticsUI;
-    Title > TournamentUI, Title < TournamentUI;
-    Title > Matching;
-    TournamentUI > Matching;
-    Matching > CountDown;
-    CountDown > Game;
-    Game > LosePlayer;
-    Game > Success;
-    LosePlayer > Result;
-    Success > Result;
-    Result > RouletteUI;
-    Result > Back;
-    RouletteUI > Back;
-    Back > Title;
-    TournamentUI > RouletteUI;
+    // In the order the table is declared: a > b lets a shift to b, a < b lets b shift to a.
+    struct Declaration {
+        State* a;
+        bool greater;
+        State* b;
+    };
+    const Declaration table[] = {
+        {&Init, true, &Title},           {&Title, true, &SkinUI},       {&Title, false, &SkinUI},
+        {&Title, true, &SettingUI},      {&Title, false, &SettingUI},   {&Title, true, &StatisticsUI},
+        {&Title, false, &StatisticsUI},  {&Title, true, &TournamentUI}, {&Title, false, &TournamentUI},
+        {&Title, true, &Matching},       {&TournamentUI, true, &Matching}, {&Matching, true, &CountDown},
+        {&CountDown, true, &Game},       {&Game, true, &LosePlayer},    {&Game, true, &Success},
+        {&LosePlayer, true, &Result},    {&Success, true, &Result},     {&Result, true, &RouletteUI},
+        {&Result, true, &Back},          {&RouletteUI, true, &Back},    {&Back, true, &Title},
+        {&TournamentUI, true, &RouletteUI},
+    };
+    for (const Declaration& d : table) {
+        static_cast<void>(d.greater ? *d.a > *d.b : *d.a < *d.b);
+    }
 }
 
 void StateManager::AwakeValidly() {

@@ -8,6 +8,10 @@
 #include "engine/log/log.h"
 #include "engine/routine/routine.h"
 
+// Runs step count times, the first at once and then once a frame. (Not a template: clang 14 cannot build
+// coroutines in inline code under the address sanitizer.)
+engine::Routine OncePerFrame(int count, std::function<void()> step);
+
 // A pool of instances of one template component. A new instance is built from the template under the pool's parent;
 // renting activates an idle one (or builds one), returning deactivates it and queues it. An instance is either in
 // use or queued, never queued twice: returning one that is already queued is a warning and changes nothing.
@@ -51,16 +55,10 @@ public:
 
     // Builds count idle instances on host, one per frame, so that start-up does not stall.
     engine::RoutineHandle PreloadAsync(engine::Component& host, int count) {
-        return host.StartCoroutine(Preload(this, count));
+        return host.StartCoroutine(OncePerFrame(count, [this] { Return(Create()); }));
     }
 
 private:
-    static engine::Routine Preload(ComponentPool* pool, int count) {
-        for (int i = 0; i < count; ++i) {
-            pool->Return(pool->Create());
-            co_await engine::NextFrame{};
-        }
-    }
 
     T& Create() {
         engine::GameObject& root = engine::Instantiate(templatePrefab, parent);
