@@ -4,12 +4,13 @@
 
 #include <cstdlib>
 
-#include "engine/input/input.h"
+#include "engine/input/input_system.h"
 #include "engine/log/log.h"
 #include "engine/loop/loop.h"
 #include "engine/render/gl_backend.h"
 #include "engine/render/null_backend.h"
 #include "engine/render/render_system.h"
+#include "engine/ui/ui_system.h"
 #include "engine/window/window.h"
 #include "engine/window/window_driver.h"
 
@@ -17,12 +18,6 @@ namespace {
 
 // Frames a screenshot waits for when no frame count is given, so the first layouts and fades have settled.
 constexpr long kDefaultScreenshotFrames = 30;
-
-// Turns what was fed to the input between frames into the frame's input.
-class InputFrame : public engine::FrameSystem {
-  public:
-    void BeginFrame() override { engine::Input::BeginFrame(); }
-};
 
 bool HasDisplay() {
     auto set = [](const char* name) {
@@ -72,7 +67,8 @@ bool Presentation::Start(const CommandLine& commandLine, std::string* error) {
 }
 
 void Presentation::Attach(engine::Scene& scene, engine::Loop& loop) {
-    input = std::make_unique<InputFrame>();
+    engine::UISystem::Instance();  // draws the canvases, and a notice while nothing draws at all
+    input = std::make_unique<engine::InputSystem>();
     loop.AddSystem(*input);
     if (window) {
         renderer = std::make_unique<engine::RenderSystem>(scene, window->backend());

@@ -13,7 +13,7 @@ class Window;
 class RenderSystem;
 class RenderBackend;
 class WindowDriver;
-class FrameSystem;
+class InputSystem;
 }  // namespace engine
 
 // How the program shows itself: in a window drawn with OpenGL, or headless with the null renderer (the same
@@ -34,6 +34,9 @@ class Presentation {
     long Run(engine::Loop& loop, std::optional<long> frames, long headlessFrames, float headlessFrameSeconds);
 
     bool windowed() const { return window != nullptr; }
+    // The input of the run (a headless run attaches its scripted input here); there once attached.
+    engine::InputSystem* inputSystem() const { return input.get(); }
+    engine::RenderSystem* renderSystem() const { return renderer.get(); }
     bool screenshotFailed() const;
 
   private:
@@ -41,6 +44,6 @@ class Presentation {
     std::unique_ptr<engine::RenderBackend> nullBackend;
     std::unique_ptr<engine::RenderSystem> renderer;
     std::unique_ptr<engine::WindowDriver> driver;
-    std::unique_ptr<engine::FrameSystem> input;
+    std::unique_ptr<engine::InputSystem> input;
     std::string screenshot;
 };

@@ -537,11 +537,39 @@ void GlBackend::DrawVertices(const UIVertex* vertices, size_t vertexCount, const
 
 void GlBackend::EndFrame() {
     if (offscreenScreen) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, screenFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, frameWidth, frameHeight, 0, 0, drawableWidth, drawableHeight, GL_COLOR_BUFFER_BIT,
-                          GL_LINEAR);
+        // Stretch the frame onto the window with a textured quad: a blit cannot write into a window with
+        // smoothed (multisampled) edges.
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, drawableWidth, drawableHeight);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        glDisable(GL_SCISSOR_TEST);
+        glUseProgram(uiProgram.id);
+        const Matrix4 identity(1.0f);
+        glUniformMatrix4fv(uiProgram.mvp, 1, GL_FALSE, &identity[0][0]);
+        glUniform1i(uiProgram.texture, 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, screenColor);
+        const UIVertex quad[4] = {{{-1, -1, 0}, {0, 0}, 0xffffffffu},
+                                  {{-1, 1, 0}, {0, 1}, 0xffffffffu},
+                                  {{1, 1, 0}, {1, 1}, 0xffffffffu},
+                                  {{1, -1, 0}, {1, 0}, 0xffffffffu}};
+        const uint32_t order[6] = {0, 1, 2, 0, 2, 3};
+        glBindVertexArray(uiVao);
+        glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+        if (uiVboBytes < sizeof(quad)) {
+            uiVboBytes = sizeof(quad);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVboBytes), nullptr, GL_STREAM_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(quad), quad);
+        if (uiIboBytes < sizeof(order)) {
+            uiIboBytes = sizeof(order);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiIboBytes), nullptr, GL_STREAM_DRAW);
+        }
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, sizeof(order), order);
+        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+        glBindVertexArray(0);
     }
     glDepthMask(GL_TRUE);
 }

@@ -76,6 +76,20 @@ TEST_F(GlBackendTest, ALitSphereMatchesItsGoldenImage) {
     testing::ExpectMatchesGolden(rgba, kSize, kSize, __FILE__, "lit_sphere");
 }
 
+TEST_F(GlBackendTest, ALowerRenderingResolutionIsStretchedOverTheWindow) {
+    Platform::Values().resolutionWidth = kSize / 2;
+    Platform::Values().resolutionHeight = kSize / 2;
+    window->PumpEvents();
+    EXPECT_EQ(Platform::Values().screenWidth, kSize / 2);
+    GameObject& cameraObject = GameObject::Create("Camera");
+    Camera& camera = cameraObject.AddComponent<Camera>();
+    camera.backgroundColor = Color(0, 0, 1, 1);
+    camera.rect = Rect(0, 0, 0.5f, 1);  // the left half only; the right stays black
+    std::vector<uint8_t> rgba = Draw();
+    EXPECT_NEAR(testing::PixelAt(rgba, kSize, 8, 32).b, 1, 0.02f);
+    EXPECT_NEAR(testing::PixelAt(rgba, kSize, 56, 32).b, 0, 0.02f);
+}
+
 TEST_F(GlBackendTest, ARenderTextureHoldsWhatItsCameraSaw) {
     GameObject& cameraObject = GameObject::Create("Camera");
     cameraObject.transform().SetPosition({0, 0, -3});

@@ -27,6 +27,45 @@ bool LayerVisible(const Camera& camera, const Component& c) {
     return layer >= 0 && layer < 32 && ((camera.cullingMask >> layer) & 1u) != 0;
 }
 
+// The six planes of a view's frustum (inside where a·p + d >= 0), from its view-projection matrix.
+struct Frustum {
+    Vector4 planes[6];
+    explicit Frustum(const Matrix4& m) {
+        const Matrix4 t = glm::transpose(m);
+        planes[0] = t[3] + t[0];
+        planes[1] = t[3] - t[0];
+        planes[2] = t[3] + t[1];
+        planes[3] = t[3] - t[1];
+        planes[4] = t[3] + t[2];
+        planes[5] = t[3] - t[2];
+        for (Vector4& p : planes) {
+            float length = glm::length(Vector3(p));
+            if (length > 0)
+                p /= length;
+        }
+    }
+    bool Sees(const Vector3& centre, float radius) const {
+        for (const Vector4& p : planes) {
+            if (glm::dot(Vector3(p), centre) + p.w < -radius) {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+// Whether a mesh placed by model may show in the frustum (a mesh without bounds always may).
+bool MaySee(const Frustum& frustum, const Mesh& mesh, const Matrix4& model) {
+    const Bounds& b = mesh.bounds();
+    if (b.extents == Vector3(0)) {
+        return true;
+    }
+    const Vector3 centre(model * Vector4(b.center, 1.0f));
+    const float scale =
+        std::max({glm::length(Vector3(model[0])), glm::length(Vector3(model[1])), glm::length(Vector3(model[2]))});
+    return frustum.Sees(centre, glm::length(b.extents) * scale);
+}
+
 // The depth along the camera's forward axis, for back-to-front order.
 float ViewDepth(const Camera& camera, const Vector3& at) {
     return glm::dot(at - camera.transform().position(), camera.transform().forward());
@@ -145,16 +184,25 @@ void RenderSystem::RenderFrame() {
         cameras[j] = c;
     }
 
+    // Black where no camera clears the whole screen (none at all, or only parts of it).
+    bool screenCovered = false;
     bool screenDrawn = false;
-    for (Camera* c : cameras) {
-        RenderCamera(*c);
+    for (const Camera* c : cameras) {
         screenDrawn = screenDrawn || !c->targetTexture;
+        screenCovered = screenCovered ||
+                        (!c->targetTexture && c->rect == Rect(0, 0, 1, 1) &&
+                         (c->clearFlags == CameraClearFlags::SolidColor || c->clearFlags == CameraClearFlags::Skybox));
     }
-    theBackend->SetTarget(nullptr);
-    if (!screenDrawn) {
+    if (!screenCovered) {
+        theBackend->SetTarget(nullptr);
         theBackend->SetView(ScreenView());
         theBackend->Clear(true, Color::Black(), true);
     }
+    for (Camera* c : cameras) {
+        RenderCamera(*c);
+    }
+    screenCamera = screenDrawn;
+    theBackend->SetTarget(nullptr);
     if (drawer) {
         theBackend->SetView(ScreenView());
         drawer->DrawOverlayCanvases(*this);
@@ -181,6 +229,7 @@ void RenderSystem::RenderCamera(Camera& camera) {
     }
 
     transparent.clear();
+    const Frustum frustum(view.projection * view.view);
     for (MeshRenderer* r : ComponentRegistry<MeshRenderer>::Items()) {
         if (r->drawnInCanvasFrame == frame || !InScene(*r) || !LayerVisible(camera, *r)) {
             continue;
@@ -190,6 +239,10 @@ void RenderSystem::RenderCamera(Camera& camera) {
             continue;
         }
         const Matrix4 model = r->transform().localToWorldMatrix();
+        if (!MaySee(frustum, *mesh, model)) {
+            ++current.culled;
+            continue;
+        }
         const int materials = r->materialCount();
         for (int s = 0; s < mesh->subMeshCount(); ++s) {
             const Material* m =

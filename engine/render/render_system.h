@@ -22,6 +22,7 @@ struct RenderStats {
     int effectDrawCalls = 0;  // particles and trails
     int triangles = 0;
     int cameras = 0;
+    int culled = 0;  // meshes outside a camera's view, not drawn
 };
 
 // What draws the canvases of the user interface; installed by the user-interface module.
@@ -56,6 +57,8 @@ class RenderSystem : public FrameSystem {
     uint64_t frameNumber() const { return frame; }
     int screenWidth() const { return width; }
     int screenHeight() const { return height; }
+    // Whether a camera drew onto the screen this frame (the overlay canvases come after the cameras).
+    bool screenHasCamera() const { return screenCamera; }
 
     // Helpers for the canvas drawer (counted in the stats).
     void SetView(const ViewParams& view) { theBackend->SetView(view); }
@@ -81,6 +84,7 @@ class RenderSystem : public FrameSystem {
     uint64_t frame = 0;
     int width = 0;
     int height = 0;
+    bool screenCamera = false;
     LightParams light;
     // Reused every frame, so a steady frame allocates nothing.
     std::vector<Camera*> cameras;

@@ -151,12 +151,31 @@ TEST_F(RenderSystemTest, TextureCamerasDrawFirstAndTransparentSurfacesFromBackTo
     EXPECT_EQ(renderer.stats().cameras, 2);
 }
 
+TEST_F(RenderSystemTest, MeshesOutsideTheViewAreNotDrawn) {
+    MakeCamera({0, 0, -10});
+    CreateMeshObject("Ahead", Meshes::Sphere(), Named("ahead"));
+    CreateMeshObject("Behind", Meshes::Sphere(), Named("behind")).transform().SetPosition({0, 0, -20});
+    GameObject& big = CreateMeshObject("BigAside", Meshes::Sphere(), Named("big"));
+    big.transform().SetPosition({30, 0, 0});
+    big.transform().SetLocalScale(Vector3(40));  // its edge reaches into the view
+    RecordingBackend backend;
+    RenderSystem renderer(scene, backend);
+    loop.AddSystem(renderer);
+    loop.Frame(1.0f / 60);
+    EXPECT_EQ(renderer.stats().meshDrawCalls, 2);
+    EXPECT_EQ(renderer.stats().culled, 1);
+}
+
 TEST_F(RenderSystemTest, WithoutACameraTheScreenIsClearedToBlack) {
+    CanvasDrawer* drawer = CanvasDrawer::Installed();  // without the user interface's notice
+    CanvasDrawer::Install(nullptr);
     RecordingBackend backend;
     RenderSystem renderer(scene, backend);
     renderer.RenderFrame();
-    std::vector<std::string> expected = {"begin 200x100", "target screen", "clear color depth", "end"};
+    CanvasDrawer::Install(drawer);
+    std::vector<std::string> expected = {"begin 200x100", "target screen", "clear color depth", "target screen", "end"};
     EXPECT_EQ(backend.calls, expected);
+    EXPECT_FALSE(renderer.screenHasCamera());
 }
 
 TEST_F(RenderSystemTest, ParticlesAndTrailsDrawAsOneBatchEach) {

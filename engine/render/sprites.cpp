@@ -421,6 +421,15 @@ class Store {
     std::vector<std::string> names;
     std::unordered_set<std::string> warned;
 
+    const Sprite* Register(const std::string& name, int w, int h, Vector4 border, Draw draw) {
+        if (byName.count(name)) {
+            Log::Warning("Sprite \"" + name + "\" exists already; not added again");
+            return nullptr;
+        }
+        Slot* slot = Add(name, w, h, border, std::move(draw));
+        return slot ? &slot->sprite : nullptr;
+    }
+
   private:
     struct Slot {
         Sprite sprite;
@@ -505,6 +514,11 @@ const Sprite* Sprites::White() {
 
 std::vector<std::string> Sprites::Names() {
     return Store::Get().names;
+}
+
+const Sprite* Sprites::Register(const std::string& name, int width, int height, const Vector4& border,
+                                std::function<void(ShapeCanvas&)> draw) {
+    return Store::Get().Register(name, width, height, border, std::move(draw));
 }
 
 const Sprite* Sprites::RankIcon(int rank) {

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/render/sprite.h"
 
 namespace engine {
+
+class ShapeCanvas;
 
 // The named sprites of the user interface, drawn from simple vector shapes into the shared atlas on first use.
 // Most are white so an image's colour tints them; the rank icons carry their tier's colours.
@@ -18,6 +21,10 @@ class Sprites {
     // A plain white square, for untextured quads.
     static const Sprite* White();
     static std::vector<std::string> Names();
+    // Adds a sprite the caller draws (shapes on a ShapeCanvas, see vector_shapes.h), drawn when first asked for.
+    // None when the name is taken or the atlas is full.
+    static const Sprite* Register(const std::string& name, int width, int height, const Vector4& border,
+                                  std::function<void(ShapeCanvas&)> draw);
     // The icon of rank r (0 up to kRankIconCount - 1; the last one is the open-ended top tier).
     static const Sprite* RankIcon(int rank);
     static constexpr int kRankIconCount = 36;

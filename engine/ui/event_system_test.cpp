@@ -109,6 +109,25 @@ TEST_F(HitTestTest, AHigherSortingOrderCanvasIsOnTopWhateverItsPlaceInTheHierarc
     EXPECT_EQ(*onBase.clicks, 2);
 }
 
+TEST_F(HitTestTest, CanvasesOfEqualSortingOrderStackInHierarchyOrderHoweverTheyWereShown) {
+    Canvas& first = world.MakeCanvas("First");
+    auto onFirst = world.MakeButton("OnFirst", first.transform(), {100, 100});
+    Canvas& second = world.MakeCanvas("Second");
+    auto onSecond = world.MakeButton("OnSecond", second.transform(), {100, 100});
+    world.Tap(centre);
+    EXPECT_EQ(*onSecond.clicks, 1);
+    // Hidden and shown again, the first canvas still lies below the second.
+    first.gameObject().SetActive(false);
+    world.Frame();
+    first.gameObject().SetActive(true);
+    world.Tap(centre);
+    EXPECT_EQ(*onSecond.clicks, 2);
+    EXPECT_EQ(*onFirst.clicks, 0);
+    first.transform().SetAsLastSibling();
+    world.Tap(centre);
+    EXPECT_EQ(*onFirst.clicks, 1);
+}
+
 TEST_F(HitTestTest, AMaskTakesHitsOnlyInsideIt) {
     RectTransform& viewport = UiWorld::Element("Viewport", root, {100, 100});
     viewport.gameObject().AddComponent<RectMask2D>();

@@ -81,8 +81,8 @@ void Graphic::BuildGeometry(float pixelScale) {
     builtStamp = stamp;
     VertexHelper helper(geometryVertices, geometryIndices);
     helper.Clear();
+    // The stamp taken before: should the glyphs be made anew meanwhile, the next frame builds again.
     OnPopulateMesh(helper);
-    builtStamp = GeometryStamp();
     ApplyEffects();
     ++version;
 }

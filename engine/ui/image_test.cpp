@@ -4,6 +4,7 @@
 
 #include "engine/log/log.h"
 #include "engine/render/sprites.h"
+#include "engine/render/vector_shapes.h"
 #include "engine/ui/ui_test_support.h"
 
 namespace engine {
@@ -124,6 +125,16 @@ TEST_F(ImageTest, AnUnknownSpriteWarnsOnceAndDrawsWhite) {
     EXPECT_EQ(image.sprite(), Sprites::White());
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);
     EXPECT_TRUE(log.Contains("no_such_sprite"));
+}
+
+TEST_F(ImageTest, AGameMayAddSpritesOfItsOwn) {
+    const Sprite* ribbon = Sprites::Register("test_ribbon", 40, 20, Vector4(0), [](ShapeCanvas& c) {
+        c.Fill([](const Vector2& p) { return sdf::Box(p, {20, 10}, {18, 8}); }, Color::White());
+    });
+    ASSERT_NE(ribbon, nullptr);
+    EXPECT_EQ(Sprites::Find("test_ribbon"), ribbon);
+    EXPECT_EQ(ribbon->size, Vector2(40, 20));
+    EXPECT_EQ(Sprites::Register("test_ribbon", 4, 4, Vector4(0), [](ShapeCanvas&) {}), nullptr);
 }
 
 TEST_F(ImageTest, EverySpriteOfTheTableIsDrawnIntoTheAtlas) {

@@ -1,6 +1,7 @@
 #include "engine/ui/rect_transform.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/scene.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/canvas.h"
@@ -13,6 +14,10 @@
 namespace engine {
 
 RectTransform::RectTransform() = default;
+
+RectTransform& RectTransform::Create(std::string name, Transform* parent) {
+    return static_cast<RectTransform&>(GameObject::Create<RectTransform>(std::move(name), parent).transform());
+}
 
 Rect RectTransform::ParentRect() const {
     if (const auto* p = AsRect(parent())) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <typeinfo>
 
 #include "engine/core/math.h"
@@ -28,6 +29,8 @@ class RectTransform final : public Transform {
     enum class Edge { Left, Right, Top, Bottom };
 
     RectTransform();
+    // A new user-interface object under parent (centred, 100 by 100 units), as its rectangle.
+    static RectTransform& Create(std::string name, Transform* parent = nullptr);
 
     const Vector2& anchorMin() const { return minAnchor; }
     const Vector2& anchorMax() const { return maxAnchor; }

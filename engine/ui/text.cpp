@@ -106,7 +106,24 @@ void Text::OnPopulateMesh(VertexHelper& helper) {
     TextSettings s = settings;
     s.pixelScale = pixelScale() > 0 ? pixelScale() : 1.0f;
     s.color = graphicColor;
-    generator.Populate(content, s, r->rect());
+    const uint64_t fontGeneration = FontLibrary::Shared().generation();
+    const TextSettings& l = laid.settings;
+    const bool sameLayout = laid.valid && laid.text == content && laid.rect == r->rect() &&
+                            laid.fontGeneration == fontGeneration && l.fontSize == s.fontSize &&
+                            l.fontStyle == s.fontStyle && l.pixelScale == s.pixelScale && l.alignment == s.alignment &&
+                            l.horizontalOverflow == s.horizontalOverflow && l.verticalOverflow == s.verticalOverflow &&
+                            l.lineSpacing == s.lineSpacing && l.richText == s.richText && l.bestFit == s.bestFit &&
+                            l.bestFitMinSize == s.bestFitMinSize && l.bestFitMaxSize == s.bestFitMaxSize;
+    if (sameLayout) {
+        generator.Recolor(l.color, s.color);
+    } else {
+        generator.Populate(content, s, r->rect());
+        laid.text = content;
+        laid.rect = r->rect();
+        laid.fontGeneration = fontGeneration;
+        laid.valid = true;
+    }
+    laid.settings = s;
     for (const TextGenerator::Quad& q : generator.quads()) {
         helper.AddRect(q.min, q.max, {q.uv.x, q.uv.y}, {q.uv.z, q.uv.w}, q.color.ToRgba8());
     }

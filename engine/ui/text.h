@@ -59,6 +59,14 @@ class Text : public Graphic, public ILayoutElement {
 
     std::string content;
     TextSettings settings;
+    // What the glyphs were last laid out for; a change of colour alone only re-tints them.
+    struct Laid {
+        std::string text;
+        TextSettings settings;
+        Rect rect;
+        uint64_t fontGeneration = 0;
+        bool valid = false;
+    } laid;
     mutable TextGenerator generator;
     mutable TextGenerator measurer;
 };

@@ -154,7 +154,7 @@ void TextGenerator::Parse(const std::string& text, const TextSettings& settings)
             color = colors[colorDepth - 1];
             color.a *= settings.color.a;
         }
-        chars.push_back({cp, color, WithItalic(WithBold(settings.fontStyle, bold > 0), italic > 0)});
+        chars.push_back({cp, color, WithItalic(WithBold(settings.fontStyle, bold > 0), italic > 0), colorDepth > 0});
     }
 }
 
@@ -298,9 +298,22 @@ void TextGenerator::Emit(int px, const TextSettings& settings, const Rect& rect)
                 q.max = {rect.xMin() + right / scale, rect.yMax() - gTop / scale};
                 q.uv = g.uv;
                 q.color = c.color;
+                q.tagged = c.tagged;
                 out.push_back(q);
             }
             x += g.advance;
+        }
+    }
+}
+
+void TextGenerator::Recolor(const Color& from, const Color& to) {
+    for (Quad& q : out) {
+        if (!q.tagged) {
+            q.color = to;
+        } else if (from.a > 0) {
+            q.color.a = q.color.a / from.a * to.a;
+        } else {
+            q.color.a = to.a;
         }
     }
 }

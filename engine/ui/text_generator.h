@@ -51,7 +51,11 @@ class TextGenerator {
         Vector2 max{0};
         Vector4 uv{0};
         Color color;
+        bool tagged = false;  // coloured by a tag, not by the text's colour
     };
+    // Gives the quads not coloured by a tag a new colour (and the tagged ones its alpha), without laying the
+    // text out again.
+    void Recolor(const Color& from, const Color& to);
 
     void Populate(const std::string& text, const TextSettings& settings, const Rect& rect);
     const std::vector<Quad>& quads() const { return out; }
@@ -69,6 +73,7 @@ class TextGenerator {
         uint32_t codepoint;
         Color color;
         FontStyle style;
+        bool tagged;
     };
     struct Line {
         size_t begin;

@@ -83,6 +83,16 @@ class PictureBackend : public RenderBackend {
     void EndFrame() override {}
 };
 
+TEST_F(TextTest, ANewColourTintsTheTextButNotItsColourTags) {
+    Text& t = MakeText("<color=#00FF00>go</color> on", {800, 40});
+    t.SetSupportRichText(true);
+    t.BuildGeometry(1.0f);
+    t.SetColor(Color(0, 0, 1, 0.5f));
+    t.BuildGeometry(1.0f);
+    EXPECT_EQ(t.vertices().front().color, Color(0, 1, 0, 0.5f).ToRgba8());
+    EXPECT_EQ(t.vertices().back().color, Color(0, 0, 1, 0.5f).ToRgba8());
+}
+
 TEST_F(TextTest, GlyphsAreMadeOncePerCharacterAndSizeNotPerFrame) {
     FontLibrary& fonts = FontLibrary::Shared();
     PictureBackend backend;

@@ -19,6 +19,7 @@
 #include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/vertex_helper.h"
 
 namespace engine {
 namespace {
@@ -159,6 +160,19 @@ void UISystem::UpdateCanvases(Scene& scene) {
     LayoutRebuilder::Update(scene);
 }
 
+bool UISystem::HierarchyBefore(const CanvasDraw& a, const CanvasDraw& b) {
+    const int n = std::min(a.pathLength, b.pathLength);
+    for (int i = 0; i < n; ++i) {
+        if (a.path[i] != b.path[i]) {
+            return a.path[i] < b.path[i];
+        }
+    }
+    if (a.pathLength != b.pathLength) {
+        return a.pathLength < b.pathLength;  // a canvas before the canvases inside it
+    }
+    return a.sequence < b.sequence;
+}
+
 void UISystem::CollectCanvases(Scene& scene) {
     draws.clear();
     int sequence = 0;
@@ -177,6 +191,17 @@ void UISystem::CollectCanvases(Scene& scene) {
         d.camera = d.mode == static_cast<int>(RenderMode::ScreenSpaceCamera) ? d.root->worldCamera.Get() : nullptr;
         d.sortingOrder = c->sortingOrder;
         d.sequence = sequence++;
+        // The path of sibling indices from the top of the hierarchy, so that equal sorting orders draw in
+        // hierarchy order (later siblings on top) whenever the canvases were enabled.
+        int reversed[64];
+        int depth = 0;
+        for (const Transform* t = &c->transform(); t && depth < 64; t = t->parent()) {
+            reversed[depth++] = t->GetSiblingIndex();
+        }
+        d.pathLength = std::min(depth, 12);
+        for (int i = 0; i < d.pathLength; ++i) {
+            d.path[i] = reversed[depth - 1 - i];
+        }
         d.rootToWorld = d.root->transform().localToWorldMatrix();
         d.canvasToRoot = root ? Matrix4(1.0f) : glm::inverse(d.rootToWorld) * c->transform().localToWorldMatrix();
         d.pixelScale = d.mode == static_cast<int>(RenderMode::WorldSpace) ? std::max(d.root->scaleFactor, 1e-3f)
@@ -201,7 +226,7 @@ void UISystem::CollectCanvases(Scene& scene) {
     std::sort(draws.begin(), draws.end(), [](const CanvasDraw& a, const CanvasDraw& b) {
         if (a.sortingOrder != b.sortingOrder)
             return a.sortingOrder < b.sortingOrder;
-        return a.sequence < b.sequence;
+        return HierarchyBefore(a, b);
     });
 }
 
@@ -498,11 +523,39 @@ void UISystem::DrawCanvasesOfCamera(RenderSystem& renderer, Camera& camera) {
 
 void UISystem::DrawOverlayCanvases(RenderSystem& renderer) {
     renderer.SetView(renderer.ScreenView());
+    bool drewAny = false;
     for (const CanvasDraw& d : draws) {
         if (d.mode == static_cast<int>(RenderMode::ScreenSpaceOverlay)) {
             DrawBuilt(renderer, d);
+            drewAny = drewAny || d.itemCount > 0;
         }
     }
+    if (!drewAny && !renderer.screenHasCamera()) {
+        DrawNotice(renderer);
+    }
+}
+
+void UISystem::DrawNotice(RenderSystem& renderer) {
+    const int w = renderer.screenWidth(), h = renderer.screenHeight();
+    FontLibrary& fonts = FontLibrary::Shared();
+    if (w != noticeWidth || h != noticeHeight || fonts.generation() != noticeGeneration) {
+        noticeWidth = w;
+        noticeHeight = h;
+        TextSettings settings;
+        settings.fontSize = std::max(12, h / 40);
+        settings.alignment = TextAnchor::MiddleCenter;
+        settings.color = Color(0.6f, 0.6f, 0.6f, 1);
+        noticeText.Populate("No camera is drawing", settings, Rect(0, 0, static_cast<float>(w), static_cast<float>(h)));
+        noticeGeneration = fonts.generation();
+        noticeVertices.clear();
+        noticeIndices.clear();
+        VertexHelper helper(noticeVertices, noticeIndices);
+        for (const TextGenerator::Quad& q : noticeText.quads()) {
+            helper.AddRect(q.min, q.max, {q.uv.x, q.uv.y}, {q.uv.z, q.uv.w}, q.color.ToRgba8());
+        }
+    }
+    renderer.DrawVertices(noticeVertices.data(), noticeVertices.size(), noticeIndices.data(), noticeIndices.size(),
+                          &Atlas::Shared().texture(), BlendMode::Alpha, false, Matrix4(1.0f), true);
 }
 
 bool UISystem::CanvasPoint(const CanvasDraw& d, const Vector2& screen, Vector2& point) const {
@@ -567,27 +620,52 @@ void UISystem::TraverseHit(Transform& t, const Matrix4& m, bool blocks, bool isS
 
 bool UISystem::Raycast(Scene& scene, const Vector2& screenPoint, Hit& hit) {
     CollectCanvases(scene);
-    // Overlay canvases lie over the cameras' pictures; among cameras, the later (deeper) one draws on top.
-    for (int pass = 0; pass < 2; ++pass) {
-        for (auto it = draws.rbegin(); it != draws.rend(); ++it) {
-            const CanvasDraw& d = *it;
-            const bool overlay = d.mode == static_cast<int>(RenderMode::ScreenSpaceOverlay);
-            if ((pass == 0) != overlay || !d.startBlocks) {
-                continue;
-            }
-            Vector2 point;
-            if (!CanvasPoint(d, screenPoint, point)) {
-                continue;
-            }
-            Graphic* best = nullptr;
-            TraverseHit(d.canvas->transform(), d.canvasToRoot, true, true, point, best);
-            if (best) {
-                hit.graphic = best;
-                hit.canvas = d.canvas;
-                hit.screenPosition = screenPoint;
-                hit.worldPosition = Vector3(d.rootToWorld * Vector4(point, 0, 1));
-                return true;
-            }
+    // Topmost first: the overlay canvases, which lie over the cameras' pictures, then the canvases of the cameras
+    // from the one drawn last (the highest depth); within each, from the highest sorting order.
+    const size_t n = std::min(draws.size(), static_cast<size_t>(256));
+    size_t order[256];
+    for (size_t i = 0; i < n; ++i) {
+        order[i] = i;
+    }
+    auto above = [&](const CanvasDraw& a, const CanvasDraw& b) {
+        const bool ao = a.mode == static_cast<int>(RenderMode::ScreenSpaceOverlay);
+        const bool bo = b.mode == static_cast<int>(RenderMode::ScreenSpaceOverlay);
+        if (ao != bo)
+            return ao;
+        if (!ao) {
+            const float ad = a.camera ? a.camera->depth : 0, bd = b.camera ? b.camera->depth : 0;
+            if (ad != bd)
+                return ad > bd;
+        }
+        if (a.sortingOrder != b.sortingOrder)
+            return a.sortingOrder > b.sortingOrder;
+        return HierarchyBefore(b, a);
+    };
+    for (size_t i = 1; i < n; ++i) {
+        size_t k = order[i], j = i;
+        while (j > 0 && above(draws[k], draws[order[j - 1]])) {
+            order[j] = order[j - 1];
+            --j;
+        }
+        order[j] = k;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        const CanvasDraw& d = draws[order[i]];
+        if (!d.startBlocks) {
+            continue;
+        }
+        Vector2 point;
+        if (!CanvasPoint(d, screenPoint, point)) {
+            continue;
+        }
+        Graphic* best = nullptr;
+        TraverseHit(d.canvas->transform(), d.canvasToRoot, true, true, point, best);
+        if (best) {
+            hit.graphic = best;
+            hit.canvas = d.canvas;
+            hit.screenPosition = screenPoint;
+            hit.worldPosition = Vector3(d.rootToWorld * Vector4(point, 0, 1));
+            return true;
         }
     }
     return false;

@@ -7,6 +7,7 @@
 #include "engine/core/rect.h"
 #include "engine/render/render_backend.h"
 #include "engine/render/render_system.h"
+#include "engine/ui/text_generator.h"
 
 namespace engine {
 
@@ -62,7 +63,9 @@ class UISystem final : public CanvasDrawer {
         int mode = 0;  // RenderMode
         Camera* camera = nullptr;
         int sortingOrder = 0;
-        int sequence = 0;
+        int sequence = 0;   // place in the hierarchy, for canvases of equal sorting order
+        int path[12] = {};  // sibling indices from the scene's root down to the canvas
+        int pathLength = 0;
         Matrix4 rootToWorld{1.0f};
         Matrix4 canvasToRoot{1.0f};
         float pixelScale = 1;
@@ -85,6 +88,7 @@ class UISystem final : public CanvasDrawer {
     };
 
     void PlaceRootCanvas(Canvas& canvas, int screenWidth, int screenHeight, float dpi);
+    static bool HierarchyBefore(const CanvasDraw& a, const CanvasDraw& b);
     void CollectCanvases(Scene& scene);
     void BuildCanvas(CanvasDraw& draw, uint64_t frame);
     void DrawBuilt(RenderSystem& renderer, const CanvasDraw& draw);
@@ -105,6 +109,14 @@ class UISystem final : public CanvasDrawer {
     std::vector<uint32_t> indices;
     std::vector<UIVertex> scratch;
     std::vector<uint32_t> scratchIndices;
+    // The notice shown when nothing at all draws on the screen.
+    void DrawNotice(RenderSystem& renderer);
+    TextGenerator noticeText;
+    std::vector<UIVertex> noticeVertices;
+    std::vector<uint32_t> noticeIndices;
+    int noticeWidth = 0;
+    int noticeHeight = 0;
+    uint64_t noticeGeneration = 0;
     CanvasDraw* building = nullptr;
     uint64_t buildFrame = 0;
 };

@@ -52,6 +52,16 @@ TEST(UiSystemTest, AModelUnderAnElementDrawsInItsPlaceOverAFreshDepthBuffer) {
     EXPECT_EQ(stats.canvasDrawCalls, 2);  // the tile before it, the badge after it
 }
 
+TEST(UiSystemTest, ANoticeShowsWhileNothingDrawsOnTheScreen) {
+    UiWorld world;
+    world.MakeCanvas("Empty");
+    world.Frame();
+    EXPECT_EQ(world.renderer.stats().canvasDrawCalls, 1);
+    GameObject::Create("Camera").AddComponent<Camera>();
+    world.Frame();
+    EXPECT_EQ(world.renderer.stats().canvasDrawCalls, 0);
+}
+
 // A steady frame of a screen, with the pointer held on it, a particle effect, a trail and a few meshes,
 // allocates nothing on the heap.
 TEST(UiSystemTest, ASteadyFrameAllocatesNothing) {

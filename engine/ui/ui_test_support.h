@@ -8,6 +8,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
+#include "engine/input/input_system.h"
 #include "engine/loop/loop.h"
 #include "engine/platform/platform.h"
 #include "engine/render/null_backend.h"
@@ -105,7 +106,7 @@ class UiWorld {
 
     Scene scene;
     Loop loop{scene};
-    InputFrame input;
+    InputSystem input;
     NullBackend backend;
     RenderSystem renderer{scene, backend};
     std::vector<std::shared_ptr<int>> counters;

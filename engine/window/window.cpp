@@ -53,18 +53,29 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     }
     std::unique_ptr<Window> w(new Window());
     w->driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    w->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 std::max(options.width, 1), std::max(options.height, 1), flags);
-    if (!w->window) {
-        std::string why = std::string("cannot open a window: ") + SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return fail(why);
-    }
-    w->context = SDL_GL_CreateContext(w->window);
-    if (!w->context) {
-        std::string why = std::string("cannot create an OpenGL 3.3 context: ") + SDL_GetError();
+    // Smoothed edges where the display offers them. Not on the offscreen driver of tests and screenshots, whose
+    // software renderer leaks its multisampled buffers and whose pictures stay the same without them.
+    const bool offscreen = w->driver == "offscreen";
+    for (int samples : {4, 0}) {
+        if (offscreen && samples > 0) {
+            continue;
+        }
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+        w->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     std::max(options.width, 1), std::max(options.height, 1), flags);
+        if (!w->window) {
+            continue;
+        }
+        w->context = SDL_GL_CreateContext(w->window);
+        if (w->context) {
+            break;
+        }
         SDL_DestroyWindow(w->window);
         w->window = nullptr;
+    }
+    if (!w->window || !w->context) {
+        std::string why = std::string("cannot open a window with an OpenGL 3.3 context: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return fail(why);
     }

@@ -1,5 +1,9 @@
 #include "match/progress/score_manager.h"
 
+#include "engine/ui/text.h"
+#include "engine/ui/rect_transform.h"
+#include "match/progress/first_place_counter.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -60,6 +64,7 @@ protected:
         engine::Loop loop{scene};
         engine::GameObject* human = nullptr;
         std::vector<engine::GameObject*> bots;
+        FirstPlaceCounter* counter = nullptr;
     };
 
     // Builds the scene, as a start of the program does, and lets it reach Title.
@@ -69,6 +74,9 @@ protected:
         engine::GameObject::Create("StateManager").AddComponent<StateManager>();
         engine::GameObject::Create("SettingManager").AddComponent<SettingManager>();
         auto& keeper = engine::GameObject::Create("ScoreManager").AddComponent<ScoreManager>();
+        auto& counterObject = engine::GameObject::Create<engine::RectTransform>("FirstPlaceCounter");
+        world->counter = &counterObject.AddComponent<FirstPlaceCounter>();
+        world->counter->firstPlaceCounter = &counterObject.AddComponent<engine::Text>();
         world->human = &engine::GameObject::Create("Player");
         keeper.player = world->human;
         for (int i = 1; i < kPlayers; ++i) {
@@ -350,6 +358,30 @@ TEST_F(ScoreManagerTest, EveryMatchIsRecordedAsStageZeroAndAsItsOwnNumber) {
     EXPECT_EQ(Score().MaxKillPer1Game(), 3);
     EXPECT_FALSE(Score().IsFirstPlay());
     EXPECT_FALSE(Score().IsFirstResult());
+}
+
+TEST_F(ScoreManagerTest, TheFirstPlaceCounterShowsTheCountOnTheTitleAndResultScreens) {
+    FirstPlaceCounter& counter = *world->counter;
+    auto shown = [&] { return counter.gameObject().activeSelf(); };
+    EXPECT_EQ(counter.firstPlaceCounter->text(), "0");
+    EXPECT_TRUE(shown());
+    for (S::State* s : {&S::Matching, &S::CountDown}) S::Instance().ShiftTo(*s);
+    EXPECT_FALSE(shown());
+    S::Instance().ShiftTo(S::Game);
+    Score().OnWonPlayer(*world->human);
+    S::Instance().ShiftTo(S::Success);
+    S::Instance().ShiftTo(S::Result);
+    EXPECT_TRUE(shown());
+    EXPECT_EQ(counter.firstPlaceCounter->text(), "1");
+    S::Instance().ShiftTo(S::Back);
+    S::Instance().ShiftTo(S::SkinUI);
+    EXPECT_FALSE(shown());
+    S::Instance().ShiftTo(S::Title);
+    EXPECT_TRUE(shown());
+    S::Instance().ShiftTo(S::TournamentUI);
+    EXPECT_FALSE(shown());
+    S::Instance().ShiftTo(S::Title);
+    EXPECT_TRUE(shown());
 }
 
 TEST_F(ScoreManagerTest, TheBestOrderKeepsTheBestAndTheLargestBallStaysStored) {
