@@ -4,15 +4,19 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/scene.h"
 #include "engine/core/startup_hooks.h"
+#include "engine/resources/prefab_registry.h"
+#include "engine/ui/event_system.h"
 #include "framework/core/main_thread_action_container.h"
 #include "framework/core/runtime_initializer.h"
 #include "match/flow/paramater_manager.h"
 #include "match/flow/setting_manager.h"
 #include "match/flow/state_manager.h"
 #include "game/prefabs/effect_prefabs.h"
+#include "game/prefabs/overlay_prefabs.h"
 #include "match/presentation/pool_manager.h"
 #include "match/presentation/sound_manager.h"
 #include "match/progress/score_manager.h"
+#include "services/loading/dialog_view.h"
 
 void RegisterStartupHooks() {
     engine::StartupHooks::Clear();
@@ -21,6 +25,9 @@ void RegisterStartupHooks() {
 }
 
 namespace {
+
+// How far (pixels) a press must move before it drags rather than clicks.
+constexpr int kPixelDragThreshold = 10;
 
 void BuildSoundManager() {
     auto& object = engine::GameObject::Create("SoundManager");
@@ -52,6 +59,8 @@ void BuildPoolManager() {
 }  // namespace
 
 void BuildGameScene() {
+    engine::PrefabRegistry::Register(Corvane::DialogView::TemplateName, OverlayPrefabs::DialogView);
+    engine::EventSystem::Create(kPixelDragThreshold);
     engine::GameObject::Create("StateManager").AddComponent<StateManager>();
     engine::GameObject::Create("SettingManager").AddComponent<SettingManager>();
     engine::GameObject::Create("ParamaterManager").AddComponent<ParamaterManager>();
