@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/tween/transform_tweens.h"
 #include "match/flow/lang_localizer.h"
+#include "match/flow/setting_manager.h"
 #include "match/flow/state_manager.h"
 
 namespace {
@@ -32,11 +33,21 @@ void SettingUI::Start() {
     for (auto* button : {BackButton.Get(), BackButtonPanel.Get()}) {
         if (button) button->onClick.AddListener([] { StateManager::Instance().ShiftTo(StateManager::Title); });
     }
+    SettingManager& settings = SettingManager::Instance();
+    if (VibrationButton) VibrationButton->Init(settings.RPEnableVibration);
+    if (SoundButton) SoundButton->Init(settings.RPEnableSound);
+    if (BatterySaverButton) BatterySaverButton->Init(settings.RPEnableBatterySaver);
+    if (LanguageTab) LanguageTab->Init(settings.RPLanguageSetting, LanguageTabValues);
+    if (TimeTab) {
+        TimeTab->Init(settings.RPTimeSetting, TimeTabValues);
+        TimeTab->gameObject().SetActive(false);
+    }
 }
 
 // The moves aim at the two rest positions rather than moving by a distance, and each one stops the one before:
 // coming back while the panel is still sliding out leaves it shown, where it belongs.
 void SettingUI::Open() {
+    if (TimeTab) TimeTab->UpdateValue(SettingManager::Instance().TimeOfOnePlayNew());
     gameObject().SetActive(true);
     if (!Base) return;
     engine::tween::Kill(*Base);
