@@ -12,6 +12,7 @@
 #include "match/flow/setting_manager.h"
 #include "match/flow/state_manager.h"
 #include "game/prefabs/effect_prefabs.h"
+#include "game/screens/setting_screen.h"
 #include "game/prefabs/overlay_prefabs.h"
 #include "match/presentation/pool_manager.h"
 #include "match/presentation/sound_manager.h"
@@ -67,4 +68,6 @@ void BuildGameScene() {
     engine::GameObject::Create("ScoreManager").AddComponent<ScoreManager>();
     BuildSoundManager();
     BuildPoolManager();
+    engine::RectTransform& canvas = BuildScreenCanvas();
+    BuildSettingScreen(canvas);
 }
