@@ -12,15 +12,21 @@ std::map<std::string, Prefab>& Table() {
 
 }  // namespace
 
-void PrefabRegistry::Register(const std::string& name, Prefab prefab) { Table()[name] = std::move(prefab); }
+void PrefabRegistry::Register(const std::string& name, Prefab prefab) {
+    Table()[name] = std::move(prefab);
+}
 
 const Prefab* PrefabRegistry::Find(const std::string& name) {
     auto it = Table().find(name);
     return it != Table().end() && it->second ? &it->second : nullptr;
 }
 
-void PrefabRegistry::Remove(const std::string& name) { Table().erase(name); }
+void PrefabRegistry::Remove(const std::string& name) {
+    Table().erase(name);
+}
 
-void PrefabRegistry::Clear() { Table().clear(); }
+void PrefabRegistry::Clear() {
+    Table().clear();
+}
 
 }  // namespace engine

@@ -12,10 +12,10 @@ namespace Corvane::UI {
 // A bar that shows a ratio as a share of its parent's size: along the width when the bar is pivoted on its left
 // or right edge, else along the height when pivoted on its top or bottom edge; a centred bar does not change.
 class Gauge : public engine::Component {
-public:
-    float ratio = 0;                           // 0 to 1
-    engine::Ref<engine::RectTransform> bar;    // authored, optional
-    engine::Ref<engine::Text> label;           // authored, optional
+  public:
+    float ratio = 0;                         // 0 to 1
+    engine::Ref<engine::RectTransform> bar;  // authored, optional
+    engine::Ref<engine::Text> label;         // authored, optional
 
     void SetRatio(float r);
     float GetRatio() const { return ratio; }
@@ -25,7 +25,7 @@ public:
 
     bool IsBehaviour() const override { return false; }
 
-private:
+  private:
     engine::Ref<engine::RectTransform> parentRect;
 };
 

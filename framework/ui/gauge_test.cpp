@@ -38,9 +38,8 @@ TEST(GaugeTest, ABarPivotedOnAnEdgeTakesTheRatiosShareOfItsParentAndACentredOneS
 
 TEST(GaugeTest, WithoutABarOrALabelOnlyTheRatioIsKept) {
     UiWorld world;
-    auto& gauge = UiWorld::Element("Gauge", world.MakeCanvas("Canvas").transform(), {300, 40})
-                      .gameObject()
-                      .AddComponent<Gauge>();
+    auto& gauge =
+        UiWorld::Element("Gauge", world.MakeCanvas("Canvas").transform(), {300, 40}).gameObject().AddComponent<Gauge>();
     gauge.SetRatio(-2);
     gauge.SetLabel("50%");
     EXPECT_FLOAT_EQ(gauge.GetRatio(), 0);

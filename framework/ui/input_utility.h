@@ -3,7 +3,7 @@
 namespace Corvane::UI {
 
 class InputUtility {
-public:
+  public:
     // Makes a scene object "EventSystem" with the user interface's event dispatcher and its pointer input module
     // when there is no dispatcher, and makes it current; then, when pixelDragThreshold is 0 or more, gives the
     // current dispatcher that drag threshold (pixels).

@@ -9,7 +9,9 @@ void LongPressButton::OnPointerDown(engine::PointerEventData&) {
     pressedTime = 0;
 }
 
-void LongPressButton::OnPointerUp(engine::PointerEventData&) { isPressed = false; }
+void LongPressButton::OnPointerUp(engine::PointerEventData&) {
+    isPressed = false;
+}
 
 void LongPressButton::Update() {
     if (!isPressed) {

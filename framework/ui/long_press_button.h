@@ -9,7 +9,7 @@ namespace Corvane::UI {
 
 // Fires onLongPress once when the pointer has been held down on it for a second of game time.
 class LongPressButton : public engine::Component, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
-public:
+  public:
     static constexpr float kHoldSeconds = 1.0f;
 
     engine::UIEvent<> onLongPress;

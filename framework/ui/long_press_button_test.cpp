@@ -14,7 +14,7 @@ using engine::testing::UiWorld;
 constexpr float kFrame = 0.1f;
 
 class LongPressButtonTest : public ::testing::Test {
-protected:
+  protected:
     LongPressButtonTest() {
         auto& image = UiWorld::MakeImage("Hold", world.MakeCanvas("Canvas").transform(), {100, 100});
         auto& button = image.gameObject().AddComponent<LongPressButton>();

@@ -7,10 +7,10 @@ namespace Corvane::UI {
 // An invisible user-interface element that still takes pointer hits (a click catcher over a region): it draws no
 // geometry, and a colour change makes nothing to rebuild.
 class Panel : public engine::Graphic {
-public:
+  public:
     void SetColor(const engine::Color& value) override { graphicColor = value; }
 
-protected:
+  protected:
     void OnPopulateMesh(engine::VertexHelper& helper) override { helper.Clear(); }
 };
 

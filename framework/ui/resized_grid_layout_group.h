@@ -9,10 +9,10 @@ namespace Corvane::UI {
 // A grid whose cells stretch to fill its width (fixed column count) or its height (fixed row count), keeping the
 // authored cell's aspect; with a flexible constraint the cells keep their size.
 class ResizedGridLayoutGroup : public engine::GridLayoutGroup {
-public:
+  public:
     void CalculateLayoutInputHorizontal() override;
 
-private:
+  private:
     void ResizeCells();
 
     std::optional<engine::Vector2> authoredCell;  // the cell size before the first resize

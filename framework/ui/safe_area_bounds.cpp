@@ -18,8 +18,8 @@ void SafeAreaBounds::Start() {
     ApplySafeArea();
     if (ApplicationStatusDetector::IsOrientationRotatable()) {
         engine::Ref<SafeAreaBounds> self(this);
-        orientationListener = ApplicationStatusDetector::Instance().OnChangeOrientation.AddListener(
-            [self](engine::DeviceOrientation) {
+        orientationListener =
+            ApplicationStatusDetector::Instance().OnChangeOrientation.AddListener([self](engine::DeviceOrientation) {
                 if (self) {
                     self->ApplySafeArea();
                 }

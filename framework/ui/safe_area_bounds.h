@@ -14,7 +14,7 @@ namespace Corvane::UI {
 // anchors are clamped into the safe area's share of the screen. A full-screen container becomes exactly the safe
 // area; one anchored inside it stays as it is. When the screen can turn, the bounds follow each turn.
 class SafeAreaBounds : public engine::Component {
-public:
+  public:
     // Authored, or none: the component's own rectangle.
     engine::Ref<engine::RectTransform> _container;
     // The container's anchors as first seen.
@@ -28,7 +28,7 @@ public:
     // nothing.
     void ApplySafeArea();
 
-private:
+  private:
     engine::RectTransform* Container();
 
     uint64_t orientationListener = 0;

@@ -15,7 +15,7 @@ using engine::testing::UiWorld;
 
 // A 1080 x 2400 phone whose safe area leaves 100 pixels at the top.
 class SafeAreaBoundsTest : public ::testing::Test {
-protected:
+  protected:
     SafeAreaBoundsTest() { Platform::Values().safeArea = {0, 0, 1080, 2300}; }
 
     engine::RectTransform& Panel(const std::string& name) {

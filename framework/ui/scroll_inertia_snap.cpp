@@ -17,7 +17,9 @@ int Limited(int current, int next, int limit) {
 
 }  // namespace
 
-float ScrollInertiaSnap::PerPage(int pages) { return pages > 1 ? 1.0f / static_cast<float>(pages - 1) : 0.0f; }
+float ScrollInertiaSnap::PerPage(int pages) {
+    return pages > 1 ? 1.0f / static_cast<float>(pages - 1) : 0.0f;
+}
 
 int ScrollInertiaSnap::PageAt(float position, float perPage, int pages) {
     if (perPage <= 0 || pages <= 1) {
@@ -62,10 +64,11 @@ void ScrollInertiaSnap::OnEndDrag(engine::PointerEventData& eventData) {
     engine::ScrollRect::OnEndDrag(eventData);
     const engine::Vector2 position = normalizedPosition();
     if (horizontal && horizontalPages > 0) {
-        const int next = hPerPage > 0 ? std::clamp(engine::math::RoundToInt(position.x / hPerPage -
-                                                                            kInertiaPagesPerSpeed * velocity().x),
-                                                   0, horizontalPages - 1)
-                                      : 0;
+        const int next =
+            hPerPage > 0
+                ? std::clamp(engine::math::RoundToInt(position.x / hPerPage - kInertiaPagesPerSpeed * velocity().x), 0,
+                             horizontalPages - 1)
+                : 0;
         hIndex = Limited(hIndex, next, limitX);
     }
     if (vertical && verticalPages > 0) {

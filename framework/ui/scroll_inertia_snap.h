@@ -13,7 +13,7 @@ namespace Corvane::UI {
 // the view's normalised scroll position (0 to 1 per axis). A single page (or none) on an axis has no step between
 // pages: its page index stays 0.
 class ScrollInertiaSnap : public engine::ScrollRect {
-public:
+  public:
     // How far (pages) the drag's speed carries the page on: pages per canvas unit per second.
     static constexpr float kInertiaPagesPerSpeed = 0.0007f;
     // Distance to the target (normalised) under which the snap lands.
@@ -50,7 +50,7 @@ public:
     void OnEndDrag(engine::PointerEventData& eventData) override;
     void LateUpdate() override;
 
-private:
+  private:
     static float PerPage(int pages);
     // The page nearest a position on an axis (0 without a step between pages), within 0 .. pages - 1.
     static int PageAt(float position, float perPage, int pages);

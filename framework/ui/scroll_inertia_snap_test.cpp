@@ -17,7 +17,7 @@ using engine::testing::UiWorld;
 
 // A 300-wide view on content three views wide, scrolled sideways; the view's centre is the screen's.
 class ScrollInertiaSnapTest : public ::testing::Test {
-protected:
+  protected:
     ScrollInertiaSnapTest() {
         auto& view = UiWorld::MakeImage("View", world.MakeCanvas("Canvas").transform(), {300, 200});
         snap = &view.gameObject().AddComponent<ScrollInertiaSnap>();

@@ -10,7 +10,7 @@
 // A row of toggles acting as exclusive tabs over an observable number: clicking a tab sets the number to the
 // tab's value and shows that tab alone as on.
 class ButtonTabController : public engine::Component {
-public:
+  public:
     // Authored, in tab order.
     std::vector<engine::Ref<EffectButtonToggle>> buttons;
     // The tab values given to Init, or none (then tab k has the value k).
@@ -26,6 +26,6 @@ public:
 
     bool IsBehaviour() const override { return false; }
 
-private:
+  private:
     int ValueOf(size_t position) const;
 };

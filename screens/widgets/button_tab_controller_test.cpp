@@ -10,7 +10,7 @@ using widgets_testing::WidgetWorld;
 
 // Three tabs side by side, as the settings screen's match-length row.
 class ButtonTabControllerTest : public ::testing::Test {
-protected:
+  protected:
     ButtonTabControllerTest() {
         for (int k = 0; k < 3; ++k) {
             tabs[k] = &world.MakeToggle("Tab" + std::to_string(k), {-150.0f + 150.0f * k, 0});

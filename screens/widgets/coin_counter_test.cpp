@@ -52,8 +52,8 @@ TEST(CoinCounterTest, OutsideTheLevelLayoutItStaysHidden) {
     LayoutWorld world(false);
     Panel panel = MakePanel(world);
     world.Begin();
-    for (S::State* s : {&S::SkinUI, &S::Title, &S::Matching, &S::CountDown, &S::Game, &S::Success, &S::Result,
-                        &S::RouletteUI}) {
+    for (S::State* s :
+         {&S::SkinUI, &S::Title, &S::Matching, &S::CountDown, &S::Game, &S::Success, &S::Result, &S::RouletteUI}) {
         LayoutWorld::Shift(*s);
         EXPECT_FALSE(panel.object->activeSelf()) << s->Name();
     }

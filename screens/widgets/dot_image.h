@@ -6,7 +6,7 @@
 
 // One page-indicator dot: white when its page is shown, grey otherwise.
 class DotImage : public engine::Component {
-public:
+  public:
     static constexpr engine::Color kUnselectedColor{0.5f, 0.5f, 0.5f, 1};
 
     engine::Ref<engine::Image> image;  // authored

@@ -10,7 +10,7 @@
 // The push button of every screen: a cap (its face) standing on a base. A press sinks the cap and plays the tap
 // sound, whether or not it ends in a click; the release, or the finger sliding off, springs it back.
 class EffectButton : public engine::Button {
-public:
+  public:
     // Authored.
     engine::Ref<engine::Image> Base;
     engine::Ref<engine::Image> Cap;
@@ -34,6 +34,6 @@ public:
     void OnPointerUp(engine::PointerEventData& eventData) override;
     void OnPointerExit(engine::PointerEventData& eventData) override;
 
-private:
+  private:
     void PlaceCap(const engine::Vector3& position);
 };

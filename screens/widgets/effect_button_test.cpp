@@ -11,7 +11,7 @@ using engine::Input;
 using widgets_testing::WidgetWorld;
 
 class EffectButtonTest : public ::testing::Test {
-protected:
+  protected:
     float CapHeight() const { return button.Cap->transform().localPosition().y; }
 
     WidgetWorld world;

@@ -7,7 +7,7 @@
 // An effect button that switches an observable flag: each click flips the flag and shows the matching design
 // (contents shown for on or for off, and the colours of base and cap).
 class EffectButtonToggle : public EffectButton {
-public:
+  public:
     // Authored; each optional.
     engine::Ref<engine::GameObject> ContentsOfOn;
     engine::Ref<engine::GameObject> ContentsOfOff;

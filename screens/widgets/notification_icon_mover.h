@@ -7,7 +7,7 @@
 // A notification badge that pulses while it is shown: it swells to 1.4 times its size, bounces back to 1 and
 // rests, once every 3.6 s, starting afresh from its own size each time it is shown.
 class NotificationIconMover : public engine::Component {
-public:
+  public:
     static constexpr float kSwellScale = 1.4f;
     static constexpr float kSwellSeconds = 0.6f;
     static constexpr float kSettleSeconds = 1.0f;
@@ -21,7 +21,7 @@ public:
 
     bool IsPulsing() const { return static_cast<bool>(routine); }
 
-private:
+  private:
     engine::Routine Pulse();
     void StopPulse();
 

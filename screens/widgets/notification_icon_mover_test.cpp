@@ -11,7 +11,7 @@ using widgets_testing::WidgetWorld;
 constexpr float kFrame = 1.0f / 60;
 
 class NotificationIconMoverTest : public ::testing::Test {
-protected:
+  protected:
     float Scale() const { return badge.transform().localScale().x; }
     void Run(float seconds) { world.ui.loop.RunSeconds(seconds, kFrame); }
 

@@ -8,7 +8,7 @@
 
 // The page-indicator dots of a paging screen, shown only in the level layout.
 class TabDot : public SingletonBehaviour<TabDot> {
-public:
+  public:
     engine::Prefab DotTemplate;  // authored: builds one DotImage
     std::vector<engine::Ref<DotImage>> dotList;
 

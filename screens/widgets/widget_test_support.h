@@ -9,9 +9,9 @@
 #include "engine/audio/audio_clips.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
+#include "engine/time/time.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/ui_test_support.h"
-#include "engine/time/time.h"
 #include "framework/core/settings_object.h"
 #include "framework/stage/stage_score_manager.h"
 #include "framework/storage/test_storage.h"
@@ -20,15 +20,15 @@
 #include "match/flow/setting_manager.h"
 #include "match/flow/setting_manager_test_support.h"
 #include "match/flow/state_manager.h"
-#include "match/progress/score_manager.h"
-#include "services/analytics/analytics_manager.h"
 #include "match/presentation/sound_manager.h"
+#include "match/progress/score_manager.h"
 #include "screens/widgets/effect_button_toggle.h"
+#include "services/analytics/analytics_manager.h"
 
 namespace widgets_testing {
 
 class WidgetWorld {
-public:
+  public:
     WidgetWorld() {
         ui.loop.AddSystem(tweens);
         ui.loop.AddSystem(audio);
@@ -98,7 +98,7 @@ public:
 // The state machine, the settings (with the level layout on or off) and the score keeper beside the widgets,
 // the state machine on Title after the first frame.
 class LayoutWorld {
-public:
+  public:
     explicit LayoutWorld(bool levelLayout) {
         Clean();
         engine::GameObject::Create("StateManager").AddComponent<StateManager>();

@@ -68,11 +68,13 @@ void DialogView::ShowBackgrond(float duration) {
     fadeRoutine = BE::DoOnEveryUpdate(
         *this, duration,
         [fading, duration](float elapsed) {
-            if (fading) fading->alpha = elapsed / duration;
+            if (fading)
+                fading->alpha = elapsed / duration;
         },
         [this, fading] {
             fadeRoutine = {};
-            if (fading) fading->alpha = 1;
+            if (fading)
+                fading->alpha = 1;
         });
 }
 
@@ -90,7 +92,8 @@ void DialogView::HideBackground(float duration, bool destroys) {
     fadeRoutine = BE::DoOnEveryUpdate(
         *this, duration,
         [fading, duration](float elapsed) {
-            if (fading) fading->alpha = 1 - elapsed / duration;
+            if (fading)
+                fading->alpha = 1 - elapsed / duration;
         },
         [this, destroys] {
             fadeRoutine = {};
@@ -117,7 +120,8 @@ void DialogView::ShowIndicator() {
     spinner->gameObject().SetActive(true);
     engine::Ref<engine::RectTransform> turning(spinner);
     rotateIndicatorRoutine = BE::DoRepeatedly(*this, kIndicatorStepSeconds, true, [turning](int) {
-        if (turning) turning->Rotate(engine::Vector3(0, 0, -kIndicatorStepDegrees));
+        if (turning)
+            turning->Rotate(engine::Vector3(0, 0, -kIndicatorStepDegrees));
     });
 }
 

@@ -11,10 +11,10 @@ namespace Corvane {
 // advertisement, say). It is made on demand from the template "DialogView" and kept for reuse. Fades and spin
 // steps run on this component in game time, so a slowed game slows them too.
 class DialogView : public engine::Component {
-public:
+  public:
     static constexpr const char* TemplateName = "DialogView";
     static constexpr float kShowSeconds = 0.5f;
-    static constexpr float kIndicatorStepDegrees = 30;   // turned clockwise at each step
+    static constexpr float kIndicatorStepDegrees = 30;  // turned clockwise at each step
     static constexpr float kIndicatorStepSeconds = 0.1f;
 
     // Set on the template.
@@ -39,7 +39,7 @@ public:
 
     void OnDestroy() override;
 
-private:
+  private:
     void EndHide(bool destroys);
     void StopFade();
 

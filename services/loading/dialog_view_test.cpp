@@ -31,7 +31,7 @@ engine::GameObject& Overlay(engine::Transform* parent) {
 }
 
 class DialogViewTest : public ::testing::Test {
-protected:
+  protected:
     DialogViewTest() {
         engine::Time::Reset();
         engine::PrefabRegistry::Register(DialogView::TemplateName, Overlay);
