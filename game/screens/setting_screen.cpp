@@ -5,7 +5,6 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
-#include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "match/flow/setting_ui.h"
@@ -17,7 +16,6 @@ namespace {
 
 // The look of the settings screen, in canvas units of the 1080x1920 reference.
 constexpr engine::Vector2 kReference{1080, 1920};
-constexpr int kDragThresholdPixels = 10;
 constexpr engine::Vector2 kPanelSize{920, 1400};
 constexpr engine::Vector2 kSwitchSize{240, 200};
 constexpr engine::Vector2 kTabSize{260, 140};
@@ -108,7 +106,6 @@ ButtonTabController& Tabs(const std::string& name, engine::Transform& parent, fl
 }  // namespace
 
 engine::RectTransform& BuildScreenCanvas() {
-    engine::EventSystem::Create(kDragThresholdPixels);
     auto& root = engine::RectTransform::Create("Canvas");
     root.gameObject().AddComponent<engine::Canvas>();
     auto& scaler = root.gameObject().AddComponent<engine::CanvasScaler>();
