@@ -17,6 +17,7 @@ namespace {
 // The look of the settings screen, in canvas units of the 1080x1920 reference.
 constexpr engine::Vector2 kReference{1080, 1920};
 constexpr engine::Vector2 kPanelSize{920, 1400};
+constexpr float kPanelRestX = SettingUI::HiddenOffset - SettingUI::ShowDistance;
 constexpr engine::Vector2 kSwitchSize{240, 200};
 constexpr engine::Vector2 kTabSize{260, 140};
 constexpr float kSwitchRowY = 380;
@@ -121,12 +122,14 @@ void BuildSettingScreen(engine::RectTransform& canvas) {
     auto& ui = screen.gameObject().AddComponent<SettingUI>();
 
     // Tapping the dimmed screen around the panel goes back too.
-    engine::Image& dim = Picture("BackPanel", screen, {0, 0}, "rounded_rect", kDim);
-    static_cast<engine::RectTransform&>(dim.transform()).Stretch();
-    dim.SetType(engine::Image::Type::Simple);
+    auto& dimRect = Rect("BackPanel", screen, {0, 0});
+    dimRect.Stretch();
+    engine::Image& dim = dimRect.gameObject().AddComponent<engine::Image>();  // no sprite: a plain quad
+    dim.SetColor(kDim);
     ui.BackButtonPanel = &dim.gameObject().AddComponent<engine::Button>();
 
-    engine::Image& base = Picture("Base", screen, kPanelSize, "panel", kPanel);
+    // Authored left of centre: the screen keeps it further left while hidden and slides it to the centre to show.
+    engine::Image& base = Picture("Base", screen, kPanelSize, "panel", kPanel, {kPanelRestX, 0});
     ui.Base = &base.transform();
     auto& back = CapButton<EffectButton>("BackButton", base.transform(), {150, 150}, {-370, 600});
     auto& arrow = Picture("Icon", back.Cap->transform(), {80, 80}, "arrow", kInk);
