@@ -5,13 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/scene.h"
-#include "engine/core/startup_hooks.h"
 #include "engine/log/log.h"
 #include "engine/loop/loop.h"
 #include "engine/platform/platform.h"
 #include "engine/storage/preference_store.h"
 #include "framework/core/settings_object.h"
-#include "framework/remote_config/remote_config_manager.h"
 #include "framework/storage/key_value_store_repository.h"
 #include "framework/storage/data_path.h"
 #include "game/game_scene.h"
@@ -21,7 +19,6 @@
 #include "sdk/sdk_config.h"
 #include "sdk/test_support.h"
 #include "services/analytics/analytics_manager.h"
-#include "services/analytics/analytics_services.h"
 
 namespace {
 
@@ -58,15 +55,7 @@ void BM_StartUpToTitleHeadless(benchmark::State& state) {
 
             engine::Scene scene("Main");
             engine::Loop loop(scene);
-            RegisterStartupHooks();
-            engine::StartupHooks::RunBeforeSceneLoad();
-            scene.BeginLoad();
-            BuildGameScene();
-            scene.AddAfterWakeHook([] { engine::StartupHooks::RunAfterSceneLoad(); });
-            scene.FinishLoad();
-            // What the consent flow does once consent allows: the analytics service starts and the fetch begins.
-            Corvane::Analytics::AnalyticsServices::Instance().InitFirebaseAnalytics(true);
-            Corvane::RemoteConfig::RemoteConfigManager::Instance().FetchAsyncAndActivateForABTest(true);
+            LoadGameScene(scene);
             frames = 0;
             while (StateManager::Current() != &StateManager::Title && frames < kFrameLimit) {
                 loop.Frame(kFrameSeconds);

@@ -4,7 +4,6 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/scene.h"
-#include "engine/core/startup_hooks.h"
 #include "engine/log/log.h"
 #include "engine/loop/loop.h"
 #include "engine/physics2d/physics2d.h"
@@ -65,12 +64,7 @@ int RunGame(const CommandLine& commandLine) {
         audio.OpenDevice();  // headless stays silent
     }
 
-    RegisterStartupHooks();
-    engine::StartupHooks::RunBeforeSceneLoad();
-    scene.BeginLoad();
-    BuildGameScene();
-    scene.AddAfterWakeHook([] { engine::StartupHooks::RunAfterSceneLoad(); });
-    scene.FinishLoad();
+    LoadGameScene(scene);
 
     const long frames = presentation.Run(loop, commandLine.frames, kDefaultHeadlessFrames, kHeadlessFrameSeconds);
     loop.Quit();

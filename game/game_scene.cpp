@@ -71,3 +71,12 @@ void BuildGameScene() {
     engine::RectTransform& canvas = BuildScreenCanvas();
     BuildSettingScreen(canvas);
 }
+
+void LoadGameScene(engine::Scene& scene) {
+    RegisterStartupHooks();
+    engine::StartupHooks::RunBeforeSceneLoad();
+    scene.BeginLoad();
+    BuildGameScene();
+    scene.AddAfterWakeHook([] { engine::StartupHooks::RunAfterSceneLoad(); });
+    scene.FinishLoad();
+}

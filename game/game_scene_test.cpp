@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/scene.h"
-#include "engine/core/startup_hooks.h"
 #include "engine/loop/loop.h"
 #include "framework/core/main_thread_action_container.h"
 #include "framework/core/settings_object.h"
@@ -19,12 +18,7 @@ protected:
     void SetUp() override {
         StateManager::ResetForTests();
         Corvane::SettingsObjects::ResetAll();
-        RegisterStartupHooks();
-        engine::StartupHooks::RunBeforeSceneLoad();
-        scene.BeginLoad();
-        BuildGameScene();
-        scene.AddAfterWakeHook([] { engine::StartupHooks::RunAfterSceneLoad(); });
-        scene.FinishLoad();
+        LoadGameScene(scene);
     }
     void TearDown() override {
         StateManager::ResetForTests();

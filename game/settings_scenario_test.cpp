@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/scene.h"
-#include "engine/core/startup_hooks.h"
 #include "engine/input/input.h"
 #include "engine/input/input_system.h"
 #include "engine/loop/loop.h"
@@ -38,12 +37,7 @@ protected:
         loop.AddSystem(input);
         loop.AddSystem(renderer);
         loop.AddSystem(tweens);
-        RegisterStartupHooks();
-        engine::StartupHooks::RunBeforeSceneLoad();
-        scene.BeginLoad();
-        BuildGameScene();
-        scene.AddAfterWakeHook([] { engine::StartupHooks::RunAfterSceneLoad(); });
-        scene.FinishLoad();
+        LoadGameScene(scene);
     }
     void TearDown() override {
         sdk::StandIns::ResetAll();
