@@ -1,0 +1,426 @@
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_collider.h"
+
+namespace engine {
+namespace {
+
+PhysicsWorld* current = nullptr;
+
+constexpr int kStatic = 0;
+constexpr int kDynamic = 1;
+constexpr int kKinematic = 2;
+constexpr float kSmallestScale = 1e-6f;  // below this on any axis a collider takes no part
+
+btVector3 ToBullet(const Vector3& v) { return {v.x, v.y, v.z}; }
+Vector3 FromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion ToBullet(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
+Quaternion FromBullet(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+
+// Bullet damps by (1 - d) to the power of the step; this d gives 1 / (1 + drag × step) per step.
+float BulletDamping(float drag, float dt) {
+    if (drag <= 0 || dt <= 0) {
+        return 0;
+    }
+    return std::clamp(1.0f - std::pow(1.0f + dt * drag, -1.0f / dt), 0.0f, 1.0f);
+}
+
+bool TakesPart(const Collider* c) {
+    return c && IsAlive(c) && IsAlive(&c->gameObject()) && c->enabled() && c->gameObject().activeInHierarchy();
+}
+
+// The nearest hit that is not a trigger; the filter is Bullet's usual two-way group and mask test.
+struct SolidRayCallback final : btCollisionWorld::ClosestRayResultCallback {
+    using ClosestRayResultCallback::ClosestRayResultCallback;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) {
+            return false;
+        }
+        return ClosestRayResultCallback::needsCollision(proxy);
+    }
+};
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld()
+    : configuration(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher(std::make_unique<btCollisionDispatcher>(configuration.get())),
+      broadphase(std::make_unique<btDbvtBroadphase>()),
+      solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      world(std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                                      configuration.get())) {
+    world->setGravity(btVector3(0, kGravity, 0));
+    world->getDispatchInfo().m_deterministicOverlappingPairs = true;
+    previous = current;
+    current = this;
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    const std::vector<Collider*> colliders = Collider::Enabled();
+    for (Collider* c : colliders) {
+        if (c->world == this) {
+            Remove(*c);
+        }
+    }
+    if (current == this) {
+        current = previous;
+    }
+}
+
+PhysicsWorld* PhysicsWorld::Current() {
+    return current;
+}
+
+void PhysicsWorld::SyncTransforms() {
+    const std::vector<Collider*> colliders = Collider::Enabled();
+    for (Collider* c : colliders) {
+        if (TakesPart(c)) {
+            Sync(*c, 0, false);
+        }
+    }
+}
+
+void PhysicsWorld::Simulate(float stepSeconds) {
+    // A copy: the list is the enable order, which is also the order bodies join the world.
+    const std::vector<Collider*> colliders = Collider::Enabled();
+    for (Collider* c : colliders) {
+        if (TakesPart(c)) {
+            Sync(*c, stepSeconds, true);
+        }
+    }
+    // One Bullet step of exactly the engine's step: Bullet keeps no leftover time.
+    world->stepSimulation(stepSeconds, 1, stepSeconds);
+    // Bullet finds contacts before it moves the bodies; finding them again at the new positions makes the
+    // enters land on the step the colliders meet rather than the one after.
+    world->performDiscreteCollisionDetection();
+    for (Collider* c : colliders) {
+        if (!TakesPart(c) || c->world != this || !c->inBulletWorld || c->built.mode != kDynamic) {
+            continue;
+        }
+        Rigidbody* rb = c->GetComponent<Rigidbody>();
+        const btTransform& xf = c->body->getWorldTransform();
+        const Quaternion q = FromBullet(xf.getRotation());
+        Transform& t = c->transform();
+        t.SetPositionAndRotation(FromBullet(xf.getOrigin()) - q * c->scaledCenter, q);
+        c->syncedStamp = t.ChangeStamp();
+        if (rb) {
+            rb->linearVelocity = FromBullet(c->body->getLinearVelocity());
+            rb->spin = FromBullet(c->body->getAngularVelocity());
+        }
+    }
+    CollectContacts();
+}
+
+void PhysicsWorld::Sync(Collider& c, float dt, bool dynamics) {
+    Transform& t = c.transform();
+    Rigidbody* rb = c.GetComponent<Rigidbody>();
+    const int layer = std::clamp(c.gameObject().layer(), 0, 31);
+    Collider::BuildKey key;
+    key.scale = glm::abs(t.lossyScale());
+    key.center = c.center;
+    key.dimensions = c.Dimensions();
+    key.mode = rb ? (rb->isKinematic ? kKinematic : kDynamic) : kStatic;
+    key.mass = key.mode == kDynamic ? std::max(rb->mass, 1e-6f) : 0;
+    key.trigger = c.isTrigger;
+    key.group = static_cast<int>(1u << layer);
+    key.mask = static_cast<int>(Physics::LayerCollisionMask(layer));
+
+    if (c.world != this) {
+        if (c.world) {
+            c.world->Remove(c);
+        }
+        c.world = this;
+        c.built = {};
+        c.body.reset();
+    }
+    if (!c.body && !c.inBulletWorld && key == c.built && t.ChangeStamp() == c.syncedStamp) {
+        // Left out for a zero scale and nothing changed since.
+    } else if (!c.body || !(key == c.built)) {
+        if (rb && key.mode == kKinematic && c.built.mode != kKinematic) {
+            // Going kinematic drops the velocities and any force waiting for the step.
+            rb->linearVelocity = Vector3(0);
+            rb->spin = Vector3(0);
+            rb->pendingForce = Vector3(0);
+        }
+        c.built = key;
+        Build(c);
+    } else if (t.ChangeStamp() != c.syncedStamp) {
+        PlaceBody(c);
+    }
+    c.preStepVelocity = Vector3(0);
+    if (!c.inBulletWorld || !rb || key.mode != kDynamic || !dynamics) {
+        return;
+    }
+    btRigidBody& body = *c.body;
+    body.setLinearVelocity(ToBullet(rb->linearVelocity));
+    body.setAngularVelocity(ToBullet(rb->spin));
+    const Vector3 g = rb->useGravity ? rb->gravity.value_or(Vector3(0, kGravity, 0)) : Vector3(0);
+    body.setGravity(ToBullet(g));
+    body.setDamping(BulletDamping(rb->drag, dt), BulletDamping(rb->angularDrag, dt));
+    const uint32_t k = rb->constraints;
+    namespace rc = RigidbodyConstraints;
+    body.setLinearFactor(btVector3(k & rc::FreezePositionX ? 0 : 1, k & rc::FreezePositionY ? 0 : 1,
+                                   k & rc::FreezePositionZ ? 0 : 1));
+    body.setAngularFactor(btVector3(k & rc::FreezeRotationX ? 0 : 1, k & rc::FreezeRotationY ? 0 : 1,
+                                    k & rc::FreezeRotationZ ? 0 : 1));
+    if (rb->pendingForce != Vector3(0)) {
+        body.applyCentralForce(ToBullet(rb->pendingForce));
+        rb->pendingForce = Vector3(0);
+    }
+    if (rb->wakeRequested) {
+        body.activate(true);
+        rb->wakeRequested = false;
+    }
+    c.preStepVelocity = rb->linearVelocity;
+}
+
+void PhysicsWorld::Build(Collider& c) {
+    TakeOut(c);
+    c.body.reset();
+    c.shape.reset();
+    const Collider::BuildKey& key = c.built;
+    const Transform& t = c.transform();
+    if (key.scale.x < kSmallestScale || key.scale.y < kSmallestScale || key.scale.z < kSmallestScale) {
+        // Bullet turns a zero scale into NaNs: the collider sits out until it has a size again.
+        c.syncedStamp = t.ChangeStamp();
+        return;
+    }
+    c.scaledCenter = c.center * t.lossyScale();
+    c.shape = c.BuildShape(key.scale);
+    btVector3 inertia(0, 0, 0);
+    if (key.mode == kDynamic) {
+        c.shape->calculateLocalInertia(key.mass, inertia);
+    }
+    btRigidBody::btRigidBodyConstructionInfo info(key.mode == kDynamic ? key.mass : 0, nullptr, c.shape.get(),
+                                                  inertia);
+    c.body = std::make_unique<btRigidBody>(info);
+    c.body->setUserPointer(&c);
+    int flags = c.body->getCollisionFlags();
+    if (key.trigger) {
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    }
+    if (key.mode == kKinematic) {
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        c.body->setActivationState(DISABLE_DEACTIVATION);
+    }
+    c.body->setCollisionFlags(flags);
+    if (key.mode == kDynamic) {
+        // Per-body gravity: without the flag, joining the world would overwrite it with the world's.
+        c.body->setFlags(c.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        if (const auto* sphere = dynamic_cast<const SphereCollider*>(&c)) {
+            // Fast small balls sweep; a swept radius a little below the radius (0 misbehaves).
+            const float r = std::abs(sphere->radius) * std::max({key.scale.x, key.scale.y, key.scale.z});
+            c.body->setCcdMotionThreshold(r);
+            c.body->setCcdSweptSphereRadius(r * 0.9f);
+        }
+    }
+    PlaceBody(c);
+    world->addRigidBody(c.body.get(), key.group, key.mask);
+    c.inBulletWorld = true;
+}
+
+void PhysicsWorld::PlaceBody(Collider& c) {
+    Transform& t = c.transform();
+    c.syncedStamp = t.ChangeStamp();
+    if (!c.body) {
+        return;
+    }
+    const Quaternion q = t.rotation();
+    const btTransform xf(ToBullet(q), ToBullet(t.position() + q * c.scaledCenter));
+    // A teleport: world and interpolation transforms and both velocities together, or the body snaps back.
+    c.body->setWorldTransform(xf);
+    c.body->setInterpolationWorldTransform(xf);
+    if (c.built.mode == kDynamic) {
+        if (Rigidbody* rb = c.GetComponent<Rigidbody>()) {
+            c.body->setLinearVelocity(ToBullet(rb->linearVelocity));
+            c.body->setAngularVelocity(ToBullet(rb->spin));
+            c.body->setInterpolationLinearVelocity(ToBullet(rb->linearVelocity));
+            c.body->setInterpolationAngularVelocity(ToBullet(rb->spin));
+        }
+    }
+    if (c.built.mode != kStatic) {
+        c.body->activate(true);
+    }
+    if (c.inBulletWorld) {
+        world->updateSingleAabb(c.body.get());
+    }
+}
+
+void PhysicsWorld::TakeOut(Collider& c) {
+    if (c.inBulletWorld && c.body) {
+        world->removeRigidBody(c.body.get());
+    }
+    c.inBulletWorld = false;
+}
+
+void PhysicsWorld::Remove(Collider& c) {
+    TakeOut(c);
+    c.body.reset();
+    c.shape.reset();
+    c.built = {};
+    c.world = nullptr;
+    c.syncedStamp = ~uint64_t{0};
+    // Its pairs end: a collider enabled again inside a trigger enters it again.
+    const uint64_t id = c.InstanceId();
+    std::erase_if(touching, [id](const PairKey& k) { return k.first == id || k.second == id; });
+    std::erase_if(approachVelocity, [id](const auto& entry) {
+        return entry.first.first == id || entry.first.second == id;
+    });
+}
+
+void PhysicsWorld::CollectContacts() {
+    std::set<PairKey> nowTouching;
+    std::map<PairKey, Vector3> nowApproaching;
+    std::map<PairKey, Enter> fresh;  // ordered by the id pair, so enters go out in a stable order
+    const int manifolds = dispatcher->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+        if (m->getNumContacts() == 0) {
+            continue;
+        }
+        auto* c0 = static_cast<Collider*>(m->getBody0()->getUserPointer());
+        auto* c1 = static_cast<Collider*>(m->getBody1()->getUserPointer());
+        if (!c0 || !c1 || (c0->built.mode == kStatic && c1->built.mode == kStatic)) {
+            continue;
+        }
+        const bool swapped = c0->InstanceId() > c1->InstanceId();
+        Collider* a = swapped ? c1 : c0;
+        Collider* b = swapped ? c0 : c1;
+        const PairKey key{a->InstanceId(), b->InstanceId()};
+        // The velocities from before the solver parted them: those of the step the pair first came close.
+        auto approach = approachVelocity.find(key);
+        const Vector3 relative =
+            approach != approachVelocity.end() ? approach->second : b->preStepVelocity - a->preStepVelocity;
+        nowApproaching.emplace(key, relative);
+
+        bool overlapping = false;
+        for (int j = 0; j < m->getNumContacts(); ++j) {
+            overlapping = overlapping || m->getContactPoint(j).getDistance() <= 0;
+        }
+        // A pair starts touching at a point of overlap and keeps touching while its manifold holds points, so
+        // a body resting on another does not flicker in and out.
+        const bool wasTouching = touching.count(key) > 0;
+        if (!overlapping && !wasTouching) {
+            continue;
+        }
+        if (!nowTouching.insert(key).second || wasTouching) {
+            continue;
+        }
+        Enter enter;
+        enter.key = key;
+        enter.a = a;
+        enter.b = b;
+        enter.trigger = a->isTrigger || b->isTrigger;
+        enter.relativeVelocity = relative;
+        for (int j = 0; j < m->getNumContacts(); ++j) {
+            const btManifoldPoint& p = m->getContactPoint(j);
+            ContactPoint point;
+            point.point = FromBullet((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
+            // Bullet's normal points from body 1 towards body 0.
+            const Vector3 normal = FromBullet(p.m_normalWorldOnB);
+            point.normal = swapped ? -normal : normal;
+            point.separation = p.getDistance();
+            enter.contactsForA.push_back(point);
+        }
+        fresh.emplace(key, std::move(enter));
+    }
+    touching = std::move(nowTouching);
+    approachVelocity = std::move(nowApproaching);
+    for (auto& [key, enter] : fresh) {
+        enters.push_back(std::move(enter));
+    }
+}
+
+void PhysicsWorld::AfterSimulate() {
+    std::vector<Enter> pending = std::move(enters);
+    enters.clear();
+    for (const Enter& e : pending) {
+        Deliver(e);
+    }
+}
+
+void PhysicsWorld::Deliver(const Enter& e) {
+    auto bothTakePart = [&e] { return TakesPart(e.a.Get()) && TakesPart(e.b.Get()); };
+    if (!bothTakePart()) {
+        return;
+    }
+    for (int side = 0; side < 2; ++side) {
+        Collider& self = side == 0 ? *e.a : *e.b;
+        Collider& other = side == 0 ? *e.b : *e.a;
+        Collision collision;
+        if (!e.trigger) {
+            collision.collider = &other;
+            collision.rigidbody = other.GetComponent<Rigidbody>();
+            collision.relativeVelocity = side == 0 ? e.relativeVelocity : -e.relativeVelocity;
+            collision.contacts = e.contactsForA;
+            if (side == 1) {
+                for (ContactPoint& p : collision.contacts) {
+                    p.normal = -p.normal;
+                }
+            }
+        }
+        // Every script on the object hears it, enabled or not, as in the engine the game was written for.
+        std::vector<Ref<Component>> receivers;
+        for (const auto& component : self.gameObject().Components()) {
+            if (component->IsBehaviour()) {
+                receivers.emplace_back(component.get());
+            }
+        }
+        for (const Ref<Component>& receiver : receivers) {
+            if (!bothTakePart()) {
+                return;  // destroyed or deactivated by a callback: no further calls about it
+            }
+            Component* target = receiver.Get();
+            if (!target || target->IsDestroying()) {
+                continue;
+            }
+            if (e.trigger) {
+                target->OnTriggerEnter(other);
+            } else {
+                target->OnCollisionEnter(collision);
+            }
+        }
+    }
+}
+
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, uint32_t layerMask,
+                           RaycastHit* hit) {
+    const Vector3 dir = math::Normalized(direction);
+    if (dir == Vector3(0) || !(maxDistance > 0)) {
+        return false;
+    }
+    SyncTransforms();
+    const float length = std::min(maxDistance, 1e6f);  // metres; Bullet's ray needs a finite end
+    const btVector3 from = ToBullet(origin);
+    const btVector3 to = ToBullet(origin + dir * length);
+    SolidRayCallback callback(from, to);
+    // "These layers" semantics under a two-way filter: the ray belongs to every layer and sees the masked ones.
+    callback.m_collisionFilterGroup = -1;
+    callback.m_collisionFilterMask = static_cast<int>(layerMask);
+    world->rayTest(from, to, callback);
+    if (!callback.hasHit()) {
+        return false;
+    }
+    if (hit) {
+        auto* c = static_cast<Collider*>(callback.m_collisionObject->getUserPointer());
+        hit->point = FromBullet(callback.m_hitPointWorld);
+        hit->normal = FromBullet(callback.m_hitNormalWorld.normalized());
+        hit->distance = callback.m_closestHitFraction * length;
+        hit->collider = c;
+        hit->rigidbody = c ? c->GetComponent<Rigidbody>() : nullptr;
+    }
+    return true;
+}
+
+}  // namespace engine
