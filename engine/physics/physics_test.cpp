@@ -29,6 +29,7 @@ struct Recorder : Component {
     std::vector<std::string>* log = nullptr;
     std::vector<Collision>* collisions = nullptr;
     bool destroyOwnObject = false;
+    bool deactivateOwnObject = false;
 
     void OnCollisionEnter(const Collision& c) override {
         log->push_back("collision " + gameObject().name() + " " + c.collider->gameObject().name() + " @" +
@@ -38,6 +39,9 @@ struct Recorder : Component {
         }
         if (destroyOwnObject) {
             Destroy(&gameObject());
+        }
+        if (deactivateOwnObject) {
+            gameObject().SetActive(false);
         }
     }
     void OnTriggerEnter(Collider& other) override {
@@ -231,6 +235,15 @@ TEST_F(PhysicsTest, ForcesChangeTheVelocityByTheirModeWithinOneStep) {
     EXPECT_NEAR(bodies[1]->velocity().x, 3.0f * kStep, 1e-5f);
 }
 
+TEST_F(PhysicsTest, DragShrinksTheVelocityByOneOverOnePlusDragTimesTheStep) {
+    Rigidbody& body = Ball("Body", {0, 0, 0});
+    body.useGravity = false;
+    body.drag = 2;
+    body.SetVelocity({10, 0, 0});
+    Steps(1);
+    EXPECT_NEAR(body.velocity().x, 10 / (1 + 2 * kStep), 1e-4f);
+}
+
 TEST_F(PhysicsTest, PerBodyGravityReplacesTheWorldsAndFrozenRotationHoldsTheBodyUpright) {
     Rigidbody& moon = Ball("Moon", {0, 0, 0});
     moon.gravity = Vector3(0, -2, 0);
@@ -294,22 +307,26 @@ TEST_F(PhysicsTest, AZeroScaleTakesAColliderOutWithoutNaNsUntilItHasASizeAgain) 
     }
 }
 
-TEST_F(PhysicsTest, AnObjectDestroyedByItsOwnCallbackHearsNothingMoreAndNeitherDoesItsPartner) {
+TEST_F(PhysicsTest, AnObjectDestroyedOrDeactivatedByItsOwnCallbackHearsNothingMore) {
     Floor();
-    Rigidbody& ball = Ball("Ball", {0, 1.2f, 0});
-    ball.GetComponent<Recorder>()->destroyOwnObject = true;
-    Listen(ball.gameObject());  // a second script, after the one that destroys
+    Rigidbody& destroyed = Ball("Destroyed", {0, 1.2f, 0});
+    destroyed.GetComponent<Recorder>()->destroyOwnObject = true;
+    Listen(destroyed.gameObject());  // a second script, after the one that destroys
     Rigidbody& other = Ball("Other", {3, 1.2f, 0});
+    Rigidbody& deactivated = Ball("Deactivated", {6, 1.2f, 0});
+    deactivated.GetComponent<Recorder>()->deactivateOwnObject = true;
+    Listen(deactivated.gameObject());
     Steps(60);
-    // The floor (lower id) hears first, then the ball's first script destroys the ball.
-    ASSERT_GE(log.size(), 2u);
-    EXPECT_EQ(log[0].substr(0, 20), "collision Floor Ball");
-    EXPECT_EQ(log[1].substr(0, 20), "collision Ball Floor");
-    int ballLines = 0;
-    for (const std::string& line : log) {
-        ballLines += line.find("Ball") != std::string::npos;
+    // The floor (lower id) hears first, then the ball's first script takes its own object away.
+    for (const std::string name : {"Destroyed", "Deactivated"}) {
+        std::vector<std::string> heard;
+        for (const std::string& line : log) {
+            if (line.find(name) != std::string::npos) {
+                heard.push_back(line.substr(0, line.find(" @")));
+            }
+        }
+        EXPECT_EQ(heard, (std::vector<std::string>{"collision Floor " + name, "collision " + name + " Floor"}));
     }
-    EXPECT_EQ(ballLines, 2);
     EXPECT_NEAR(other.position().y, 1.0f, 0.02f);
 }
 
