@@ -126,6 +126,16 @@ TEST_F(PhysicsTest, ASphereFallsOntoABoxFloorAndBothHearTheCollisionOnceAtTheLan
     EXPECT_NEAR(c.contacts[0].point.y, 0.5f, 0.05f);
 }
 
+TEST_F(PhysicsTest, ABallRestingLongOnAFloorFallsWhenTheFloorGoes) {
+    GameObject& floor = Floor();
+    Rigidbody& ball = Ball("Ball", {0, 1, 0});
+    Steps(250);  // 5 s at rest, longer than a body takes to fall asleep
+    ASSERT_NEAR(ball.position().y, 1.0f, 0.02f);
+    floor.SetActive(false);
+    Steps(25);
+    EXPECT_LT(ball.position().y, 0);
+}
+
 TEST_F(PhysicsTest, ABallRollingIntoAThickTriggerEntersItOnceWithoutBeingPushed) {
     GameObject& zone = GameObject::Create("Zone");
     auto& box = zone.AddComponent<BoxCollider>();

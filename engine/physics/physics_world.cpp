@@ -218,6 +218,8 @@ void PhysicsWorld::Build(Collider& c) {
     if (key.mode == kDynamic) {
         // Per-body gravity: without the flag, joining the world would overwrite it with the world's.
         c.body->setFlags(c.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        // Never asleep: a sleeping body would not notice the floor under it going away, nor a moved trigger.
+        c.body->setActivationState(DISABLE_DEACTIVATION);
         if (const auto* sphere = dynamic_cast<const SphereCollider*>(&c)) {
             // Fast small balls sweep; a swept radius a little below the radius (0 misbehaves).
             const float r = std::abs(sphere->radius) * std::max({key.scale.x, key.scale.y, key.scale.z});
