@@ -5,8 +5,11 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/physics/box_collider.h"
+#include "engine/core/transform.h"
 #include "engine/physics/capsule_collider.h"
+#include "engine/physics/collision.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 
 namespace engine {
@@ -23,6 +26,20 @@ Collider::Collider() = default;
 
 Collider::~Collider() {
     OnDisable();
+}
+
+Rigidbody* Collider::attachedRigidbody() const {
+    return GetComponent<Rigidbody>();
+}
+
+GameObject* Collision::gameObject() const {
+    Collider* c = collider.Get();
+    return c ? &c->gameObject() : nullptr;
+}
+
+Transform* Collision::transform() const {
+    Collider* c = collider.Get();
+    return c ? &c->transform() : nullptr;
 }
 
 const std::vector<Collider*>& Collider::Enabled() {

@@ -13,6 +13,7 @@ class btRigidBody;
 namespace engine {
 
 class PhysicsWorld;
+class Rigidbody;
 
 // The shape an object takes in the physics world. It follows its transform's world scale and its object's layer;
 // with a Rigidbody on the same object it moves with the body, otherwise it stands still unless its transform moves.
@@ -22,6 +23,9 @@ public:
 
     Vector3 center{0};  // in the object's local space, before scaling
     bool isTrigger = false;  // reports overlaps and pushes nothing
+
+    // The body on this collider's object, if any.
+    Rigidbody* attachedRigidbody() const;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -8,7 +8,9 @@
 namespace engine {
 
 class Collider;
+class GameObject;
 class Rigidbody;
+class Transform;
 
 // One point where two colliders touch, in world space.
 struct ContactPoint {
@@ -24,6 +26,10 @@ struct Collision {
     // The other body's velocity minus the receiving one's, taken before the step that brought them together (m/s).
     Vector3 relativeVelocity{0};
     std::vector<ContactPoint> contacts;
+
+    // The other collider's object and transform; empty once it is destroyed.
+    GameObject* gameObject() const;
+    Transform* transform() const;
 };
 
 }  // namespace engine

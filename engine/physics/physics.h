@@ -4,6 +4,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/core/ray.h"
 
 namespace engine {
 
@@ -35,6 +36,9 @@ public:
     // within maxDistance metres. Fills hit when given and the ray hit something.
     static bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance = 1e30f,
                         uint32_t layerMask = kAllLayers, RaycastHit* hit = nullptr);
+    static bool Raycast(const Ray& ray, RaycastHit* hit, float maxDistance = 1e30f, uint32_t layerMask = kAllLayers) {
+        return Raycast(ray.origin, ray.direction, maxDistance, layerMask, hit);
+    }
 };
 
 }  // namespace engine

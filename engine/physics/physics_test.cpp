@@ -119,6 +119,8 @@ TEST_F(PhysicsTest, ASphereFallsOntoABoxFloorAndBothHearTheCollisionOnceAtTheLan
 
     ASSERT_EQ(collisions.size(), 1u);
     const Collision& c = collisions[0];
+    EXPECT_EQ(c.gameObject()->name(), "Floor");
+    EXPECT_EQ(c.rigidbody, nullptr);
     // The floor's velocity minus the ball's at impact: about sqrt(2 g h) = 6.3 m/s upwards.
     EXPECT_NEAR(c.relativeVelocity.y, 6.2f, 0.4f);
     ASSERT_FALSE(c.contacts.empty());
@@ -364,6 +366,9 @@ TEST_F(PhysicsTest, ARaycastHitsTheFirstSolidColliderOnTheMaskedLayers) {
     EXPECT_EQ(hit.collider->gameObject().name(), "Hidden");
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 5, visible, &hit)) << "the wall is beyond the length";
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {-1, 0, 0}, 100, Physics::kAllLayers, &hit));
+    ASSERT_TRUE(Physics::Raycast(Ray({8, 0, 0}, {-2, 0, 0}), &hit));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Wall");
+    EXPECT_NEAR(hit.distance, 1.5f, 1e-3f);
 }
 
 uint64_t StateHashAfter200Steps() {
