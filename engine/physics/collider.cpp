@@ -29,7 +29,7 @@ Collider::~Collider() {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-    return GetComponent<Rigidbody>();
+    return GetComponentInParent<Rigidbody>();
 }
 
 GameObject* Collision::gameObject() const {

@@ -24,7 +24,7 @@ public:
     Vector3 center{0};  // in the object's local space, before scaling
     bool isTrigger = false;  // reports overlaps and pushes nothing
 
-    // The body on this collider's object, if any.
+    // The body this collider moves with: the nearest on its object or above it, if any.
     Rigidbody* attachedRigidbody() const;
 
     void OnEnable() override;
@@ -51,6 +51,7 @@ private:
         int mode = 0;  // 0 static, 1 dynamic, 2 kinematic
         float mass = 0;
         bool trigger = false;
+        bool rider = false;  // rides on a body it does not own
         int group = 0;
         int mask = 0;
         bool operator==(const BuildKey&) const = default;

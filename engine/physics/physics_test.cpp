@@ -182,6 +182,39 @@ TEST_F(PhysicsTest, TeleportedKinematicAndReactivatedBodiesEnterATriggerTheyAppe
     EXPECT_EQ(log, (std::vector<std::string>{"trigger Jumper Zone @13"}));
 }
 
+TEST_F(PhysicsTest, TriggersRidingOnABodyMoveWithItAndReportWhatTheyMeetButNotTheirOwnBody) {
+    Rigidbody& body = Ball("Body", {0, 0, 0});
+    body.useGravity = false;
+    body.SetVelocity({5, 0, 0});
+    auto& own = body.gameObject().AddComponent<SphereCollider>();  // a second collider on the body's object
+    own.radius = 1.5f;
+    own.isTrigger = true;
+    GameObject& sensor = GameObject::Create("Sensor", &body.transform());
+    sensor.transform().SetLocalPosition({0, 0, 0});
+    auto& reach = sensor.AddComponent<SphereCollider>();
+    reach.radius = 3;
+    reach.isTrigger = true;
+    Listen(sensor);
+    GameObject& wall = GameObject::Create("Wall");
+    wall.transform().SetPosition({4.95f, 0, 0});
+    wall.AddComponent<BoxCollider>().size = {1, 10, 10};
+    Listen(wall);
+    // The wall's face is at x = 4.45 and the body moves 0.1 m a step, undisturbed by what rides on it: the
+    // sensor (3 m) meets the wall within step 15, the own trigger (1.5 m) within step 30.
+    Steps(14);
+    EXPECT_TRUE(log.empty());
+    Steps(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"trigger Sensor Wall @15", "trigger Wall Sensor @15"}));
+    Steps(14);
+    EXPECT_EQ(log.size(), 2u);
+    Steps(1);
+    ASSERT_EQ(log.size(), 4u);
+    EXPECT_EQ(log[2], "trigger Body Wall @30");  // the own trigger was made before the wall
+    EXPECT_EQ(log[3], "trigger Wall Body @30");
+    EXPECT_NEAR(body.position().x, 30 * 5 * kStep, 1e-3f);
+    EXPECT_NEAR(sensor.transform().position().x, body.position().x, 1e-5f);
+}
+
 TEST_F(PhysicsTest, LayersTheMatrixIgnoresPassThroughEachOtherEvenAfterALayerChange) {
     constexpr int kGhost = 8;
     constexpr int kGround = 9;

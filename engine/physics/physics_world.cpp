@@ -101,9 +101,6 @@ void PhysicsWorld::Simulate(float stepSeconds) {
     }
     // One Bullet step of exactly the engine's step: Bullet keeps no leftover time.
     world->stepSimulation(stepSeconds, 1, stepSeconds);
-    // Bullet finds contacts before it moves the bodies; finding them again at the new positions makes the
-    // enters land on the step the colliders meet rather than the one after.
-    world->performDiscreteCollisionDetection();
     for (Collider* c : colliders) {
         if (!TakesPart(c) || c->world != this || !c->inBulletWorld || c->built.mode != kDynamic) {
             continue;
@@ -119,20 +116,34 @@ void PhysicsWorld::Simulate(float stepSeconds) {
             rb->spin = FromBullet(c->body->getAngularVelocity());
         }
     }
+    for (Collider* c : colliders) {
+        // Colliders riding on a body that just moved follow it before the contacts are found.
+        if (TakesPart(c) && c->world == this && c->body && c->built.mode != kDynamic &&
+            c->transform().ChangeStamp() != c->syncedStamp) {
+            PlaceBody(*c);
+        }
+    }
+    // Bullet finds contacts before it moves the bodies; finding them again at the new positions makes the
+    // enters land on the step the colliders meet rather than the one after.
+    world->performDiscreteCollisionDetection();
     CollectContacts();
 }
 
 void PhysicsWorld::Sync(Collider& c, float dt, bool dynamics) {
     Transform& t = c.transform();
-    Rigidbody* rb = c.GetComponent<Rigidbody>();
+    // The first collider on a body's own object is the body; any other collider on it or under it rides along
+    // with the body's transform and pushes nothing of its own.
+    Rigidbody* rb = c.attachedRigidbody();
+    const bool ownsBody = rb && &rb->gameObject() == &c.gameObject() && c.GetComponent<Collider>() == &c;
     const int layer = std::clamp(c.gameObject().layer(), 0, 31);
     Collider::BuildKey key;
     key.scale = glm::abs(t.lossyScale());
     key.center = c.center;
     key.dimensions = c.Dimensions();
-    key.mode = rb ? (rb->isKinematic ? kKinematic : kDynamic) : kStatic;
+    key.mode = !rb ? kStatic : (ownsBody && !rb->isKinematic ? kDynamic : kKinematic);
     key.mass = key.mode == kDynamic ? std::max(rb->mass, 1e-6f) : 0;
     key.trigger = c.isTrigger;
+    key.rider = rb && !ownsBody;
     key.group = static_cast<int>(1u << layer);
     key.mask = static_cast<int>(Physics::LayerCollisionMask(layer));
 
@@ -147,7 +158,7 @@ void PhysicsWorld::Sync(Collider& c, float dt, bool dynamics) {
     if (!c.body && !c.inBulletWorld && key == c.built && t.ChangeStamp() == c.syncedStamp) {
         // Left out for a zero scale and nothing changed since.
     } else if (!c.body || !(key == c.built)) {
-        if (rb && key.mode == kKinematic && c.built.mode != kKinematic) {
+        if (ownsBody && key.mode == kKinematic && c.built.mode != kKinematic) {
             // Going kinematic drops the velocities and any force waiting for the step.
             rb->linearVelocity = Vector3(0);
             rb->spin = Vector3(0);
@@ -158,8 +169,8 @@ void PhysicsWorld::Sync(Collider& c, float dt, bool dynamics) {
     } else if (t.ChangeStamp() != c.syncedStamp) {
         PlaceBody(c);
     }
-    c.preStepVelocity = Vector3(0);
-    if (!c.inBulletWorld || !rb || key.mode != kDynamic || !dynamics) {
+    c.preStepVelocity = rb && !rb->isKinematic ? rb->linearVelocity : Vector3(0);
+    if (!c.inBulletWorld || !ownsBody || key.mode != kDynamic || !dynamics) {
         return;
     }
     btRigidBody& body = *c.body;
@@ -207,7 +218,7 @@ void PhysicsWorld::Build(Collider& c) {
     c.body = std::make_unique<btRigidBody>(info);
     c.body->setUserPointer(&c);
     int flags = c.body->getCollisionFlags();
-    if (key.trigger) {
+    if (key.trigger || key.rider) {
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     }
     if (key.mode == kKinematic) {
@@ -295,6 +306,9 @@ void PhysicsWorld::CollectContacts() {
         auto* c1 = static_cast<Collider*>(m->getBody1()->getUserPointer());
         if (!c0 || !c1 || (c0->built.mode == kStatic && c1->built.mode == kStatic)) {
             continue;
+        }
+        if (Rigidbody* shared = c0->attachedRigidbody(); shared && shared == c1->attachedRigidbody()) {
+            continue;  // two colliders of one body
         }
         const bool swapped = c0->InstanceId() > c1->InstanceId();
         Collider* a = swapped ? c1 : c0;
