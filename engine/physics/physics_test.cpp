@@ -204,13 +204,15 @@ TEST_F(PhysicsTest, TriggersRidingOnABodyMoveWithItAndReportWhatTheyMeetButNotTh
     Steps(14);
     EXPECT_TRUE(log.empty());
     Steps(1);
-    EXPECT_EQ(log, (std::vector<std::string>{"trigger Sensor Wall @15", "trigger Wall Sensor @15"}));
+    // The body's object hears what its child sensor meets, after the sensor itself.
+    EXPECT_EQ(log, (std::vector<std::string>{"trigger Sensor Wall @15", "trigger Body Wall @15",
+                                             "trigger Wall Sensor @15"}));
     Steps(14);
-    EXPECT_EQ(log.size(), 2u);
+    EXPECT_EQ(log.size(), 3u);
     Steps(1);
-    ASSERT_EQ(log.size(), 4u);
-    EXPECT_EQ(log[2], "trigger Body Wall @30");  // the own trigger was made before the wall
-    EXPECT_EQ(log[3], "trigger Wall Body @30");
+    ASSERT_EQ(log.size(), 5u);
+    EXPECT_EQ(log[3], "trigger Body Wall @30");  // the own trigger was made before the wall
+    EXPECT_EQ(log[4], "trigger Wall Body @30");
     EXPECT_NEAR(body.position().x, 30 * 5 * kStep, 1e-3f);
     EXPECT_NEAR(sensor.transform().position().x, body.position().x, 1e-5f);
 }

@@ -386,11 +386,18 @@ void PhysicsWorld::Deliver(const Enter& e) {
                 }
             }
         }
-        // Every script on the object hears it, enabled or not, as in the engine the game was written for.
+        // Every script on the collider's object hears it, enabled or not, and then those on the object of the
+        // body it rides on, as in the engine the game was written for.
         std::vector<Ref<Component>> receivers;
-        for (const auto& component : self.gameObject().Components()) {
-            if (component->IsBehaviour()) {
-                receivers.emplace_back(component.get());
+        std::vector<GameObject*> hearers{&self.gameObject()};
+        if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->gameObject() != &self.gameObject()) {
+            hearers.push_back(&rb->gameObject());
+        }
+        for (GameObject* hearer : hearers) {
+            for (const auto& component : hearer->Components()) {
+                if (component->IsBehaviour()) {
+                    receivers.emplace_back(component.get());
+                }
             }
         }
         for (const Ref<Component>& receiver : receivers) {
