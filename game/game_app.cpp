@@ -6,6 +6,7 @@
 #include "engine/core/scene.h"
 #include "engine/log/log.h"
 #include "engine/loop/loop.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics2d/physics2d.h"
 #include "engine/platform/platform.h"
 #include "engine/random/random.h"
@@ -55,8 +56,10 @@ int RunGame(const CommandLine& commandLine) {
     engine::Loop loop(scene);
     engine::TweenManager tweens;
     engine::AudioSystem audio;
+    engine::PhysicsWorld physics;
     engine::Physics2D bodies2d;
     presentation.Attach(scene, loop);
+    loop.AddSystem(physics);
     loop.AddSystem(bodies2d);
     loop.AddSystem(tweens);
     loop.AddSystem(audio);
