@@ -6,6 +6,8 @@
 #include <ctime>
 #include <stdexcept>
 
+#include "engine/time/format_pattern.h"
+
 namespace engine {
 namespace {
 
@@ -94,14 +96,6 @@ void AppendPadded(std::string& out, int64_t value, size_t digits) {
     out += text;
 }
 
-size_t RepeatCount(std::string_view format, size_t at) {
-    size_t n = 1;
-    while (at + n < format.size() && format[at + n] == format[at]) {
-        ++n;
-    }
-    return n;
-}
-
 std::string_view StandardPattern(char c) {
     switch (c) {
         case 'd': return "MM/dd/yyyy";
@@ -127,7 +121,7 @@ std::string Custom(const DateTime& at, std::string_view format) {
     std::string out;
     for (size_t i = 0; i < format.size();) {
         const char c = format[i];
-        const size_t n = RepeatCount(format, i);
+        const size_t n = detail::RepeatCount(format, i);
         switch (c) {
             case 'y':
                 if (n <= 2) {
@@ -198,27 +192,14 @@ std::string Custom(const DateTime& at, std::string_view format) {
                 i += n;
                 break;
             case '\'':
-            case '"': {
-                size_t j = i + 1;
-                for (; j < format.size() && format[j] != c; ++j) {
-                    if (format[j] == '\\' && j + 1 < format.size()) {
-                        ++j;
-                    }
-                    out += format[j];
-                }
-                if (j >= format.size()) {
+            case '"':
+            case '\\': {
+                i = detail::AppendLiteral(format, i, out);
+                if (i == std::string_view::npos) {
                     throw std::invalid_argument("not a date format: \"" + std::string(format) + "\"");
                 }
-                i = j + 1;
                 break;
             }
-            case '\\':
-                if (i + 1 >= format.size()) {
-                    throw std::invalid_argument("not a date format: \"" + std::string(format) + "\"");
-                }
-                out += format[i + 1];
-                i += 2;
-                break;
             case '%':
                 ++i;
                 break;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/time/format_pattern.h"
+
 namespace engine {
 namespace {
 
@@ -45,14 +47,6 @@ uint64_t PowerOfTen(int n) {
     throw std::invalid_argument("not a time span format: \"" + std::string(format) + "\"");
 }
 
-size_t RepeatCount(std::string_view format, size_t at) {
-    size_t n = 1;
-    while (at + n < format.size() && format[at + n] == format[at]) {
-        ++n;
-    }
-    return n;
-}
-
 struct Parts {
     bool negative;
     uint64_t days;
@@ -82,7 +76,7 @@ std::string Custom(const Parts& p, std::string_view format) {
             case 'h':
             case 'm':
             case 's': {
-                const size_t n = RepeatCount(format, i);
+                const size_t n = detail::RepeatCount(format, i);
                 if (n > 2) {
                     BadFormat(format);
                 }
@@ -91,7 +85,7 @@ std::string Custom(const Parts& p, std::string_view format) {
                 break;
             }
             case 'd': {
-                const size_t n = RepeatCount(format, i);
+                const size_t n = detail::RepeatCount(format, i);
                 if (n > 8) {
                     BadFormat(format);
                 }
@@ -101,7 +95,7 @@ std::string Custom(const Parts& p, std::string_view format) {
             }
             case 'f':
             case 'F': {
-                const size_t n = RepeatCount(format, i);
+                const size_t n = detail::RepeatCount(format, i);
                 if (n > 7) {
                     BadFormat(format);
                 }
@@ -117,27 +111,14 @@ std::string Custom(const Parts& p, std::string_view format) {
                 break;
             }
             case '\'':
-            case '"': {
-                size_t j = i + 1;
-                for (; j < format.size() && format[j] != c; ++j) {
-                    if (format[j] == '\\' && j + 1 < format.size()) {
-                        ++j;
-                    }
-                    out += format[j];
-                }
-                if (j >= format.size()) {
+            case '"':
+            case '\\': {
+                i = detail::AppendLiteral(format, i, out);
+                if (i == std::string_view::npos) {
                     BadFormat(format);
                 }
-                i = j + 1;
                 break;
             }
-            case '\\':
-                if (i + 1 >= format.size()) {
-                    BadFormat(format);
-                }
-                out += format[i + 1];
-                i += 2;
-                break;
             case '%':
                 if (i + 1 >= format.size() || format[i + 1] == '%') {
                     BadFormat(format);
