@@ -4,10 +4,12 @@
 
 namespace engine {
 
-// The headless backend: takes every call and draws nothing.
+// The headless backend: takes every call and draws nothing. One that says it draws pixels gets the glyph and sprite
+// pictures a window's backend would, for tests of what is built for drawing.
 class NullBackend final : public RenderBackend {
   public:
-    bool DrawsPixels() const override { return false; }
+    explicit NullBackend(bool drawsPixels = false) : drawsPixels(drawsPixels) {}
+    bool DrawsPixels() const override { return drawsPixels; }
     void BeginFrame(int, int) override {}
     void SetTarget(const RenderTexture*) override {}
     void SetView(const ViewParams&) override {}
@@ -16,6 +18,9 @@ class NullBackend final : public RenderBackend {
     void DrawVertices(const UIVertex*, size_t, const uint32_t*, size_t, const Texture*, BlendMode, bool,
                       const Matrix4&) override {}
     void EndFrame() override {}
+
+  private:
+    bool drawsPixels;
 };
 
 }  // namespace engine

@@ -69,20 +69,6 @@ TEST_F(TextTest, ColourTagsWorkOnlyWhenRichTextIsOn) {
     EXPECT_EQ(last, Color::White().ToRgba8());
 }
 
-// A backend that wants glyph pictures, as a window's does, but draws nothing.
-class PictureBackend : public RenderBackend {
-  public:
-    bool DrawsPixels() const override { return true; }
-    void BeginFrame(int, int) override {}
-    void SetTarget(const RenderTexture*) override {}
-    void SetView(const ViewParams&) override {}
-    void Clear(bool, const Color&, bool) override {}
-    void DrawMesh(const Mesh&, int, const Material&, const Matrix4&, const LightParams&) override {}
-    void DrawVertices(const UIVertex*, size_t, const uint32_t*, size_t, const Texture*, BlendMode, bool,
-                      const Matrix4&) override {}
-    void EndFrame() override {}
-};
-
 TEST_F(TextTest, ANewColourTintsTheTextButNotItsColourTags) {
     Text& t = MakeText("<color=#00FF00>go</color> on", {800, 40});
     t.SetSupportRichText(true);
@@ -95,7 +81,7 @@ TEST_F(TextTest, ANewColourTintsTheTextButNotItsColourTags) {
 
 TEST_F(TextTest, GlyphsAreMadeOncePerCharacterAndSizeNotPerFrame) {
     FontLibrary& fonts = FontLibrary::Shared();
-    PictureBackend backend;
+    NullBackend backend{true};  // wants glyph pictures, as a window's does
     RenderSystem renderer(world.scene, backend);
     world.loop.RemoveSystem(world.renderer);
     world.loop.AddSystem(renderer);
