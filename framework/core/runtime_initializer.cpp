@@ -5,6 +5,7 @@
 
 #include "framework/core/main_thread_action_container.h"
 #include "framework/remote_config/remote_config_manager.h"
+#include "framework/user/achievement_manager.h"
 #include "framework/user/user_data_manager.h"
 #include "services/analytics/analytics_manager.h"
 
@@ -28,6 +29,9 @@ void RuntimeInitializer::InitializeBeforeSceneLoad() {
     Analytics::AnalyticsManager::Instance().Activate(true);
     auto& remoteConfig = RemoteConfig::RemoteConfigManager::Instance();
     remoteConfig.FetchAsyncAndActivateForABTest(remoteConfig.GetCacheExpiration(), true);
+
+    // Loads the unlocked keys and unlocks what the stored player records already satisfy.
+    User::AchievementManager::Instance().Init();
 
     SetIsNewLogin(User::UserDataManager::Instance().Login());
 }
