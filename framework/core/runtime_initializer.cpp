@@ -8,6 +8,7 @@
 #include "framework/user/achievement_manager.h"
 #include "framework/user/user_data_manager.h"
 #include "services/analytics/analytics_manager.h"
+#include "services/notification/reengagement_notification_manager.h"
 
 namespace Corvane {
 
@@ -29,6 +30,11 @@ void RuntimeInitializer::InitializeBeforeSceneLoad() {
     Analytics::AnalyticsManager::Instance().Activate(true);
     auto& remoteConfig = RemoteConfig::RemoteConfigManager::Instance();
     remoteConfig.FetchAsyncAndActivateForABTest(remoteConfig.GetCacheExpiration(), true);
+
+    // Optional: without its settings asset no notification work is done in this run.
+    if (SettingsObject<Notification::ReengagementNotificationManager>::Exists()) {
+        Notification::ReengagementNotificationManager::Instance().Init();
+    }
 
     // Loads the unlocked keys and unlocks what the stored player records already satisfy.
     User::AchievementManager::Instance().Init();
