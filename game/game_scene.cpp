@@ -11,6 +11,7 @@
 #include "match/flow/paramater_manager.h"
 #include "match/flow/setting_manager.h"
 #include "match/flow/state_manager.h"
+#include "game/arena_builder.h"
 #include "game/prefabs/effect_prefabs.h"
 #include "game/screens/setting_screen.h"
 #include "game/prefabs/overlay_prefabs.h"
@@ -66,6 +67,7 @@ void BuildGameScene() {
     engine::GameObject::Create("SettingManager").AddComponent<SettingManager>();
     engine::GameObject::Create("ParamaterManager").AddComponent<ParamaterManager>();
     engine::GameObject::Create("ScoreManager").AddComponent<ScoreManager>();
+    BuildArena();
     BuildSoundManager();
     BuildPoolManager();
     engine::RectTransform& canvas = BuildScreenCanvas();
