@@ -12,6 +12,7 @@
 #include "match/flow/setting_manager.h"
 #include "match/flow/state_manager.h"
 #include "game/prefabs/effect_prefabs.h"
+#include "game/screens/rank_gauge_screen.h"
 #include "game/screens/setting_screen.h"
 #include "game/prefabs/overlay_prefabs.h"
 #include "match/presentation/pool_manager.h"
@@ -70,6 +71,8 @@ void BuildGameScene() {
     BuildPoolManager();
     engine::RectTransform& canvas = BuildScreenCanvas();
     BuildSettingScreen(canvas);
+    BuildRankIcons();
+    BuildRankGauge(canvas);
 }
 
 void LoadGameScene(engine::Scene& scene) {
