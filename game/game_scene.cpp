@@ -14,6 +14,7 @@
 #include "game/prefabs/effect_prefabs.h"
 #include "game/screens/rank_gauge_screen.h"
 #include "game/screens/setting_screen.h"
+#include "game/screens/statistics_screen.h"
 #include "game/prefabs/overlay_prefabs.h"
 #include "match/presentation/pool_manager.h"
 #include "match/presentation/sound_manager.h"
@@ -73,6 +74,7 @@ void BuildGameScene() {
     BuildSettingScreen(canvas);
     BuildRankIcons();
     BuildRankGauge(canvas);
+    BuildStatisticsScreen(canvas);
 }
 
 void LoadGameScene(engine::Scene& scene) {
