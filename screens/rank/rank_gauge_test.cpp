@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -30,8 +31,9 @@ struct Shown {
 // in its frame, the filled bar, the numbers and the top-tier number, and confetti.
 class RankGaugeTest : public ::testing::Test {
 protected:
-    explicit RankGaugeTest(bool secondMissionMode = false) {
-        if (secondMissionMode) SetTuningValue(SettingManager::Instance(), "enable_daily_mission_second", true);
+    // The tuning switches given are on.
+    explicit RankGaugeTest(std::initializer_list<const char*> switches = {}) {
+        for (const char* key : switches) SetTuningValue(SettingManager::Instance(), key, true);
         auto& icons = engine::GameObject::Create("RankIcons").AddComponent<RankIcons>();
         for (int r = 0; r < engine::Sprites::kRankIconCount; ++r) icons.rankIcons.push_back(engine::Sprites::RankIcon(r));
 
@@ -48,6 +50,19 @@ protected:
         engine::RectTransform& numbers = UiWorld::Element("Numbers", old, {300, 40});
         gauge->nowExpText = Label("Now", numbers);
         gauge->requreExpText = Label("Require", numbers);
+        engine::RectTransform& next = UiWorld::Element("New", root, {300, 200});
+        next.gameObject().SetActive(false);
+        gauge->newUI = &next.gameObject();
+        gauge->rankIconNew = &UiWorld::MakeImage("IconNew", UiWorld::Element("IconFrameNew", next, {100, 100}), {90, 90});
+        gauge->gaugeNew = &UiWorld::MakeImage("GaugeNew", next, {200, 30});
+        engine::RectTransform& numbersNew = UiWorld::Element("NumbersNew", next, {200, 30});
+        gauge->nowExpTextNew = Label("NowNew", numbersNew);
+        gauge->requreExpTextNew = Label("RequireNew", numbersNew);
+        gauge->mythicRankNew = Label("MythicNew", next);
+        engine::RectTransform& frame = UiWorld::Element("GaugeFrame", root, {520, 160});
+        frame.gameObject().SetActive(false);
+        gauge->GaugeFrame = &frame;
+        firstPlaceCounter = &UiWorld::Element("FirstPlaceCounter", world.widgets.canvas.transform(), {80, 80});
         auto& confetti = engine::GameObject::Create("Confetti", &root).AddComponent<engine::ParticleSystem>();
         confetti.playOnAwake = false;
         confetti.loop = false;
@@ -76,6 +91,7 @@ protected:
 
     LayoutWorld world{false};
     RankGauge* gauge = nullptr;
+    engine::RectTransform* firstPlaceCounter = nullptr;
 };
 
 TEST_F(RankGaugeTest, ItStartsOnTheStoredTotalAndShowsTheProgressThroughTheRank) {
@@ -230,7 +246,7 @@ TEST_F(RankGaugeTest, ItHidesOnTheSkinAndTournamentScreensAndFromTheCountdownUnt
 
 class RankGaugeSecondMissionModeTest : public RankGaugeTest {
 protected:
-    RankGaugeSecondMissionModeTest() : RankGaugeTest(true) {}
+    RankGaugeSecondMissionModeTest() : RankGaugeTest({"enable_daily_mission_second"}) {}
 };
 
 TEST_F(RankGaugeSecondMissionModeTest, AtFullSpeedTheFillMovesAWholeRankPerSecond) {
@@ -243,6 +259,78 @@ TEST_F(RankGaugeSecondMissionModeTest, AtFullSpeedTheFillMovesAWholeRankPerSecon
     const float size =
         static_cast<float>(ScoreManager::GetTotalRequreExp(a.rank) - ScoreManager::GetTotalRequreExp(a.rank - 1));
     EXPECT_NEAR((b.exp - a.exp) / size, RankGauge::FillRateSecondMissionMode / 60.0f, 1e-5f);
+}
+
+TEST_F(RankGaugeTest, OutsideTheLevelLayoutTheNewLayoutStaysAway) {
+    gauge->SetNewUI();
+    EXPECT_TRUE(gauge->oldUI->activeSelf());
+    EXPECT_FALSE(gauge->newUI->activeSelf());
+    EXPECT_TRUE(firstPlaceCounter->gameObject().activeSelf());
+}
+
+class RankGaugeLevelLayoutTest : public RankGaugeTest {
+protected:
+    RankGaugeLevelLayoutTest() : RankGaugeTest({"enable_level_setting"}) {}
+};
+
+TEST_F(RankGaugeLevelLayoutTest, TheNewLayoutTakesOverTheDisplayAndHidesTheFirstPlaceCounter) {
+    ScoreManager::Instance().AddExp(12, false);
+    gauge->SetNewUI();
+    EXPECT_FALSE(gauge->oldUI->activeSelf());
+    EXPECT_TRUE(gauge->newUI->activeSelf());
+    EXPECT_FALSE(firstPlaceCounter->gameObject().activeSelf());
+    EXPECT_EQ(gauge->RankIcon().Get(), gauge->rankIconNew.Get());
+    EXPECT_EQ(gauge->rankIconNew->sprite(), RankIcons::Instance().GetImageFromIdx(1));
+    EXPECT_EQ(gauge->requreExpTextNew->text(), "15");
+    gauge->OnUpdateView(12);
+    Run(8);
+    EXPECT_EQ(gauge->nowExpTextNew->text(), "2");
+}
+
+class RankGaugeLotteryTest : public RankGaugeTest {
+protected:
+    RankGaugeLotteryTest() : RankGaugeTest({"enable_daily_mission_second", "enable_result_lottery"}) {}
+    static engine::RectTransform& RectOf(engine::Component& c) {
+        return static_cast<engine::RectTransform&>(c.transform());
+    }
+};
+
+TEST_F(RankGaugeLotteryTest, TheResultsLotteryLayoutReshapesTheGaugeAndItsEndRestoresEveryMeasure) {
+    engine::RectTransform& old = static_cast<engine::RectTransform&>(gauge->oldUI->transform());
+    engine::RectTransform& bar = RectOf(*gauge->gauge);
+    engine::RectTransform& numbers = static_cast<engine::RectTransform&>(*gauge->nowExpText->transform().parent());
+    engine::RectTransform& iconFrame = static_cast<engine::RectTransform&>(*gauge->rankIcon->transform().parent());
+    const engine::Vector2 oldSize = old.sizeDelta();
+    const engine::Vector3 iconAt = gauge->rankIcon->transform().localPosition();
+    const engine::Vector2 frameSize = iconFrame.sizeDelta();
+    const engine::Vector3 frameAt = iconFrame.localPosition();
+    // The gauge starts with its bar filling its rectangle at its place, the numbers beside it.
+    EXPECT_EQ(bar.sizeDelta(), engine::Vector2(0, 0));
+    EXPECT_EQ(bar.localPosition(), engine::Vector3(64, -0.5f, 0));
+    EXPECT_EQ(numbers.localPosition(), engine::Vector3(-30, -0.1f, 0));
+
+    for (S::State* s : {&S::Matching, &S::CountDown, &S::Game, &S::Success, &S::Result}) LayoutWorld::Shift(*s);
+    EXPECT_TRUE(gauge->GaugeFrame->gameObject().activeSelf());
+    EXPECT_EQ(old.sizeDelta(), engine::Vector2(-90, 145));
+    EXPECT_EQ(bar.sizeDelta(), engine::Vector2(-87, 0));
+    EXPECT_FLOAT_EQ(bar.localPosition().x, 64 - 36);
+    EXPECT_FLOAT_EQ(numbers.anchoredPosition().x, 0);
+    EXPECT_FLOAT_EQ(numbers.localScale().x, 1.6f);
+    EXPECT_FLOAT_EQ(gauge->rankIcon->transform().localPosition().x, iconAt.x + 5);
+    EXPECT_EQ(iconFrame.sizeDelta(), engine::Vector2(250, 76));
+    EXPECT_EQ(iconFrame.localPosition(), engine::Vector3(-285, 0, 0));
+
+    LayoutWorld::Shift(S::Back);  // on to the title
+    ASSERT_EQ(S::Current(), &S::Title);
+    EXPECT_FALSE(gauge->GaugeFrame->gameObject().activeSelf());
+    EXPECT_EQ(old.sizeDelta(), oldSize);
+    EXPECT_EQ(bar.sizeDelta(), engine::Vector2(0, 0));
+    EXPECT_EQ(bar.localPosition(), engine::Vector3(64, -0.5f, 0));
+    EXPECT_EQ(numbers.localPosition(), engine::Vector3(-30, -0.1f, 0));
+    EXPECT_FLOAT_EQ(numbers.localScale().x, 1);
+    EXPECT_EQ(gauge->rankIcon->transform().localPosition(), iconAt);
+    EXPECT_EQ(iconFrame.sizeDelta(), frameSize);
+    EXPECT_EQ(iconFrame.localPosition(), frameAt);
 }
 
 }  // namespace
