@@ -13,7 +13,9 @@
 #include "match/flow/state_manager.h"
 #include "game/arena_builder.h"
 #include "game/prefabs/effect_prefabs.h"
+#include "game/screens/rank_gauge_screen.h"
 #include "game/screens/setting_screen.h"
+#include "game/screens/statistics_screen.h"
 #include "game/prefabs/overlay_prefabs.h"
 #include "game/prefabs/skin_prefabs.h"
 #include "match/presentation/pool_manager.h"
@@ -74,6 +76,9 @@ void BuildGameScene() {
     BuildPoolManager();
     engine::RectTransform& canvas = BuildScreenCanvas();
     BuildSettingScreen(canvas);
+    BuildRankIcons();
+    BuildRankGauge(canvas);
+    BuildStatisticsScreen(canvas);
 }
 
 void LoadGameScene(engine::Scene& scene) {
