@@ -28,6 +28,7 @@
 #include "match/flow/setting_manager_test_support.h"
 #include "match/flow/state_manager.h"
 #include "match/progress/score_manager.h"
+#include "screens/rank/rank_gauge.h"
 #include "sdk/sdk_config.h"
 #include "sdk/stand_ins.h"
 
@@ -191,6 +192,23 @@ TEST_F(ArenaScenarioTest, TheSecondMissionModesFirstMatchStopsShrinkingAtHalfSiz
     StartGame();
     RunSeconds(50);
     EXPECT_NEAR(Current().transform().localScale().x, 0.25f, 0.02f);
+}
+
+TEST_F(ArenaScenarioTest, InTheSecondMissionModeTheArenaWaitsWhileTheRankGaugeIsShown) {
+    Set("enable_daily_mission_second", true);
+    StartGame();
+    engine::GameObject& gauge = RankGauge::Instance().gameObject();
+    std::vector<engine::GameObject*> hidden;
+    for (engine::Transform* t = &gauge.transform(); t; t = t->parent()) {
+        if (!t->gameObject().activeSelf()) hidden.push_back(&t->gameObject());
+        t->gameObject().SetActive(true);
+    }
+    RunSeconds(10);
+    EXPECT_FLOAT_EQ(Current().transform().localScale().x, 1);
+    gauge.SetActive(false);
+    RunSeconds(15);
+    EXPECT_NEAR(Current().transform().localScale().x, 0.75f, 0.02f);
+    for (engine::GameObject* object : hidden) object->SetActive(false);
 }
 
 TEST_F(ArenaScenarioTest, ABreakingStageDropsOnePartEveryShareOfTheMatchAndKeepsTheRestConnected) {

@@ -10,12 +10,14 @@
 #include "match/flow/setting_manager.h"
 #include "match/flow/state_manager.h"
 #include "match/progress/score_manager.h"
+#include "screens/rank/rank_gauge.h"
 
 namespace {
 
-// Whether the rank gauge's object is shown. Waits for the rank gauge (RankGauge); until it is in the scene no gauge
-// can be shown, so the arena never pauses for it.
-bool RankGaugeIsShown() { return false; }
+// Whether the rank gauge is on screen; asking never creates one.
+bool RankGaugeIsShown() {
+    return RankGauge::IsInstantiated() && RankGauge::Instance().gameObject().activeInHierarchy();
+}
 
 // Whether the in-game display is in the ten seconds before half-time. Waits for the in-game display
 // (InGameUI::IsHalfTimeBefore10Second); until it is in the scene there is no half-time to wait for.
