@@ -14,6 +14,7 @@
 #include "game/prefabs/effect_prefabs.h"
 #include "game/screens/setting_screen.h"
 #include "game/prefabs/overlay_prefabs.h"
+#include "game/prefabs/rate_dialog_prefab.h"
 #include "match/presentation/pool_manager.h"
 #include "match/presentation/sound_manager.h"
 #include "match/progress/score_manager.h"
@@ -61,6 +62,7 @@ void BuildPoolManager() {
 
 void BuildGameScene() {
     engine::PrefabRegistry::Register(Corvane::DialogView::TemplateName, OverlayPrefabs::DialogView);
+    RateDialogPrefab::Register();
     engine::EventSystem::Create(kPixelDragThreshold);
     engine::GameObject::Create("StateManager").AddComponent<StateManager>();
     engine::GameObject::Create("SettingManager").AddComponent<SettingManager>();
