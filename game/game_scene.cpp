@@ -15,6 +15,7 @@
 #include "game/screens/setting_screen.h"
 #include "game/prefabs/overlay_prefabs.h"
 #include "game/prefabs/rate_dialog_prefab.h"
+#include "game/frame_rate_readout.h"
 #include "match/presentation/pool_manager.h"
 #include "match/presentation/sound_manager.h"
 #include "match/progress/score_manager.h"
@@ -72,6 +73,7 @@ void BuildGameScene() {
     BuildPoolManager();
     engine::RectTransform& canvas = BuildScreenCanvas();
     BuildSettingScreen(canvas);
+    BuildFrameRateReadout(canvas);
 }
 
 void LoadGameScene(engine::Scene& scene) {
