@@ -16,12 +16,9 @@ std::string GetAdvertisingIdFromAdService() { return {}; }
 
 }  // namespace
 
-CrossPromotionAdManager::~CrossPromotionAdManager() {
-    // The poll refers to this manager; it must not outlive it.
-    if (loadAdIdRoutine && ApplicationStatusDetector::IsInstantiated()) {
-        ApplicationStatusDetector::Instance().StopCoroutine(loadAdIdRoutine);
-    }
-}
+// The poll may outlive the manager (forgotten settings, or the end of the process, where the detector may
+// already be gone): it then does nothing more.
+CrossPromotionAdManager::~CrossPromotionAdManager() { *alive = false; }
 
 void CrossPromotionAdManager::Init() {
     if (IsInitialized()) {
@@ -70,8 +67,8 @@ void CrossPromotionAdManager::LoadAdID() {
     }
     auto& host = ApplicationStatusDetector::Instance();
     host.StopCoroutine(loadAdIdRoutine);
-    loadAdIdRoutine = BehaviourExtensions::DoRepeatedly(host, AdIdPollSeconds, true, [this](int) {
-        if (!IsAdMediationInited()) {
+    loadAdIdRoutine = BehaviourExtensions::DoRepeatedly(host, AdIdPollSeconds, true, [this, live = alive](int) {
+        if (!*live || !IsAdMediationInited()) {
             return;
         }
         advertisingId = GetAdvertisingIdFromAdService();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,6 +51,7 @@ class CrossPromotionAdManager : public SettingsObject<CrossPromotionAdManager> {
     std::string advertisingId;
     std::string platformString;
     engine::RoutineHandle loadAdIdRoutine;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
 }  // namespace Corvane::CrossPromotion
