@@ -21,10 +21,13 @@ WebRequest::Outcome& Current() {
 void WebRequest::Get(const std::string& uri, Done done) {
     CallLog::Append("web_request", "Get", {{"uri", uri}});
     Answer(AnswerThread::Main, 0, [outcome = Current(), done = std::move(done)] {
-        if (done) done(outcome);
+        if (done)
+            done(outcome);
     });
 }
 
-void WebRequest::Use(Outcome outcome) { Current() = std::move(outcome); }
+void WebRequest::Use(Outcome outcome) {
+    Current() = std::move(outcome);
+}
 
 }  // namespace sdk

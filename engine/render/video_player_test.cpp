@@ -20,7 +20,8 @@ class VideoPlayerTest : public ::testing::Test {
         return player;
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) loop.Frame(0.1f);
+        for (int i = 0; i < n; ++i)
+            loop.Frame(0.1f);
     }
 
     engine::Scene scene;

@@ -91,11 +91,14 @@ engine::GameObject& RateDialog(engine::Transform* parent) {
     auto& dialog = root.AddComponent<Corvane::Store::Rate::RateDialog>();
     engine::Ref<Corvane::Store::Rate::RateDialog> bound(&dialog);
     postpone.onClick.AddListener([bound] {
-        if (bound) bound->PostponeToRate();
+        if (bound)
+            bound->PostponeToRate();
     });
     return root;
 }
 
-void Register() { engine::PrefabRegistry::Register(TemplateName, RateDialog); }
+void Register() {
+    engine::PrefabRegistry::Register(TemplateName, RateDialog);
+}
 
 }  // namespace RateDialogPrefab

@@ -17,8 +17,8 @@
 class CrossFlare : public engine::Component {
   public:
     static constexpr float MinBlurSize = 0.0625f;
-    static constexpr float GlowScale = 0.0625f;   // glow texture size: image size x this / m_blurSize
-    static constexpr float StreakScale = 0.5f;    // streak texture size: image size x this
+    static constexpr float GlowScale = 0.0625f;  // glow texture size: image size x this / m_blurSize
+    static constexpr float StreakScale = 0.5f;   // streak texture size: image size x this
     static constexpr int MaskDepthBits = 24;
     static constexpr const char* MaskCameraName = "BlurMaskCamera";
     static constexpr std::array<float, 4> Weight1{0.4f, 0.35f, 0.3f, 0.25f};

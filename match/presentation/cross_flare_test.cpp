@@ -50,7 +50,8 @@ TEST_F(CrossFlareTest, APlanSizesTheGlowByTheBlurSizeAndLaysTheTapsAlongTheDirec
     const struct {
         float blurSize;
         int width, height, glowWidth, glowHeight, streakWidth, streakHeight;
-    } cases[] = {{1, 1080, 1920, 67, 120, 540, 960}, {0.5f, 541, 961, 67, 120, 270, 480}, {0.0625f, 100, 50, 100, 50, 50, 25}};
+    } cases[] = {
+        {1, 1080, 1920, 67, 120, 540, 960}, {0.5f, 541, 961, 67, 120, 270, 480}, {0.0625f, 100, 50, 100, 50, 50, 25}};
     for (const auto& c : cases) {
         flare.m_blurSize = c.blurSize;
         const auto plan = flare.Plan(c.width, c.height);

@@ -13,7 +13,8 @@ class FpsTest : public ::testing::Test {
   protected:
     FpsTest() {
         engine::Time::Reset();
-        engine::Text& text = UiWorld::Element("FPS", canvas.transform(), {100, 40}).gameObject().AddComponent<engine::Text>();
+        engine::Text& text =
+            UiWorld::Element("FPS", canvas.transform(), {100, 40}).gameObject().AddComponent<engine::Text>();
         fps = &text.gameObject().AddComponent<FPS>();
         fps->m_fps = &text;
     }
@@ -47,7 +48,8 @@ TEST_F(FpsTest, TheReadoutChangesOnlyOnEveryTenthFrameAndShowsTheTruncatedRateOf
 
 TEST_F(FpsTest, ASlowedGameStillReadsItsRealFrameRate) {
     engine::Time::SetTimeScale(0.001f);
-    for (int i = 0; i < 20; ++i) world.loop.Frame(0.02f);
+    for (int i = 0; i < 20; ++i)
+        world.loop.Frame(0.02f);
     EXPECT_EQ(fps->m_fps->text(), "50");
 }
 

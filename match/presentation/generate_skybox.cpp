@@ -17,7 +17,9 @@ const std::array<engine::Vector3, GenerateSkybox::FaceCount> GenerateSkybox::m_e
 const std::array<const char*, GenerateSkybox::FaceCount> GenerateSkybox::m_fileNames = {
     "skybox_front", "skybox_back", "skybox_left", "skybox_right", "skybox_top", "skybox_bottom"};
 
-std::string GenerateSkybox::FolderPath() { return engine::DataDirectory::Path() + "/" + TextureFolder; }
+std::string GenerateSkybox::FolderPath() {
+    return engine::DataDirectory::Path() + "/" + TextureFolder;
+}
 
 void GenerateSkybox::Generate(const FaceReader& read) {
     for (int i = 0; i < FaceCount; ++i) {
@@ -40,7 +42,8 @@ void GenerateSkybox::Generate(const FaceReader& read) {
         SaveTextureAsJPG(face ? MakeGrey(*face).get() : nullptr, path + "_wb.jpg", true);
     }
     for (engine::Camera*& camera : m_cameras) {
-        if (camera) engine::Destroy(&camera->gameObject());
+        if (camera)
+            engine::Destroy(&camera->gameObject());
         camera = nullptr;
     }
 }

@@ -11,14 +11,20 @@ namespace {
 
 // WAITS FOR THE AD SERVICE: whether it has initialised its mediation adapter, and the advertising identifier it
 // then answers. Until the ad service is built, the identifier stays unknown and the links carry it empty.
-bool IsAdMediationInited() { return false; }
-std::string GetAdvertisingIdFromAdService() { return {}; }
+bool IsAdMediationInited() {
+    return false;
+}
+std::string GetAdvertisingIdFromAdService() {
+    return {};
+}
 
 }  // namespace
 
 // The poll may outlive the manager (forgotten settings, or the end of the process, where the detector may
 // already be gone): it then does nothing more.
-CrossPromotionAdManager::~CrossPromotionAdManager() { *alive = false; }
+CrossPromotionAdManager::~CrossPromotionAdManager() {
+    *alive = false;
+}
 
 void CrossPromotionAdManager::Init() {
     if (IsInitialized()) {

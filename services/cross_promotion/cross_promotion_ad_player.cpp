@@ -25,22 +25,26 @@ T* FindOnPath(engine::Component& root, const char* path) {
 }  // namespace
 
 engine::Button* CrossPromotionAdPlayer::AdButton() {
-    if (!_crossPromotionAdButton) _crossPromotionAdButton = FindOnPath<engine::Button>(*this, ButtonPath);
+    if (!_crossPromotionAdButton)
+        _crossPromotionAdButton = FindOnPath<engine::Button>(*this, ButtonPath);
     return _crossPromotionAdButton.Get();
 }
 
 UIVideoPlayer* CrossPromotionAdPlayer::VideoPlayer() {
-    if (!_uiVideoPlayer) _uiVideoPlayer = FindOnPath<UIVideoPlayer>(*this, VideoPath);
+    if (!_uiVideoPlayer)
+        _uiVideoPlayer = FindOnPath<UIVideoPlayer>(*this, VideoPath);
     return _uiVideoPlayer.Get();
 }
 
 engine::Text* CrossPromotionAdPlayer::AdTitle() {
-    if (!_adTitle) _adTitle = FindOnPath<engine::Text>(*this, TitlePath);
+    if (!_adTitle)
+        _adTitle = FindOnPath<engine::Text>(*this, TitlePath);
     return _adTitle.Get();
 }
 
 engine::CanvasGroup* CrossPromotionAdPlayer::Group() {
-    if (!_canvasGroup) _canvasGroup = gameObject().GetComponent<engine::CanvasGroup>();
+    if (!_canvasGroup)
+        _canvasGroup = gameObject().GetComponent<engine::CanvasGroup>();
     return _canvasGroup.Get();
 }
 
@@ -112,8 +116,9 @@ void CrossPromotionAdPlayer::Play() {
             button->onClick.AddListener([setting, opened] {
                 engine::Log::Info(engine::Format("cross-promotion-ad for {0} clicked", setting->AppTitleText));
                 engine::Platform::OpenURL(opened);
-                Analytics::AnalyticsManager::Instance().SendEvent(Analytics::DefaultEventKeys::ClickCrossPromotionAdKey(),
-                                                                  setting->AppIdentifier, setting->VideoClip.name);
+                Analytics::AnalyticsManager::Instance().SendEvent(
+                    Analytics::DefaultEventKeys::ClickCrossPromotionAdKey(), setting->AppIdentifier,
+                    setting->VideoClip.name);
             });
         }
     }

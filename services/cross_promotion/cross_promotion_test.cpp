@@ -67,7 +67,8 @@ class CrossPromotionTest : public ::testing::Test {
             auto& m = CrossPromotionAdManager::Instance();
             m.presetCrossPromotionAdSettings.settings = apps;
             m.LoadData();
-            if (start < 0 || m.CurrentIndex() == start) return m;
+            if (start < 0 || m.CurrentIndex() == start)
+                return m;
         }
     }
 
@@ -90,7 +91,11 @@ class CrossPromotionTest : public ::testing::Test {
         return panel;
     }
     static std::string Title(CrossPromotionAdPlayer& panel) {
-        return panel.transform().Find(CrossPromotionAdPlayer::TitlePath)->gameObject().GetComponent<engine::Text>()->text();
+        return panel.transform()
+            .Find(CrossPromotionAdPlayer::TitlePath)
+            ->gameObject()
+            .GetComponent<engine::Text>()
+            ->text();
     }
     void Run(float seconds) { ui.loop.RunSeconds(seconds, 1.0f / 60); }
     bool Logged(const std::string& line) const { return std::find(logs.begin(), logs.end(), line) != logs.end(); }
@@ -122,9 +127,9 @@ TEST_F(CrossPromotionTest, AListOfOnlyTheRunningAppLeavesNothingToShowSoThePanel
 }
 
 TEST_F(CrossPromotionTest, TheAppsComeInTurnFromTheOneAfterTheRandomStart) {
-    Manager({App("a", Type::Tenjin), App("io.tundrix.game", Type::Tenjin), App("b", Type::Tenjin),
-             App("c", Type::Adjust)},
-            2);
+    Manager(
+        {App("a", Type::Tenjin), App("io.tundrix.game", Type::Tenjin), App("b", Type::Tenjin), App("c", Type::Adjust)},
+        2);
     auto& panel = Panel();
     ui.Frame();
     std::vector<std::string> shown;
@@ -155,7 +160,8 @@ TEST_F(CrossPromotionTest, TheClipsStartSendsTheImpressionAndATapOpensTheClickLi
     panel.Play();
     EXPECT_TRUE(calls.Of("web_request").empty());  // not before the clip has started
     Run(0.3f);
-    auto* video = panel.transform().Find(CrossPromotionAdPlayer::VideoPath)->gameObject().GetComponent<engine::VideoPlayer>();
+    auto* video =
+        panel.transform().Find(CrossPromotionAdPlayer::VideoPath)->gameObject().GetComponent<engine::VideoPlayer>();
     EXPECT_TRUE(video->isPlaying());
     ASSERT_EQ(calls.Of("web_request", "Get").size(), 1u);
     EXPECT_EQ(calls.Of("web_request", "Get")[0]["uri"],
@@ -164,7 +170,7 @@ TEST_F(CrossPromotionTest, TheClipsStartSendsTheImpressionAndATapOpensTheClickLi
     EXPECT_TRUE(Logged("Received: "));
     EXPECT_EQ(recorder->Names(), std::vector<std::string>{"ad_crosspromotion_start"});
 
-    ui.Tap({270, 480});  // on the clip, inside the button
+    ui.Tap({270, 480});     // on the clip, inside the button
     EXPECT_EQ(*clicks, 0);  // the panel replaced every earlier listener of its button
     EXPECT_EQ(engine::Platform::Values().openedUrls,
               std::vector<std::string>{

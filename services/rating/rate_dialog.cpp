@@ -20,17 +20,30 @@ void RateDialog::Awake() {
     }
     for (RateStar* star : Stars()) {
         engine::Ref<RateDialog> self(this);
-        star->onPointerDown.AddListener([self](int i) { if (self) self->OnPointerDownStar(i); });
-        star->onPointerEnter.AddListener([self](int i) { if (self) self->OnPointerEnterStar(i); });
-        star->onPointerExit.AddListener([self](int i) { if (self) self->OnPointerExitStar(i); });
-        star->onPointerUp.AddListener([self](int i) { if (self) self->OnPointerUpStar(i); });
+        star->onPointerDown.AddListener([self](int i) {
+            if (self)
+                self->OnPointerDownStar(i);
+        });
+        star->onPointerEnter.AddListener([self](int i) {
+            if (self)
+                self->OnPointerEnterStar(i);
+        });
+        star->onPointerExit.AddListener([self](int i) {
+            if (self)
+                self->OnPointerExitStar(i);
+        });
+        star->onPointerUp.AddListener([self](int i) {
+            if (self)
+                self->OnPointerUpStar(i);
+        });
     }
     SetRateScore(0, false);
     UI::InputUtility::CreateEventSystem();
 }
 
 engine::CanvasScaler* RateDialog::Canvas() {
-    if (!_canvas) _canvas = gameObject().GetComponent<engine::CanvasScaler>();
+    if (!_canvas)
+        _canvas = gameObject().GetComponent<engine::CanvasScaler>();
     return _canvas.Get();
 }
 
@@ -64,7 +77,8 @@ std::vector<RateStar*> RateDialog::Stars() {
     }
     std::vector<RateStar*> live;
     for (const auto& star : _stars) {
-        if (star) live.push_back(star.Get());
+        if (star)
+            live.push_back(star.Get());
     }
     return live;
 }
@@ -76,7 +90,8 @@ void RateDialog::Show(const std::string& title) {
     }
     engine::Ref<RateDialog> self(this);
     BehaviourExtensions::DoAfterSeconds(*this, waitTapDuration, [self] {
-        if (self) self->isAvailable = true;
+        if (self)
+            self->isAvailable = true;
     });
 }
 
@@ -105,13 +120,15 @@ void RateDialog::SetRateScore(int rate, bool animate) {
 }
 
 void RateDialog::OnPointerDownStar(int index) {
-    if (!isAvailable) return;
+    if (!isAvailable)
+        return;
     isSelecting = true;
     SetRateScore(index + 1, true);
 }
 
 void RateDialog::OnPointerEnterStar(int index) {
-    if (!isAvailable || !isSelecting) return;
+    if (!isAvailable || !isSelecting)
+        return;
     SetRateScore(index + 1, true);
 }
 
@@ -119,7 +136,8 @@ void RateDialog::OnPointerExitStar(int) {}
 
 void RateDialog::OnPointerUpStar(int) {
     // A press that began before the dialog took input chose no score: its release rates nothing.
-    if (!isAvailable || !isSelecting) return;
+    if (!isAvailable || !isSelecting)
+        return;
     isSelecting = false;
     RateManager::Instance().Rate(rateScore);
     Hide();

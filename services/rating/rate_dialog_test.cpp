@@ -115,10 +115,12 @@ TEST_F(RateDialogTest, TheScoreIsClampedAndLightsThatManyStarsInIndexOrder) {
         dialog.SetRateScore(asked, false);
         EXPECT_EQ(dialog.RateScore(), score);
         std::vector<bool> expected(5, false);
-        for (int i = 0; i < score; ++i) expected[i] = true;
+        for (int i = 0; i < score; ++i)
+            expected[i] = true;
         EXPECT_EQ(Lit(dialog), expected);
     }
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(dialog.Stars()[i]->Index(), i);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(dialog.Stars()[i]->Index(), i);
 }
 
 TEST_F(RateDialogTest, AStarThatLightsUpPulsesFromOnePointOneBackToOneOverHalfASecond) {

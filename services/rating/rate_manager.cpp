@@ -93,12 +93,14 @@ bool RateManager::IsAfterFromRateAction(const GameTimeSpan& span) const {
 bool RateManager::ShowRateDialog() {
     switch (data.State) {
         case RateState::Unrated:
-            if (!IsAfterFromRateAction(intervalOnPostponed)) return false;
+            if (!IsAfterFromRateAction(intervalOnPostponed))
+                return false;
             break;
         case RateState::Rated:
             return false;
         case RateState::Refusal:
-            if (!IsAfterFromRateAction(intervalOnRefused)) return false;
+            if (!IsAfterFromRateAction(intervalOnRefused))
+                return false;
             break;
     }
     if (RateDialog* shown = GetOrCreateDialog()) {
@@ -118,7 +120,8 @@ RateDialog* RateManager::GetOrCreateDialog() {
     if (RateDialog* live = Dialog()) {
         return live;
     }
-    const engine::Prefab* prefab = rateDialogTemplate.empty() ? nullptr : engine::PrefabRegistry::Find(rateDialogTemplate);
+    const engine::Prefab* prefab =
+        rateDialogTemplate.empty() ? nullptr : engine::PrefabRegistry::Find(rateDialogTemplate);
     if (!prefab || !engine::Scene::Current()) {
         return nullptr;
     }

@@ -46,14 +46,18 @@ TEST_F(RateManagerTest, ANewOrUnreadableRecordCountsAsNeverAnsweredSoTheFirstWin
     const Case cases[] = {
         {"nothing stored", nullptr},
         {"not JSON", "{\"State\": 0,"},
-        {"an unknown state", R"({"State": 7, "RateScore": 0, "CountToShow": 3, "changedStateDateTime": "20261227170000"})"},
-        {"a date that is no date", R"({"State": 0, "RateScore": 0, "CountToShow": 1, "changedStateDateTime": "20261327170000"})"},
-        {"a date in another format", R"({"State": 0, "RateScore": 0, "CountToShow": 1, "changedStateDateTime": "12/27/2026 17:00:00"})"},
+        {"an unknown state",
+         R"({"State": 7, "RateScore": 0, "CountToShow": 3, "changedStateDateTime": "20261227170000"})"},
+        {"a date that is no date",
+         R"({"State": 0, "RateScore": 0, "CountToShow": 1, "changedStateDateTime": "20261327170000"})"},
+        {"a date in another format",
+         R"({"State": 0, "RateScore": 0, "CountToShow": 1, "changedStateDateTime": "12/27/2026 17:00:00"})"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PlayerPrefs::DeleteEncryptedKey(RateManager::DataKey);
-        if (c.storedText) PlayerPrefs::SetEncryptedString(RateManager::DataKey, c.storedText);
+        if (c.storedText)
+            PlayerPrefs::SetEncryptedString(RateManager::DataKey, c.storedText);
         RateManager& manager = Restart();
         EXPECT_EQ(manager.State(), State::Unrated);
         EXPECT_EQ(manager.Data().ChangedStateDateTime(), DateTime::MinValue);

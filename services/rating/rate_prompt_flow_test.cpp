@@ -40,7 +40,8 @@ class RatePromptFlowTest : public ::testing::Test {
         auto& keeper = engine::GameObject::Create("ScoreManager").AddComponent<ScoreManager>();
         human = &engine::GameObject::Create("Player");
         keeper.player = human;
-        for (int i = 1; i < kPlayers; ++i) bots.push_back(&engine::GameObject::Create("Bot" + std::to_string(i)));
+        for (int i = 1; i < kPlayers; ++i)
+            bots.push_back(&engine::GameObject::Create("Bot" + std::to_string(i)));
         scene.FinishLoad();
         loop.Frame(1.0f / 60);
         S::Instance().ShiftTo(S::Title);
@@ -63,9 +64,11 @@ class RatePromptFlowTest : public ::testing::Test {
 
     // One match to the result screen; whether the dialog stood when Success had ended.
     bool Play(bool win) {
-        for (S::State* s : {&S::Matching, &S::CountDown, &S::Game}) S::Instance().ShiftTo(*s);
+        for (S::State* s : {&S::Matching, &S::CountDown, &S::Game})
+            S::Instance().ShiftTo(*s);
         auto& score = ScoreManager::Instance();
-        for (size_t b = 0; b < bots.size() - (win ? 0 : 1); ++b) score.OnDeadPlayer(*bots[b], kPlayers);
+        for (size_t b = 0; b < bots.size() - (win ? 0 : 1); ++b)
+            score.OnDeadPlayer(*bots[b], kPlayers);
         if (win) {
             score.OnWonPlayer(*human);
             S::Instance().ShiftTo(S::Success);
@@ -75,7 +78,8 @@ class RatePromptFlowTest : public ::testing::Test {
         }
         S::Instance().ShiftTo(S::Result);
         const bool shown = RateManager::Instance().Dialog() != nullptr;
-        if (RateDialog()) RateDialog()->Hide();
+        if (RateDialog())
+            RateDialog()->Hide();
         loop.Frame(1.0f / 60);
         S::Instance().ShiftTo(S::Back);
         return shown;
@@ -92,7 +96,8 @@ class RatePromptFlowTest : public ::testing::Test {
 
 TEST_F(RatePromptFlowTest, OnlyAWinFromTheConfiguredPlayCountOnOpensThePrompt) {
     std::vector<bool> shown;
-    for (bool win : {true, true, true, false, true, false, true}) shown.push_back(Play(win));
+    for (bool win : {true, true, true, false, true, false, true})
+        shown.push_back(Play(win));
     // The fifth match is the first that counts; the sixth is lost; the seventh is a win again.
     EXPECT_EQ(shown, (std::vector<bool>{false, false, false, false, true, false, true}));
 }
@@ -100,7 +105,8 @@ TEST_F(RatePromptFlowTest, OnlyAWinFromTheConfiguredPlayCountOnOpensThePrompt) {
 TEST_F(RatePromptFlowTest, TheRemotePlayCountMovesTheFirstPrompt) {
     SetTuningValue(SettingManager::Instance(), "play_count_for_first_rate_dialog", 2);
     std::vector<bool> shown;
-    for (int i = 0; i < 2; ++i) shown.push_back(Play(true));
+    for (int i = 0; i < 2; ++i)
+        shown.push_back(Play(true));
     EXPECT_EQ(shown, (std::vector<bool>{false, true}));
 }
 

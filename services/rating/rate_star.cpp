@@ -5,7 +5,9 @@
 
 namespace Corvane::Store::Rate {
 
-void RateStar::Awake() { ownTransform = &transform(); }
+void RateStar::Awake() {
+    ownTransform = &transform();
+}
 
 void RateStar::TurnOn(bool animate) {
     SetSprite(onSprite, onColor);
@@ -30,14 +32,23 @@ void RateStar::TurnOff() {
 
 void RateStar::SetSprite(const std::string& sprite, const engine::Color& color) {
     if (engine::Image* picture = image.Get()) {
-        if (!sprite.empty()) picture->SetSprite(sprite);
+        if (!sprite.empty())
+            picture->SetSprite(sprite);
         picture->SetColor(color);
     }
 }
 
-void RateStar::OnPointerDown(engine::PointerEventData&) { onPointerDown.Invoke(index); }
-void RateStar::OnPointerEnter(engine::PointerEventData&) { onPointerEnter.Invoke(index); }
-void RateStar::OnPointerExit(engine::PointerEventData&) { onPointerExit.Invoke(index); }
-void RateStar::OnPointerUp(engine::PointerEventData&) { onPointerUp.Invoke(index); }
+void RateStar::OnPointerDown(engine::PointerEventData&) {
+    onPointerDown.Invoke(index);
+}
+void RateStar::OnPointerEnter(engine::PointerEventData&) {
+    onPointerEnter.Invoke(index);
+}
+void RateStar::OnPointerExit(engine::PointerEventData&) {
+    onPointerExit.Invoke(index);
+}
+void RateStar::OnPointerUp(engine::PointerEventData&) {
+    onPointerUp.Invoke(index);
+}
 
 }  // namespace Corvane::Store::Rate

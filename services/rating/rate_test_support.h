@@ -59,7 +59,8 @@ inline engine::GameObject& TestDialog(engine::Transform* parent) {
     auto& rate = root.AddComponent<RateDialog>();
     engine::Ref<RateDialog> bound(&rate);
     button.onClick.AddListener([bound] {
-        if (bound) bound->PostponeToRate();
+        if (bound)
+            bound->PostponeToRate();
     });
     return root;
 }

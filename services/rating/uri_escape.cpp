@@ -10,9 +10,13 @@ bool IsUnreserved(unsigned char c) {
 
 }  // namespace
 
-std::string UriEscape::EscapeDataString(std::string_view text) { return Escape(text, {}); }
+std::string UriEscape::EscapeDataString(std::string_view text) {
+    return Escape(text, {});
+}
 
-std::string UriEscape::EscapeMailAddress(std::string_view address) { return Escape(address, "@+"); }
+std::string UriEscape::EscapeMailAddress(std::string_view address) {
+    return Escape(address, "@+");
+}
 
 std::string UriEscape::Escape(std::string_view text, std::string_view alsoKept) {
     static constexpr char kHex[] = "0123456789ABCDEF";
