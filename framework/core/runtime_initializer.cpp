@@ -8,6 +8,7 @@
 #include "framework/user/achievement_manager.h"
 #include "framework/user/user_data_manager.h"
 #include "services/analytics/analytics_manager.h"
+#include "services/cross_promotion/cross_promotion_ad_manager.h"
 #include "services/notification/reengagement_notification_manager.h"
 
 namespace Corvane {
@@ -34,6 +35,10 @@ void RuntimeInitializer::InitializeBeforeSceneLoad() {
     // Optional: without its settings asset no notification work is done in this run.
     if (SettingsObject<Notification::ReengagementNotificationManager>::Exists()) {
         Notification::ReengagementNotificationManager::Instance().Init();
+    }
+
+    if (CrossPromotion::CrossPromotionAdManager::Exists()) {
+        CrossPromotion::CrossPromotionAdManager::Instance();
     }
 
     // Loads the unlocked keys and unlocks what the stored player records already satisfy.
