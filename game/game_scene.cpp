@@ -11,6 +11,9 @@
 #include "match/flow/paramater_manager.h"
 #include "match/flow/setting_manager.h"
 #include "match/flow/state_manager.h"
+#include "game/game_layers.h"
+#include "game/match_characters.h"
+#include "game/prefabs/character_prefabs.h"
 #include "game/prefabs/effect_prefabs.h"
 #include "game/screens/setting_screen.h"
 #include "game/prefabs/overlay_prefabs.h"
@@ -51,6 +54,7 @@ void BuildSoundManager() {
 
 void BuildPoolManager() {
     auto& pools = engine::GameObject::Create("PoolManager").AddComponent<PoolManager>();
+    pools.snowballTemplate = CharacterPrefabs::SnowBall;
     pools.snowballCrashEffectTemplate = EffectPrefabs::SnowballCrash;
     pools.blowEffectTemplate = EffectPrefabs::Blow;
     pools.knockOutEffectTemplate = EffectPrefabs::KnockOut;
@@ -60,14 +64,16 @@ void BuildPoolManager() {
 }  // namespace
 
 void BuildGameScene() {
+    GameLayers::Define();
     engine::PrefabRegistry::Register(Corvane::DialogView::TemplateName, OverlayPrefabs::DialogView);
     engine::EventSystem::Create(kPixelDragThreshold);
     engine::GameObject::Create("StateManager").AddComponent<StateManager>();
     engine::GameObject::Create("SettingManager").AddComponent<SettingManager>();
     engine::GameObject::Create("ParamaterManager").AddComponent<ParamaterManager>();
-    engine::GameObject::Create("ScoreManager").AddComponent<ScoreManager>();
+    auto& score = engine::GameObject::Create("ScoreManager").AddComponent<ScoreManager>();
     BuildSoundManager();
     BuildPoolManager();
+    score.player = &BuildMatchCharacters();
     engine::RectTransform& canvas = BuildScreenCanvas();
     BuildSettingScreen(canvas);
 }
