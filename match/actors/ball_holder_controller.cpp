@@ -154,6 +154,9 @@ void BallHolderController::OnDestroy() {
 void BallHolderController::ReturnHeldBallToPool() {
     SnowBall* ball = heldBall.Get();
     if (!ball || !ball->gameObject().activeInHierarchy()) {
+        // Already back in the pool (the title, which follows at once, takes back every ball still out): it is
+        // forgotten all the same, or the next match would never make this character a ball.
+        heldBall.Reset();
         return;
     }
     ball->transform().SetPositionAndRotation(Vector3(0), math::Identity());
