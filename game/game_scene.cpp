@@ -15,7 +15,9 @@
 #include "game/match_characters.h"
 #include "game/prefabs/character_prefabs.h"
 #include "game/prefabs/effect_prefabs.h"
+#include "game/screens/rank_gauge_screen.h"
 #include "game/screens/setting_screen.h"
+#include "game/screens/statistics_screen.h"
 #include "game/prefabs/overlay_prefabs.h"
 #include "match/presentation/pool_manager.h"
 #include "match/presentation/sound_manager.h"
@@ -76,6 +78,9 @@ void BuildGameScene() {
     score.player = &BuildMatchCharacters();
     engine::RectTransform& canvas = BuildScreenCanvas();
     BuildSettingScreen(canvas);
+    BuildRankIcons();
+    BuildRankGauge(canvas);
+    BuildStatisticsScreen(canvas);
 }
 
 void LoadGameScene(engine::Scene& scene) {
