@@ -10,6 +10,7 @@
 #include "engine/time/time.h"
 #include "engine/tween/transform_tweens.h"
 #include "match/actors/snow_ball.h"
+#include "match/arena/field_manager.h"
 #include "match/flow/setting_manager.h"
 #include "match/flow/state_manager.h"
 #include "match/presentation/pool_manager.h"
@@ -61,10 +62,6 @@ constexpr float kRescueSeconds = 2.0f;
 constexpr float kRescueHeight = 4.0f;
 constexpr float kRescueInvincibleSeconds = 3.0f;
 constexpr float kFallGroundSeconds = 0.5f;
-
-// The arena's safe point nearest to a position. The arena that knows its safe spots is not in the scene yet; until
-// it is, a rescued character is carried back to the arena's centre.
-Vector3 NearestSafePoint(const Vector3&) { return Vector3(0); }
 
 // Whether the in-game HUD still has a revive for this match. The HUD is not in the scene yet: never.
 bool HudCanUseRevive() { return false; }
@@ -418,7 +415,7 @@ void BallHolderController::Rescue() {
     if (rigid) {
         rigid->isKinematic = true;
     }
-    const Vector3 safe = NearestSafePoint(transform().position());
+    const Vector3 safe = FieldManager::Instance().GetSafeArea(transform().position());
     engine::Transform& body = transform();
     tween::MoveX(body, safe.x, kRescueSeconds).SetEase(engine::Ease::InOutQuint).SetDelay(kRescueDelay);
     tween::MoveZ(body, safe.z, kRescueSeconds).SetEase(engine::Ease::InOutQuint).SetDelay(kRescueDelay);

@@ -272,7 +272,9 @@ TEST_F(BallHolderTest, AFallWithASpareLifeFliesBackAndLeavesTheBodyInvincibleFor
     scene->Seconds(0.2f);
     EXPECT_FALSE(victim.IsRescued());
     EXPECT_FALSE(victim.rigidbody()->isKinematic);
-    EXPECT_NEAR(math::Magnitude(Horizontal(victim.transform().position())), 0, 0.05f) << "over the safe point";
+    // Over the nearest safe spot, at the flight's height.
+    const Vector3 spot = actors_testing::kSpawnPoints[0];
+    EXPECT_NEAR(math::Distance(victim.transform().position(), {spot.x, 4, spot.z}), 0, 0.1f);
     EXPECT_TRUE(victim.IsInvincible());
     int jumps = 0;
     victim.OnJumping.AddListener([&](Vector3) { ++jumps; });
