@@ -48,7 +48,7 @@ constexpr int kBreakingLayer = 9;
 inline const engine::Vector3 kSpawnPoints[] = {{5, 0.5f, 5}, {-5, 0.5f, -5}};
 
 class MatchScene {
-public:
+  public:
     MatchScene() {
         Clean();
         engine::LayerMask::Define(kFieldLayer, FieldManager::FieldLayerName);
@@ -94,7 +94,8 @@ public:
         StateManager::Game.OnPhysicsStep()
             .Subscribe([this] {
                 for (auto& c : characters) {
-                    if (BallHolderController* b = c.Get()) b->PhysicsStep();
+                    if (BallHolderController* b = c.Get())
+                        b->PhysicsStep();
                 }
             })
             .AddTo(subscriptions);

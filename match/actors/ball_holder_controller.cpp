@@ -64,15 +64,23 @@ constexpr float kRescueInvincibleSeconds = 3.0f;
 constexpr float kFallGroundSeconds = 0.5f;
 
 // Whether the in-game HUD still has a revive for this match. The HUD is not in the scene yet: never.
-bool HudCanUseRevive() { return false; }
+bool HudCanUseRevive() {
+    return false;
+}
 // Opens the HUD's revive offer, which calls Fall when it closes. The HUD is not in the scene yet.
 void ShowReviveOffer() {}
 // Whether half-time of the match clock has not yet come. The HUD's clock is not in the scene yet: never.
-bool IsHalfTimeBefore() { return false; }
+bool IsHalfTimeBefore() {
+    return false;
+}
 // Whether a rewarded video is ready to show. The ad controller is not in the scene yet: never.
-bool IsRewardedVideoLoaded() { return false; }
+bool IsRewardedVideoLoaded() {
+    return false;
+}
 // Whether the object carries the human's controller. That controller is not in the scene yet: never.
-bool CarriesHumanController(const engine::GameObject&) { return false; }
+bool CarriesHumanController(const engine::GameObject&) {
+    return false;
+}
 // The crane arm that lifts the human back: shown at once, sent away when the flight ends. Not in the scene yet.
 void ShowRescueArm() {}
 void SendRescueArmAway() {}
@@ -96,7 +104,8 @@ Vector3 Slerp(const Vector3& from, const Vector3& to, float t) {
     } else if (angle > math::kPi - 1e-4f) {
         // Opposite headings: turn about the vertical (or any axis square to them).
         Vector3 axis = glm::cross(u, math::kUp);
-        if (math::Magnitude(axis) < 1e-5f) axis = glm::cross(u, math::kRight);
+        if (math::Magnitude(axis) < 1e-5f)
+            axis = glm::cross(u, math::kRight);
         heading = math::AngleAxis(angle * t * math::kRad2Deg, math::Normalized(axis)) * u;
     } else {
         heading = (std::sin((1 - t) * angle) * u + std::sin(t * angle) * v) / std::sin(angle);
@@ -243,7 +252,9 @@ void BallHolderController::Movement() {
     OnRun.Invoke(math::Distance(Horizontal(before), Horizontal(after)));
 }
 
-void BallHolderController::SetSnowBall() { MakeSnowBall(kPlacedBallSize, kPlacedBallDelay); }
+void BallHolderController::SetSnowBall() {
+    MakeSnowBall(kPlacedBallSize, kPlacedBallDelay);
+}
 
 void BallHolderController::MakeSnowBall(float size, float delayTime) {
     if (!gameObject().activeInHierarchy()) {
@@ -476,11 +487,15 @@ void BallHolderController::Shield(engine::GameObject* shieldObj) {
     shield = shieldObj;
 }
 
-void BallHolderController::initAttitude() { initAttitude(Vector3(0), math::Euler(0, kRestingYaw, 0)); }
+void BallHolderController::initAttitude() {
+    initAttitude(Vector3(0), math::Euler(0, kRestingYaw, 0));
+}
 
 void BallHolderController::initAttitude(const Vector3& position, const engine::Quaternion& rotation) {
     transform().SetPositionAndRotation(position, rotation);
     transform().SetLocalScale(Vector3(DefScale));
 }
 
-void BallHolderController::Destroy() { engine::Destroy(&gameObject()); }
+void BallHolderController::Destroy() {
+    engine::Destroy(&gameObject());
+}
