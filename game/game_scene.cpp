@@ -23,6 +23,7 @@
 #include "game/prefabs/rate_dialog_prefab.h"
 #include "game/frame_rate_readout.h"
 #include "game/prefabs/skin_prefabs.h"
+#include "game/skin_services.h"
 #include "match/presentation/pool_manager.h"
 #include "match/presentation/sound_manager.h"
 #include "match/progress/score_manager.h"
@@ -32,6 +33,7 @@ void RegisterStartupHooks() {
     engine::StartupHooks::Clear();
     engine::StartupHooks::RegisterBeforeSceneLoad("RuntimeInitializer",
                                                   [] { Corvane::RuntimeInitializer::InitializeBeforeSceneLoad(); });
+    RegisterSkinServicesStartupHooks();
 }
 
 namespace {
@@ -83,6 +85,7 @@ void BuildGameScene() {
     BuildSoundManager();
     BuildPoolManager();
     score.player = &BuildMatchCharacters();
+    BuildSkinServices();
     engine::RectTransform& canvas = BuildScreenCanvas();
     BuildSettingScreen(canvas);
     BuildRankIcons();
