@@ -38,14 +38,10 @@ constexpr float kGuardWallThickness = 0.5f;
 constexpr float kDeadAreaTop = -6.0f;
 constexpr float kDeadAreaThickness = 6.0f;
 constexpr float kDeadAreaWidth = 400.0f;
-// The sea drawn just above the kill zone.
-constexpr float kSeaHeight = -5.0f;
-constexpr float kSeaSize = 400.0f;
 
 constexpr engine::Color kSnowTop{0.96f, 0.98f, 1.0f, 1.0f};
 constexpr engine::Color kIceSide{0.62f, 0.8f, 0.95f, 1.0f};
 constexpr engine::Color kGuardWallColor{0.95f, 0.55f, 0.3f, 1.0f};
-constexpr engine::Color kSeaColor{0.2f, 0.45f, 0.75f, 1.0f};
 
 struct Cell {
     int column;
@@ -206,9 +202,6 @@ void BuildDeadArea() {
     auto& trigger = dead.AddComponent<engine::BoxCollider>();
     trigger.size = engine::Vector3(kDeadAreaWidth, kDeadAreaThickness, kDeadAreaWidth);
     trigger.isTrigger = true;
-    auto& sea = engine::CreateMeshObject("Sea", engine::Meshes::Plane(kSeaSize),
-                                         engine::Material::Create(engine::ShaderKind::Lit, kSeaColor));
-    sea.transform().SetPosition(engine::Vector3(0, kSeaHeight, 0));
 }
 
 }  // namespace

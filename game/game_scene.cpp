@@ -12,6 +12,7 @@
 #include "match/flow/setting_manager.h"
 #include "match/flow/state_manager.h"
 #include "game/arena_builder.h"
+#include "game/camera_and_lighting_builder.h"
 #include "game/prefabs/effect_prefabs.h"
 #include "game/screens/rank_gauge_screen.h"
 #include "game/screens/setting_screen.h"
@@ -72,6 +73,7 @@ void BuildGameScene() {
     engine::GameObject::Create("ParamaterManager").AddComponent<ParamaterManager>();
     engine::GameObject::Create("ScoreManager").AddComponent<ScoreManager>();
     BuildArena();
+    BuildCameraAndLighting();
     BuildSoundManager();
     BuildPoolManager();
     engine::RectTransform& canvas = BuildScreenCanvas();
