@@ -18,6 +18,8 @@
 #include "game/screens/setting_screen.h"
 #include "game/screens/statistics_screen.h"
 #include "game/prefabs/overlay_prefabs.h"
+#include "game/prefabs/rate_dialog_prefab.h"
+#include "game/frame_rate_readout.h"
 #include "game/prefabs/skin_prefabs.h"
 #include "match/presentation/pool_manager.h"
 #include "match/presentation/sound_manager.h"
@@ -66,6 +68,7 @@ void BuildPoolManager() {
 
 void BuildGameScene() {
     engine::PrefabRegistry::Register(Corvane::DialogView::TemplateName, OverlayPrefabs::DialogView);
+    RateDialogPrefab::Register();
     SkinPrefabs::Register();
     engine::EventSystem::Create(kPixelDragThreshold);
     engine::GameObject::Create("StateManager").AddComponent<StateManager>();
@@ -81,6 +84,7 @@ void BuildGameScene() {
     BuildRankIcons();
     BuildRankGauge(canvas);
     BuildStatisticsScreen(canvas);
+    BuildFrameRateReadout(canvas);
 }
 
 void LoadGameScene(engine::Scene& scene) {
