@@ -34,12 +34,12 @@ struct TimeOfDay {
     engine::Color ambient;
     engine::Color scenery;  // the icebergs' tint
 };
-const TimeOfDay kDay{"Day", {1.0f, 0.98f, 0.92f, 1}, {0.12f, 0.36f, 0.62f, 1}, {0.45f, 0.48f, 0.55f, 1},
-                     {0.95f, 0.97f, 1.0f, 1}};
-const TimeOfDay kEvening{"Evening", {1.0f, 0.66f, 0.4f, 1}, {0.32f, 0.3f, 0.52f, 1}, {0.42f, 0.34f, 0.38f, 1},
-                         {1.0f, 0.82f, 0.72f, 1}};
-const TimeOfDay kNight{"Night", {0.45f, 0.55f, 0.85f, 1}, {0.06f, 0.1f, 0.24f, 1}, {0.18f, 0.2f, 0.3f, 1},
-                       {0.55f, 0.62f, 0.8f, 1}};
+const TimeOfDay kDay{
+    "Day", {1.0f, 0.98f, 0.92f, 1}, {0.12f, 0.36f, 0.62f, 1}, {0.45f, 0.48f, 0.55f, 1}, {0.95f, 0.97f, 1.0f, 1}};
+const TimeOfDay kEvening{
+    "Evening", {1.0f, 0.66f, 0.4f, 1}, {0.32f, 0.3f, 0.52f, 1}, {0.42f, 0.34f, 0.38f, 1}, {1.0f, 0.82f, 0.72f, 1}};
+const TimeOfDay kNight{
+    "Night", {0.45f, 0.55f, 0.85f, 1}, {0.06f, 0.1f, 0.24f, 1}, {0.18f, 0.2f, 0.3f, 1}, {0.55f, 0.62f, 0.8f, 1}};
 
 // Icebergs round the arena, well out of reach (metres: x, z, radius, height).
 struct Iceberg {
@@ -53,16 +53,16 @@ engine::GameObject& BuildScenery(const TimeOfDay& time, engine::Transform& paren
     auto& set = engine::GameObject::Create(std::string(time.name) + "Objects", &parent);
     auto ice = engine::Material::Create(engine::ShaderKind::Lit, time.scenery);
     for (const Iceberg& berg : kIcebergs) {
-        auto& object = engine::CreateMeshObject("Iceberg", engine::Meshes::Frustum(berg.radius, berg.radius * 0.35f,
-                                                                                   berg.height, 7),
-                                                ice, &set.transform());
+        auto& object = engine::CreateMeshObject(
+            "Iceberg", engine::Meshes::Frustum(berg.radius, berg.radius * 0.35f, berg.height, 7), ice,
+            &set.transform());
         object.transform().SetPosition(engine::Vector3(berg.x, kSeaHeight + berg.height * 0.5f, berg.z));
     }
     if (&time == &kNight) {
-        auto& moon = engine::CreateMeshObject("Moon", engine::Meshes::Sphere(6),
-                                              engine::Material::Create(engine::ShaderKind::Unlit,
-                                                                       engine::Color(0.95f, 0.95f, 0.85f, 1)),
-                                              &set.transform());
+        auto& moon = engine::CreateMeshObject(
+            "Moon", engine::Meshes::Sphere(6),
+            engine::Material::Create(engine::ShaderKind::Unlit, engine::Color(0.95f, 0.95f, 0.85f, 1)),
+            &set.transform());
         moon.transform().SetPosition(engine::Vector3(-60, 55, 140));
     }
     return set;
@@ -81,7 +81,8 @@ void BuildCameraAndLighting() {
     state.cameraRig = &rig;
     state.InTitleSetting = kTitleView;
     state.InGameSetting = kInGameView;
-    if (engine::GameObject* human = engine::GameObject::Find("Player")) state.Player = &human->transform();
+    if (engine::GameObject* human = engine::GameObject::Find("Player"))
+        state.Player = &human->transform();
 
     auto& sunObject = engine::GameObject::Create("Directional Light");
     sunObject.transform().SetEulerAngles(kSunAngles);

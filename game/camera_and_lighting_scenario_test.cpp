@@ -28,12 +28,13 @@ using S = StateManager;
 constexpr float kFrame = 1.0f / 60;
 
 class CameraAndLightingScenarioTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Clean();
         sdk::SdkConfig::UseSettings({{"remote_config", {{"fetch_seconds", 0.0}, {"outcome", "ok"}}}});
         LoadGameScene(scene);
-        for (int i = 0; i < 600 && S::Current() != &S::Title; ++i) loop.Frame(kFrame);
+        for (int i = 0; i < 600 && S::Current() != &S::Title; ++i)
+            loop.Frame(kFrame);
         ASSERT_EQ(S::Current(), &S::Title);
         state = scene.FindObjectOfType<CameraState>();
         ASSERT_NE(state, nullptr);
@@ -51,7 +52,8 @@ protected:
         engine::Time::Reset();
     }
     static void Walk(std::initializer_list<S::State*> path) {
-        for (S::State* s : path) S::Instance().ShiftTo(*s);
+        for (S::State* s : path)
+            S::Instance().ShiftTo(*s);
     }
     engine::Transform& Camera() const { return state->camera->transform(); }
 

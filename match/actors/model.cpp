@@ -33,12 +33,16 @@ void Model::SubscribeToControllerEvents() {
     // the body when the model is destroyed. Until it is in the match, the body raises none of them.
 }
 
-float Model::BodyScale() const { return body ? body->localScale().x : 1.0f; }
+float Model::BodyScale() const {
+    return body ? body->localScale().x : 1.0f;
+}
 
 void Model::SetColor(const engine::Color& color) {
-    if (bodyMaterialIndex < 0) return;
+    if (bodyMaterialIndex < 0)
+        return;
     if (auto* renderer = GetComponent<engine::MeshRenderer>()) {
-        if (engine::Material* material = renderer->GetMaterial(bodyMaterialIndex)) material->SetColor(color);
+        if (engine::Material* material = renderer->GetMaterial(bodyMaterialIndex))
+            material->SetColor(color);
     }
 }
 
@@ -53,12 +57,15 @@ engine::Color Model::GetColor() {
 }
 
 void Model::SetTrail() {
-    if (!PoolManager::IsInstantiated()) return;
+    if (!PoolManager::IsInstantiated())
+        return;
     TrailForPool::Pool* pool = PoolManager::Instance().wheelTrailPool.get();
-    if (!pool) return;
+    if (!pool)
+        return;
     for (const auto& anchorRef : trailAnchors) {
         engine::Transform* anchor = anchorRef.Get();
-        if (!anchor) continue;
+        if (!anchor)
+            continue;
         TrailForPool& trail = pool->Rent();
         trail.transform().SetPosition(anchor->position());
         trail.Init(0, anchor, pool);
@@ -74,20 +81,23 @@ void Model::CastOffTrail(const engine::Vector3& /*blowDir*/) {
 
 void Model::ReactiveTrail() {
     for (const auto& trail : trails) {
-        if (trail) trail->SetTime(TrailForPool::kMatchTrailSeconds);
+        if (trail)
+            trail->SetTime(TrailForPool::kMatchTrailSeconds);
     }
 }
 
 void Model::returnAllTrail() {
     for (const auto& trail : trails) {
-        if (trail) trail->CastOffTrail(CastOffSeconds);
+        if (trail)
+            trail->CastOffTrail(CastOffSeconds);
     }
     trails.clear();
 }
 
 void Model::FitTrailWidth() {
     for (const auto& trail : trails) {
-        if (trail) trail->SetStartWidth(trailWidth * BodyScale());
+        if (trail)
+            trail->SetStartWidth(trailWidth * BodyScale());
     }
 }
 
@@ -99,7 +109,8 @@ void Model::ShadowCastingModeOff() {
 
 void Model::SetupShadow() {
     for (engine::Renderer* renderer : gameObject().GetComponentsInChildren<engine::Renderer>(true)) {
-        for (engine::Material* material : renderer->materials()) material->SetColor(engine::Color::Black());
+        for (engine::Material* material : renderer->materials())
+            material->SetColor(engine::Color::Black());
     }
 }
 

@@ -14,7 +14,7 @@
 // draws wheel trails from its anchors, which it leaves behind when the body is blown away and renews after. The
 // skin screens use its placement and silhouette operations to show a skin on its own.
 class Model : public engine::Component {
-public:
+  public:
     static constexpr float DefaultTrailWidth = 0.1f;
     // A cast-off trail stays on the ground this long (seconds) before it goes back to its pool.
     static constexpr float CastOffSeconds = 6.0f;
@@ -54,7 +54,7 @@ public:
 
     void OnDestroy() override;
 
-private:
+  private:
     void SubscribeToControllerEvents();
     float BodyScale() const;
 

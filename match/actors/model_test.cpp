@@ -29,12 +29,13 @@ constexpr float kFrame = 1.0f / 60;
 
 // The real scene at the title, with skins mounted on plain bodies as a character's controller mounts them.
 class ModelTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Clean();
         sdk::SdkConfig::UseSettings({{"remote_config", {{"fetch_seconds", 0.0}, {"outcome", "ok"}}}});
         LoadGameScene(scene);
-        for (int i = 0; i < 600 && S::Current() != &S::Title; ++i) loop.Frame(kFrame);
+        for (int i = 0; i < 600 && S::Current() != &S::Title; ++i)
+            loop.Frame(kFrame);
         ASSERT_EQ(S::Current(), &S::Title);
     }
     void TearDown() override {
@@ -52,7 +53,8 @@ protected:
 
     static Model& Skin(const char* name) {
         for (const auto& skin : SkinPrefabs::All()) {
-            if (skin.name == name) return *engine::Instantiate(skin.prefab, nullptr).GetComponent<Model>();
+            if (skin.name == name)
+                return *engine::Instantiate(skin.prefab, nullptr).GetComponent<Model>();
         }
         throw std::invalid_argument(name);
     }
@@ -65,11 +67,13 @@ protected:
     }
     static std::vector<TrailForPool*> Held(const Model& model) {
         std::vector<TrailForPool*> held;
-        for (const auto& trail : model.Trails()) held.push_back(trail.Get());
+        for (const auto& trail : model.Trails())
+            held.push_back(trail.Get());
         return held;
     }
     static void Walk(std::initializer_list<S::State*> path) {
-        for (S::State* s : path) S::Instance().ShiftTo(*s);
+        for (S::State* s : path)
+            S::Instance().ShiftTo(*s);
     }
     void RunSeconds(float seconds) { loop.RunFrames(std::lround(seconds / kFrame), kFrame); }
 
@@ -92,7 +96,8 @@ TEST_F(ModelTest, TrailsAreRentedAtTheCountdownFollowTheWheelsAndDrawOnceTheMatc
         EXPECT_EQ(model.Trails()[i]->transform().position(), model.trailAnchors[i]->position());
     }
     Walk({&S::Game});
-    for (TrailForPool* trail : Held(model)) EXPECT_FLOAT_EQ(trail->time(), TrailForPool::kMatchTrailSeconds);
+    for (TrailForPool* trail : Held(model))
+        EXPECT_FLOAT_EQ(trail->time(), TrailForPool::kMatchTrailSeconds);
     model.transform().parent()->SetPosition(engine::Vector3(-4, 0, 3));
     loop.Frame(kFrame);
     for (size_t i = 0; i < model.Trails().size(); ++i) {
@@ -105,7 +110,8 @@ TEST_F(ModelTest, ABlownBodyLeavesItsTrailsBehindToFadeAndItsNewTrailsDrawAgainA
     Walk({&S::Matching, &S::CountDown, &S::Game});
     const std::vector<TrailForPool*> left = Held(model);
     std::vector<engine::Vector3> where;
-    for (TrailForPool* trail : left) where.push_back(trail->transform().position());
+    for (TrailForPool* trail : left)
+        where.push_back(trail->transform().position());
 
     model.CastOffTrail(engine::Vector3(1, 0, 0));
     const std::vector<TrailForPool*> renewed = Held(model);
@@ -122,10 +128,13 @@ TEST_F(ModelTest, ABlownBodyLeavesItsTrailsBehindToFadeAndItsNewTrailsDrawAgainA
         EXPECT_EQ(renewed[i]->transform().position(), model.trailAnchors[i]->position());
     }
     model.ReactiveTrail();
-    for (TrailForPool* trail : renewed) EXPECT_FLOAT_EQ(trail->time(), TrailForPool::kMatchTrailSeconds);
+    for (TrailForPool* trail : renewed)
+        EXPECT_FLOAT_EQ(trail->time(), TrailForPool::kMatchTrailSeconds);
     RunSeconds(Model::CastOffSeconds - 1 + 0.1f);
-    for (TrailForPool* trail : left) EXPECT_FALSE(trail->IsInUse()) << "back in the pool after 6 s";
-    for (TrailForPool* trail : renewed) EXPECT_TRUE(trail->IsInUse());
+    for (TrailForPool* trail : left)
+        EXPECT_FALSE(trail->IsInUse()) << "back in the pool after 6 s";
+    for (TrailForPool* trail : renewed)
+        EXPECT_TRUE(trail->IsInUse());
 }
 
 TEST_F(ModelTest, AfterAKnockOutTheTrailsAreAsWideAsTheBodyHasGrown) {
@@ -134,10 +143,12 @@ TEST_F(ModelTest, AfterAKnockOutTheTrailsAreAsWideAsTheBodyHasGrown) {
     for (float scale : {1.5f, 2.0f, 3.5f}) {
         model.transform().parent()->SetLocalScale(engine::Vector3(scale));
         model.FitTrailWidth();
-        for (TrailForPool* trail : Held(model)) EXPECT_FLOAT_EQ(trail->startWidth(), Model::DefaultTrailWidth * scale);
+        for (TrailForPool* trail : Held(model))
+            EXPECT_FLOAT_EQ(trail->startWidth(), Model::DefaultTrailWidth * scale);
     }
     model.CastOffTrail(engine::Vector3(0, 0, 1));  // trails renewed on a grown body start as wide
-    for (TrailForPool* trail : Held(model)) EXPECT_FLOAT_EQ(trail->startWidth(), Model::DefaultTrailWidth * 3.5f);
+    for (TrailForPool* trail : Held(model))
+        EXPECT_FLOAT_EQ(trail->startWidth(), Model::DefaultTrailWidth * 3.5f);
 }
 
 TEST_F(ModelTest, TrailsTheResultScreenSentBackAreNoLongerTheModelsOwn) {
@@ -163,14 +174,17 @@ TEST_F(ModelTest, AKnockedOutOrDestroyedModelLetsItsTrailsFadeAndReturn) {
     Model& gone = Mounted("Gone", engine::Vector3(3, 0, 0));
     Walk({&S::Matching, &S::CountDown, &S::Game});
     std::vector<TrailForPool*> trails = Held(out);
-    for (TrailForPool* trail : Held(gone)) trails.push_back(trail);
+    for (TrailForPool* trail : Held(gone))
+        trails.push_back(trail);
     out.returnAllTrail();
     EXPECT_TRUE(out.Trails().empty());
     engine::Destroy(&gone.gameObject());
     RunSeconds(1);
-    for (TrailForPool* trail : trails) EXPECT_TRUE(trail->IsInUse()) << "fading on the ground";
+    for (TrailForPool* trail : trails)
+        EXPECT_TRUE(trail->IsInUse()) << "fading on the ground";
     RunSeconds(Model::CastOffSeconds);
-    for (TrailForPool* trail : trails) EXPECT_FALSE(trail->IsInUse());
+    for (TrailForPool* trail : trails)
+        EXPECT_FALSE(trail->IsInUse());
 }
 
 TEST_F(ModelTest, OnlyAColourableBodyTakesAColourAndAModelWithoutARendererAnswersADefault) {

@@ -1,7 +1,8 @@
 #include "match/presentation/camera_rig.h"
 
 void CameraRig::ShiftToTargetPos() {
-    if (engine::Transform* target = Target.Get()) transform().SetPosition(transform().position() + target->position());
+    if (engine::Transform* target = Target.Get())
+        transform().SetPosition(transform().position() + target->position());
 }
 
 void CameraRig::Start() {
@@ -13,7 +14,8 @@ void CameraRig::Start() {
 
 void CameraRig::LateUpdate() {
     engine::Transform* target = Target.Get();
-    if (!target) return;
+    if (!target)
+        return;
     currentDistance = defaultDistance * (ratioBySize * target->localScale().x + 1);
     transform().SetPosition(target->position() + defaultDir * currentDistance);
 }

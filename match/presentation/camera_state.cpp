@@ -9,7 +9,9 @@ namespace {
 // The character that last blew the human away while it still plays, and a way to hear it fall. Waits for the
 // character body (BallHolderController: the human's lastBlowPlayer, its isDead and its OnDead); until it is in the
 // match nobody can have blown the human away, so there is no attacker to follow.
-engine::Transform* LiveAttackerOfTheHuman() { return nullptr; }
+engine::Transform* LiveAttackerOfTheHuman() {
+    return nullptr;
+}
 
 }  // namespace
 
@@ -27,7 +29,8 @@ void CameraState::Apply(const CameraSetting& setting, int preset) {
 }
 
 void CameraState::SetRigEnabled(bool enabled) {
-    if (CameraRig* rig = cameraRig.Get()) rig->SetEnabled(enabled);
+    if (CameraRig* rig = cameraRig.Get())
+        rig->SetEnabled(enabled);
 }
 
 void CameraState::Awake() {
@@ -36,14 +39,17 @@ void CameraState::Awake() {
 }
 
 void CameraState::OnTitleStart() {
-    if (index != TitlePreset) Apply(InTitleSetting, TitlePreset);
+    if (index != TitlePreset)
+        Apply(InTitleSetting, TitlePreset);
     SetRigEnabled(false);
 }
 
 void CameraState::OnCountDownStart() {
     CameraRig* rig = cameraRig.Get();
-    if (rig) rig->ChangeTarget(Player.Get());
-    if (index != InGamePreset) Apply(InGameSetting, InGamePreset);
+    if (rig)
+        rig->ChangeTarget(Player.Get());
+    if (index != InGamePreset)
+        Apply(InGameSetting, InGamePreset);
     if (rig) {
         rig->ShiftToTargetPos();
         rig->SetEnabled(true);
@@ -51,10 +57,12 @@ void CameraState::OnCountDownStart() {
 }
 
 void CameraState::OnResultStart() {
-    if (!isKillCamMode()) return;
+    if (!isKillCamMode())
+        return;
     engine::Transform* attacker = LiveAttackerOfTheHuman();
     CameraRig* rig = cameraRig.Get();
-    if (!attacker || !rig) return;
+    if (!attacker || !rig)
+        return;
     rig->SetEnabled(true);
     rig->ChangeTarget(attacker);
 }
@@ -67,4 +75,6 @@ void CameraState::Start() {
     StateManager::Result.OnStart().Subscribe([this] { OnResultStart(); }).AddTo(subscriptions);
 }
 
-void CameraState::OnDestroy() { subscriptions.Dispose(); }
+void CameraState::OnDestroy() {
+    subscriptions.Dispose();
+}

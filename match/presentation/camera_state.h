@@ -11,7 +11,7 @@
 // Switches the main camera between the fixed title view and the in-game view that follows the human, and on the
 // result screen after a defeat can follow the character that knocked the human out.
 class CameraState : public engine::Component {
-public:
+  public:
     struct CameraSetting {
         engine::Vector3 position{0};  // world; in game, relative to the human's body
         engine::Vector3 rotation{0};  // Euler degrees
@@ -38,7 +38,7 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-private:
+  private:
     void Apply(const CameraSetting& setting, int preset);
     void SetRigEnabled(bool enabled);
     void OnTitleStart();

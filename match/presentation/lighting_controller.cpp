@@ -14,14 +14,16 @@ void LightingController::ChangeLighting(int time) {
     const LightSetting& chosen = time == static_cast<int>(LightTime::Evening) ? Evening
                                  : time == static_cast<int>(LightTime::Night) ? Night
                                                                               : Day;
-    if (engine::Light* sun = Light.Get()) sun->color = chosen.SunColor;
+    if (engine::Light* sun = Light.Get())
+        sun->color = chosen.SunColor;
     engine::RenderSettings::ambientLight = chosen.Ambient;
     if (WaterMaterial) {
         WaterMaterial->SetColor("_SunColor", chosen.SunColor);
         WaterMaterial->SetColor("_Color", chosen.SeaColor);
     }
     for (const LightSetting* setting : {&Day, &Evening, &Night}) {
-        if (engine::GameObject* scenery = setting->MiscObjecs.Get()) scenery->SetActive(setting == &chosen);
+        if (engine::GameObject* scenery = setting->MiscObjecs.Get())
+            scenery->SetActive(setting == &chosen);
     }
 }
 
@@ -41,4 +43,6 @@ void LightingController::Start() {
         .AddTo(subscriptions);
 }
 
-void LightingController::OnDestroy() { subscriptions.Dispose(); }
+void LightingController::OnDestroy() {
+    subscriptions.Dispose();
+}

@@ -13,7 +13,7 @@
 // Gives each match a time of day, changing every few matches: the sun's and the sea's colours, the ambient light
 // and the scenery shown.
 class LightingController : public SingletonBehaviour<LightingController> {
-public:
+  public:
     enum class LightTime { Day = 0, Evening = 1, Night = 2 };
     static constexpr int TimesOfDay = 3;
     static constexpr int DefaultRotateCount = 2;
@@ -41,6 +41,6 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-private:
+  private:
     engine::rx::CompositeDisposable subscriptions;
 };
