@@ -76,7 +76,6 @@ void BuildGameScene() {
     engine::GameObject::Create("ParamaterManager").AddComponent<ParamaterManager>();
     engine::GameObject::Create("ScoreManager").AddComponent<ScoreManager>();
     BuildArena();
-    BuildCameraAndLighting();
     BuildSoundManager();
     BuildPoolManager();
     engine::RectTransform& canvas = BuildScreenCanvas();
@@ -85,6 +84,8 @@ void BuildGameScene() {
     BuildRankGauge(canvas);
     BuildStatisticsScreen(canvas);
     BuildFrameRateReadout(canvas);
+    // Last: the camera follows the human, whose body must already be in the scene.
+    BuildCameraAndLighting();
 }
 
 void LoadGameScene(engine::Scene& scene) {
