@@ -14,6 +14,10 @@
 #include "framework/stage/stage_score_manager.h"
 #include "framework/storage/test_storage.h"
 #include "game/game_scene.h"
+#include "game/prefabs/character_prefabs.h"
+#include "match/actors/ball_holder_controller.h"
+#include "match/flow/setting_manager.h"
+#include "match/flow/setting_manager_test_support.h"
 #include "match/flow/state_manager.h"
 #include "match/presentation/camera_rig.h"
 #include "match/presentation/camera_state.h"
@@ -102,6 +106,45 @@ TEST_F(CameraAndLightingScenarioTest, TheCameraFollowsTheHumanInGameBacksAwayAsI
     Walk({&S::Result, &S::Back});  // Back moves on to Title, which brings the title view back
     EXPECT_EQ(state->index, CameraState::TitlePreset);
     EXPECT_EQ(Camera().position(), state->InTitleSetting.position);
+}
+
+TEST_F(CameraAndLightingScenarioTest, AfterADefeatTheResultViewFollowsTheHumansAttackerUntilItFalls) {
+    ASSERT_TRUE(state->Player);
+    auto* human = state->Player->gameObject().GetComponent<BallHolderController>();
+    ASSERT_NE(human, nullptr);
+    auto& attacker = *CharacterPrefabs::Character(nullptr, "Attacker").GetComponent<BallHolderController>();
+    attacker.transform().SetPosition(engine::Vector3(5, 0, 5));
+    SetTuningValue(SettingManager::Instance(), "enable_kill_camera_result", true);
+    Walk({&S::Matching, &S::CountDown, &S::Game, &S::LosePlayer});
+    human->lastBlowPlayer = &attacker;
+    ASSERT_TRUE(state->isKillCamMode());
+    Walk({&S::Result});
+    EXPECT_TRUE(state->cameraRig->enabled());
+    attacker.transform().SetPosition(engine::Vector3(-6, 0, 2));
+    loop.Frame(kFrame);
+    const float followDistance = state->cameraRig->currentDistance;
+    EXPECT_NEAR(engine::math::Distance(Camera().position(), attacker.transform().position()), followDistance, 1e-3f);
+    attacker.OnDead.Invoke();
+    const engine::Vector3 frozen = Camera().position();
+    attacker.transform().SetPosition(engine::Vector3(9, 0, 9));
+    loop.Frame(kFrame);
+    EXPECT_EQ(Camera().position(), frozen);
+}
+
+TEST_F(CameraAndLightingScenarioTest, AWinOrAFallenAttackerLeavesTheResultViewStill) {
+    auto* human = state->Player->gameObject().GetComponent<BallHolderController>();
+    auto& attacker = *CharacterPrefabs::Character(nullptr, "Attacker").GetComponent<BallHolderController>();
+    SetTuningValue(SettingManager::Instance(), "enable_kill_camera_result", true);
+    Walk({&S::Matching, &S::CountDown, &S::Game, &S::LosePlayer});
+    human->lastBlowPlayer = &attacker;
+    attacker.isDead = true;
+    Walk({&S::Result});
+    EXPECT_FALSE(state->cameraRig->enabled());
+    Walk({&S::Back, &S::Matching, &S::CountDown, &S::Game, &S::Success});
+    attacker.isDead = false;
+    Walk({&S::Result});
+    EXPECT_FALSE(state->isKillCamMode());
+    EXPECT_FALSE(state->cameraRig->enabled());
 }
 
 TEST_F(CameraAndLightingScenarioTest, TheTimeOfDayChangesEveryTwoMatchesFromDayToEveningToNightAndBack) {

@@ -17,24 +17,34 @@ constexpr float kRouletteScale = 70;
 
 }  // namespace
 
-void Model::MountOn(engine::Transform& mount) {
-    body = &mount;
-    transform().SetParent(&mount, false);
+void Model::RegisterController(BallHolderController& body) {
+    RemoveControllerHandlers();
+    controller = &body;
+    transform().SetParent(&body.transform(), false);
+    jumpingHandler = body.OnJumping.AddListener([this](engine::Vector3 force) { CastOffTrail(force); });
+    landingHandler = body.OnLanding.AddListener([this] { ReactiveTrail(); });
+    deadHandler = body.OnDead.AddListener([this] { returnAllTrail(); });
+    killHandler = body.OnKillPlayer.AddListener([this](int, BallHolderController&) { FitTrailWidth(); });
     rxEvent.Clear();
-    SubscribeToControllerEvents();
     StateManager::CountDown.OnStart().Subscribe([this] { SetTrail(); }).AddTo(rxEvent);
     // The trails go back to their pool by themselves when a result screen closes; from then on they are not ours.
     StateManager::Result.OnEnd().Subscribe([this] { trails.clear(); }).AddTo(rxEvent);
 }
 
-void Model::SubscribeToControllerEvents() {
-    // Waits for the character body (BallHolderController): its OnJumping casts off the trails, OnLanding shows them
-    // again, OnDead returns them all and OnKillPlayer fits their width; the jumping and landing handlers come off
-    // the body when the model is destroyed. Until it is in the match, the body raises none of them.
+void Model::RemoveControllerHandlers() {
+    // Every handler comes off, not only the blow and landing ones: a body outliving its model must not call it.
+    if (BallHolderController* body = controller.Get()) {
+        body->OnJumping.RemoveListener(jumpingHandler);
+        body->OnLanding.RemoveListener(landingHandler);
+        body->OnDead.RemoveListener(deadHandler);
+        body->OnKillPlayer.RemoveListener(killHandler);
+    }
+    controller.Reset();
 }
 
 float Model::BodyScale() const {
-    return body ? body->localScale().x : 1.0f;
+    const BallHolderController* body = controller.Get();
+    return body ? body->transform().localScale().x : 1.0f;
 }
 
 void Model::SetColor(const engine::Color& color) {
@@ -128,5 +138,6 @@ void Model::SetupTransformRoulette() {
 
 void Model::OnDestroy() {
     returnAllTrail();
+    RemoveControllerHandlers();
     rxEvent.Dispose();
 }

@@ -1,19 +1,9 @@
 #include "match/presentation/camera_state.h"
 
+#include "match/actors/ball_holder_controller.h"
 #include "match/flow/setting_manager.h"
 #include "match/flow/state_manager.h"
 #include "match/progress/score_manager.h"
-
-namespace {
-
-// The character that last blew the human away while it still plays, and a way to hear it fall. Waits for the
-// character body (BallHolderController: the human's lastBlowPlayer, its isDead and its OnDead); until it is in the
-// match nobody can have blown the human away, so there is no attacker to follow.
-engine::Transform* LiveAttackerOfTheHuman() {
-    return nullptr;
-}
-
-}  // namespace
 
 bool CameraState::isKillCamMode() const {
     return SettingManager::Instance().EnableKillCameraResult() && ScoreManager::Instance().playerOrder > 1;
@@ -45,6 +35,7 @@ void CameraState::OnTitleStart() {
 }
 
 void CameraState::OnCountDownStart() {
+    StopWatchingAttacker();
     CameraRig* rig = cameraRig.Get();
     if (rig)
         rig->ChangeTarget(Player.Get());
@@ -59,12 +50,25 @@ void CameraState::OnCountDownStart() {
 void CameraState::OnResultStart() {
     if (!isKillCamMode())
         return;
-    engine::Transform* attacker = LiveAttackerOfTheHuman();
+    BallHolderController* human = Player ? Player->gameObject().GetComponent<BallHolderController>() : nullptr;
+    BallHolderController* attacker = human ? human->lastBlowPlayer.Get() : nullptr;
     CameraRig* rig = cameraRig.Get();
-    if (!attacker || !rig)
+    if (!attacker || attacker->isDead || !rig)
         return;
     rig->SetEnabled(true);
-    rig->ChangeTarget(attacker);
+    rig->ChangeTarget(&attacker->transform());
+    StopWatchingAttacker();
+    followed = attacker;
+    attackerDeadHandler = attacker->OnDead.AddListener([this] {
+        SetRigEnabled(false);
+        StopWatchingAttacker();
+    });
+}
+
+void CameraState::StopWatchingAttacker() {
+    if (BallHolderController* attacker = followed.Get())
+        attacker->OnDead.RemoveListener(attackerDeadHandler);
+    followed.Reset();
 }
 
 void CameraState::Start() {
@@ -76,5 +80,6 @@ void CameraState::Start() {
 }
 
 void CameraState::OnDestroy() {
+    StopWatchingAttacker();
     subscriptions.Dispose();
 }

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/rx/disposable.h"
 #include "match/presentation/camera_rig.h"
+
+class BallHolderController;
 
 // Switches the main camera between the fixed title view and the in-game view that follows the human, and on the
 // result screen after a defeat can follow the character that knocked the human out.
@@ -44,6 +47,10 @@ class CameraState : public engine::Component {
     void OnTitleStart();
     void OnCountDownStart();
     void OnResultStart();
+    void StopWatchingAttacker();
 
+    // The attacker the kill camera follows, until it falls.
+    engine::Ref<BallHolderController> followed;
+    engine::Event<>::Id attackerDeadHandler = 0;
     engine::rx::CompositeDisposable subscriptions;
 };
