@@ -11,6 +11,7 @@
 #include "match/flow/paramater_manager.h"
 #include "match/flow/setting_manager.h"
 #include "match/flow/state_manager.h"
+#include "game/daily_missions.h"
 #include "game/prefabs/effect_prefabs.h"
 #include "game/screens/rank_gauge_screen.h"
 #include "game/screens/setting_screen.h"
@@ -75,6 +76,7 @@ void BuildGameScene() {
     BuildRankIcons();
     BuildRankGauge(canvas);
     BuildStatisticsScreen(canvas);
+    BuildMissionManager();
 }
 
 void LoadGameScene(engine::Scene& scene) {
