@@ -14,7 +14,7 @@ namespace {
 
 // The real scene, started as the program starts it.
 class DailyMissionsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         StateManager::ResetForTests();
         Corvane::SettingsObjects::ResetAll();

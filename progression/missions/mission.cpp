@@ -53,7 +53,9 @@ void Mission::SetValue(int v) {
     }
 }
 
-void Mission::CheckComplete() { isComplete = missionObject && value >= missionObject->targetValue; }
+void Mission::CheckComplete() {
+    isComplete = missionObject && value >= missionObject->targetValue;
+}
 
 std::string Mission::GetDescription() const {
     if (!missionObject) {

@@ -8,7 +8,7 @@
 
 // One daily mission slot: the mission it holds, its progress and whether it has been found complete.
 class Mission : public engine::Component {
-public:
+  public:
     std::shared_ptr<const MissionObject> missionObject;
     // The stored object index of the mission (its position in the list that served it).
     int key = -1;

@@ -19,7 +19,9 @@ using Type = MissionObject::MissionType;
 
 // Waits for the title screen: progress made while it is shown does not count. Until the title screen joins the
 // scene it is never shown.
-bool TitleScreenShown() { return false; }
+bool TitleScreenShown() {
+    return false;
+}
 
 // Waits for the mission panel, which lays out its gauges for the slots once they are known.
 void InitMissionPanel() {}
@@ -47,18 +49,22 @@ int LoadStoredInt(const std::string& key, int fallback) {
     }
     int value = fallback;
     if (!engine::TryParseInt(text, value)) {
-        engine::Log::Warning(engine::Format("The stored mission value {0} (\"{1}\") is not a number; {2} is used",
-                                            key, text, fallback));
+        engine::Log::Warning(
+            engine::Format("The stored mission value {0} (\"{1}\") is not a number; {2} is used", key, text, fallback));
         return fallback;
     }
     return value;
 }
 
-int RunTotal() { return TruncateToInt(ScoreManager::Instance().TotalRunLength()); }
+int RunTotal() {
+    return TruncateToInt(ScoreManager::Instance().TotalRunLength());
+}
 
 }  // namespace
 
-std::string MissionManager::TodayText() { return engine::Clock::Today().ToString(); }
+std::string MissionManager::TodayText() {
+    return engine::Clock::Today().ToString();
+}
 
 void MissionManager::Start() {
     Init();
@@ -66,7 +72,9 @@ void MissionManager::Start() {
     isInit = true;
 }
 
-void MissionManager::OnDestroy() { subscriptions.Dispose(); }
+void MissionManager::OnDestroy() {
+    subscriptions.Dispose();
+}
 
 void MissionManager::Init() {
     const int dayCount = LoadStoredInt(MissionDayCountrKey, 0);
@@ -82,8 +90,10 @@ void MissionManager::SubscribeTriggers() {
     score.OnUpdateMaxSnowballSizeRate()
         .Subscribe([this](float ratio) { CheckSetValue(Type::LargeSnowBall, TruncateToInt(ratio)); })
         .AddTo(subscriptions);
-    StateManager::Success.OnStart().DelayFrame(2).Subscribe([this] { CheckSetValue(Type::FirstPlace, 1); }).AddTo(
-        subscriptions);
+    StateManager::Success.OnStart()
+        .DelayFrame(2)
+        .Subscribe([this] { CheckSetValue(Type::FirstPlace, 1); })
+        .AddTo(subscriptions);
     // Only a rise is a knock-out; the reset to 0 at the countdown counts nothing.
     lastKillPerOneGame = score.KillPerOneGame();
     score.OnUpdateKillPerOneGame()
@@ -245,8 +255,8 @@ void MissionManager::ResetMission(int index) {
     if (missionCount > 3 || isReset) {
         const std::optional<int> drawn = DrawPoolIndex();
         if (!drawn) {
-            engine::Log::Error(
-                engine::Format("The mission pool has no mission that no slot holds; slot {0} keeps its mission", index));
+            engine::Log::Error(engine::Format(
+                "The mission pool has no mission that no slot holds; slot {0} keeps its mission", index));
             isReset = false;
             return;
         }

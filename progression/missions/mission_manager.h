@@ -16,7 +16,7 @@
 // keeper, completion and its one experience reward, and replacement on a later day or by a skip. Kept in the
 // enciphered preferences, one set of keys per slot.
 class MissionManager : public SingletonBehaviour<MissionManager> {
-public:
+  public:
     using MissionObjects = std::vector<std::shared_ptr<const MissionObject>>;
     static constexpr int SlotCount = 3;
 
@@ -70,7 +70,7 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-private:
+  private:
     void Init();
     void SubscribeTriggers();
     void RestoreOrAssign(int index);

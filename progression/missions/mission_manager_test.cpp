@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/loop/loop.h"
 #include "engine/log/log.h"
+#include "engine/loop/loop.h"
 #include "engine/random/random.h"
 #include "engine/storage/preference_store.h"
 #include "engine/time/date_time.h"
@@ -43,10 +43,14 @@ struct Lists {
 
     static Lists Default() {
         Lists l;
-        for (int i = 0; i < 6; ++i) l.pool.push_back(Make(Type::PlayGames, 100 + i));
-        for (int i = 0; i < 3; ++i) l.day1.push_back(Make(Type::PlayGames, 11 + i));
-        for (int i = 0; i < 4; ++i) l.day2.push_back(Make(Type::PlayGames, 21 + i));
-        for (int i = 0; i < 3; ++i) l.day3.push_back(Make(Type::PlayGames, 31 + i));
+        for (int i = 0; i < 6; ++i)
+            l.pool.push_back(Make(Type::PlayGames, 100 + i));
+        for (int i = 0; i < 3; ++i)
+            l.day1.push_back(Make(Type::PlayGames, 11 + i));
+        for (int i = 0; i < 4; ++i)
+            l.day2.push_back(Make(Type::PlayGames, 21 + i));
+        for (int i = 0; i < 3; ++i)
+            l.day3.push_back(Make(Type::PlayGames, 31 + i));
         return l;
     }
 };
@@ -54,7 +58,7 @@ struct Lists {
 // The state machine, the settings, the score keeper and the mission manager in a scene of their own, on a clock
 // that stands still unless the case moves it.
 class MissionManagerTest : public ::testing::Test {
-public:
+  public:
     MissionManagerTest() {
         Clean();
         engine::Random::InitState(7);
@@ -89,7 +93,8 @@ public:
         auto& keeper = engine::GameObject::Create("ScoreManager").AddComponent<ScoreManager>();
         world->human = &engine::GameObject::Create("Player");
         keeper.player = world->human;
-        for (int i = 1; i < kPlayers; ++i) world->bots.push_back(&engine::GameObject::Create("Bot" + std::to_string(i)));
+        for (int i = 1; i < kPlayers; ++i)
+            world->bots.push_back(&engine::GameObject::Create("Bot" + std::to_string(i)));
         auto& object = engine::GameObject::Create("MissionManager");
         auto& manager = object.AddComponent<MissionManager>();
         manager._missionObjectList = lists.pool;
@@ -126,22 +131,27 @@ public:
     static Mission& Slot(int i) { return *Missions().MissionList()[static_cast<size_t>(i)].Get(); }
     static std::vector<int> Targets() {
         std::vector<int> targets;
-        for (int i = 0; i < MissionManager::SlotCount; ++i) targets.push_back(Slot(i).missionObject->targetValue);
+        for (int i = 0; i < MissionManager::SlotCount; ++i)
+            targets.push_back(Slot(i).missionObject->targetValue);
         return targets;
     }
     static std::vector<int> Values() {
         std::vector<int> values;
-        for (int i = 0; i < MissionManager::SlotCount; ++i) values.push_back(Slot(i).value);
+        for (int i = 0; i < MissionManager::SlotCount; ++i)
+            values.push_back(Slot(i).value);
         return values;
     }
     static int DayCount() { return PlayerPrefs::LoadEncryptedInt(MissionManager::MissionDayCountrKey, 0); }
 
     // One match from the title screen into Success (order 1) or LosePlayer, with the given events in Game.
     void PlayUntilEnd(int order, const std::function<void()>& duringGame = {}) {
-        for (S::State* s : {&S::Matching, &S::CountDown, &S::Game}) S::Instance().ShiftTo(*s);
-        if (duringGame) duringGame();
+        for (S::State* s : {&S::Matching, &S::CountDown, &S::Game})
+            S::Instance().ShiftTo(*s);
+        if (duringGame)
+            duringGame();
         const int botsOut = order == 1 ? kPlayers - 1 : kPlayers - order;
-        for (int b = 0; b < botsOut; ++b) Score().OnDeadPlayer(*world->bots[static_cast<size_t>(b)], kPlayers);
+        for (int b = 0; b < botsOut; ++b)
+            Score().OnDeadPlayer(*world->bots[static_cast<size_t>(b)], kPlayers);
         if (order == 1) {
             Score().OnWonPlayer(*world->human);
             S::Instance().ShiftTo(S::Success);
@@ -153,7 +163,8 @@ public:
     // A whole match, back to the title screen; a few frames pass in between, as they do on screen.
     void Play(int order, const std::function<void()>& duringGame = {}) {
         PlayUntilEnd(order, duringGame);
-        for (int i = 0; i < 3; ++i) Frame();
+        for (int i = 0; i < 3; ++i)
+            Frame();
         S::Instance().ShiftTo(S::Result);
         S::Instance().ShiftTo(S::Back);
     }
@@ -231,7 +242,8 @@ TEST_F(MissionManagerTest, PoolMissionsAreDrawnFromTheSeededSourceAndNeverOneASl
         Restart();
         for (int i = 0; i < 3; ++i) {
             // No slot was ever given one: nothing is held but what the earlier slots just got.
-            for (int j = 0; j < i; ++j) EXPECT_NE(Slot(i).key, Slot(j).key);
+            for (int j = 0; j < i; ++j)
+                EXPECT_NE(Slot(i).key, Slot(j).key);
             EXPECT_EQ(Slot(i).missionObject->targetValue, 100 + Slot(i).key);
         }
         runs.push_back({Slot(0).key, Slot(1).key, Slot(2).key});
@@ -249,10 +261,18 @@ TEST_F(MissionManagerTest, EachKindCountsItsOwnEvents) {
         int expected;
     };
     const std::vector<Case> cases = {
-        {"plays, won or lost", Type::PlayGames, [](MissionManagerTest& t) { t.Play(1); t.Play(5); }, 2},
+        {"plays, won or lost", Type::PlayGames,
+         [](MissionManagerTest& t) {
+             t.Play(1);
+             t.Play(5);
+         },
+         2},
         {"knock-outs, none at the next countdown", Type::KillPlayer,
          [](MissionManagerTest& t) {
-             t.Play(2, [] { for (int k = 0; k < 3; ++k) Score().OnKillPlayer(); });
+             t.Play(2, [] {
+                 for (int k = 0; k < 3; ++k)
+                     Score().OnKillPlayer();
+             });
              t.Play(3);
          },
          3},
@@ -262,9 +282,18 @@ TEST_F(MissionManagerTest, EachKindCountsItsOwnEvents) {
              t.Play(1, [] { Score().OnKillPlayer(); });
          },
          2},
-        {"wins, counted two frames on", Type::FirstPlace, [](MissionManagerTest& t) { t.Play(1); t.Play(2); }, 1},
+        {"wins, counted two frames on", Type::FirstPlace,
+         [](MissionManagerTest& t) {
+             t.Play(1);
+             t.Play(2);
+         },
+         1},
         {"top three: a win and a third place, not a fourth", Type::FirstPlaceBronze,
-         [](MissionManagerTest& t) { t.Play(1); t.Play(3); t.Play(4); },
+         [](MissionManagerTest& t) {
+             t.Play(1);
+             t.Play(3);
+             t.Play(4);
+         },
          2},
         {"the last match's largest ratio", Type::LargeSnowBall,
          [](MissionManagerTest& t) {
@@ -273,10 +302,20 @@ TEST_F(MissionManagerTest, EachKindCountsItsOwnEvents) {
          },
          2},
         {"metres run since given, not the lifetime total", Type::RunLength,
-         [](MissionManagerTest& t) { t.Play(2, [] { Score().OnRun(120.6f); Score().OnRun(30.2f); }); },
+         [](MissionManagerTest& t) {
+             t.Play(2, [] {
+                 Score().OnRun(120.6f);
+                 Score().OnRun(30.2f);
+             });
+         },
          150},
         {"skins unlocked in a match", Type::SkinGet,
-         [](MissionManagerTest& t) { t.Play(2, [] { Score().OnAchivementUnlock(); Score().OnAchivementUnlock(); }); },
+         [](MissionManagerTest& t) {
+             t.Play(2, [] {
+                 Score().OnAchivementUnlock();
+                 Score().OnAchivementUnlock();
+             });
+         },
          2},
         {"revives", Type::PlayLifeSaver, [](MissionManagerTest& t) { t.Play(2, [] { Score().OnPlayerRevive(); }); }, 1},
         {"roulette openings", Type::RouletSpin,
@@ -405,13 +444,18 @@ TEST_F(MissionManagerTest, DamagedStoredMissionsAreReportedAndTheRestIsKept) {
     const std::string index1 = MissionManager::SlotKey(MissionManager::MissionObjectKey, 1);
     const std::string value2 = MissionManager::SlotKey(MissionManager::MissionValueKey, 2);
     const std::vector<Case> cases = {
-        {"an index that is no number", [&] { PlayerPrefs::SetEncryptedString(index1, "x1"); }, {1, 0, 1},
+        {"an index that is no number",
+         [&] { PlayerPrefs::SetEncryptedString(index1, "x1"); },
+         {1, 0, 1},
          "is not a number"},
-        {"an index of no authored mission", [&] { PlayerPrefs::SetEncryptedInt(index1, 42); }, {1, 0, 1},
+        {"an index of no authored mission",
+         [&] { PlayerPrefs::SetEncryptedInt(index1, 42); },
+         {1, 0, 1},
          "is none of the authored missions"},
         {"progress that does not decipher",
          [&] { engine::PreferenceStore::SetString(PlayerPrefs::Cipher().EncryptString(value2), "%%plain%%"); },
-         {1, 1, 0}, "cannot be deciphered"},
+         {1, 1, 0},
+         "cannot be deciphered"},
     };
     for (const Case& c : cases) {
         PlayerPrefs::DeleteAll();
