@@ -11,12 +11,16 @@
 #include "match/flow/paramater_manager.h"
 #include "match/flow/setting_manager.h"
 #include "match/flow/state_manager.h"
+#include "game/arena_builder.h"
 #include "game/daily_missions.h"
 #include "game/prefabs/effect_prefabs.h"
 #include "game/screens/rank_gauge_screen.h"
 #include "game/screens/setting_screen.h"
 #include "game/screens/statistics_screen.h"
 #include "game/prefabs/overlay_prefabs.h"
+#include "game/prefabs/rate_dialog_prefab.h"
+#include "game/frame_rate_readout.h"
+#include "game/prefabs/skin_prefabs.h"
 #include "match/presentation/pool_manager.h"
 #include "match/presentation/sound_manager.h"
 #include "match/progress/score_manager.h"
@@ -64,11 +68,14 @@ void BuildPoolManager() {
 
 void BuildGameScene() {
     engine::PrefabRegistry::Register(Corvane::DialogView::TemplateName, OverlayPrefabs::DialogView);
+    RateDialogPrefab::Register();
+    SkinPrefabs::Register();
     engine::EventSystem::Create(kPixelDragThreshold);
     engine::GameObject::Create("StateManager").AddComponent<StateManager>();
     engine::GameObject::Create("SettingManager").AddComponent<SettingManager>();
     engine::GameObject::Create("ParamaterManager").AddComponent<ParamaterManager>();
     engine::GameObject::Create("ScoreManager").AddComponent<ScoreManager>();
+    BuildArena();
     BuildSoundManager();
     BuildPoolManager();
     engine::RectTransform& canvas = BuildScreenCanvas();
@@ -76,6 +83,7 @@ void BuildGameScene() {
     BuildRankIcons();
     BuildRankGauge(canvas);
     BuildStatisticsScreen(canvas);
+    BuildFrameRateReadout(canvas);
     BuildMissionManager();
 }
 
