@@ -186,6 +186,12 @@ TEST_F(MissionManagerTest, TheFirstStartGivesTheFirstDayListAndARestartThatDayKe
     EXPECT_EQ(Targets(), (std::vector<int>{11, 12, 13}));
     EXPECT_EQ(Values(), (std::vector<int>{1, 1, 1}));
     EXPECT_EQ(DayCount(), 1);
+    // The debug aid makes the next start a later mission day: it counts one day and re-dating slot 0 another.
+    Missions().DebugResetMissionTimer();
+    Restart();
+    EXPECT_EQ(Targets(), (std::vector<int>{21, 22, 23}));
+    EXPECT_EQ(Values(), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(DayCount(), 3);
 }
 
 TEST_F(MissionManagerTest, TheListsFollowTheDaysOnWhichTheGameStarted) {
