@@ -13,6 +13,7 @@
 #include "match/flow/state_manager.h"
 #include "game/arena_builder.h"
 #include "game/camera_and_lighting_builder.h"
+#include "game/daily_missions.h"
 #include "game/game_layers.h"
 #include "game/match_characters.h"
 #include "game/prefabs/character_prefabs.h"
@@ -90,6 +91,7 @@ void BuildGameScene() {
     BuildRankGauge(canvas);
     BuildStatisticsScreen(canvas);
     BuildFrameRateReadout(canvas);
+    BuildMissionManager();
     // Last: the camera follows the human, whose body must already be in the scene.
     BuildCameraAndLighting();
 }
