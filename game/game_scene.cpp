@@ -11,6 +11,7 @@
 #include "match/flow/paramater_manager.h"
 #include "match/flow/setting_manager.h"
 #include "match/flow/state_manager.h"
+#include "game/prefabs/ad_prefabs.h"
 #include "game/prefabs/effect_prefabs.h"
 #include "game/screens/setting_screen.h"
 #include "game/prefabs/overlay_prefabs.h"
@@ -21,6 +22,8 @@
 
 void RegisterStartupHooks() {
     engine::StartupHooks::Clear();
+    // The ad service may make its dummy overlay during start-up, before the scene is built.
+    AdPrefabs::Register();
     engine::StartupHooks::RegisterBeforeSceneLoad("RuntimeInitializer",
                                                   [] { Corvane::RuntimeInitializer::InitializeBeforeSceneLoad(); });
 }
