@@ -18,6 +18,7 @@
 #include "match/presentation/pool_manager.h"
 #include "match/presentation/sound_manager.h"
 #include "match/progress/score_manager.h"
+#include "services/ads/ad_controller.h"
 #include "services/loading/dialog_view.h"
 
 void RegisterStartupHooks() {
@@ -69,6 +70,7 @@ void BuildGameScene() {
     engine::GameObject::Create("SettingManager").AddComponent<SettingManager>();
     engine::GameObject::Create("ParamaterManager").AddComponent<ParamaterManager>();
     engine::GameObject::Create("ScoreManager").AddComponent<ScoreManager>();
+    engine::GameObject::Create("AdController").AddComponent<AdController>();
     BuildSoundManager();
     BuildPoolManager();
     engine::RectTransform& canvas = BuildScreenCanvas();
