@@ -38,6 +38,7 @@ struct PlatformValues {
     RuntimePlatform runtimePlatform = RuntimePlatform::Android;
     std::string applicationVersion = "1.0.0";
     std::string operatingSystem = "Android OS 13 / API-33";
+    std::string deviceModel = "Desktop";  // the maker and model, as the device names itself
     bool isDevelopmentBuild = false;
     bool quitRequested = false;
     std::vector<std::string> openedUrls;  // every URL the game asked to open, in order

@@ -8,6 +8,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "framework/ui/safe_area_bounds.h"
+#include "services/ads/banner_background.h"
 #include "services/ads/dummy_ads.h"
 
 namespace AdPrefabs {
@@ -26,6 +27,11 @@ constexpr engine::Color kCloseInk{0.1f, 0.1f, 0.14f, 1.0f};
 const engine::Vector2 kCloseSize{120, 120};
 const engine::Vector2 kCloseFromTopRight{-90, -90};
 constexpr int kCloseFontSize = 64;
+
+// Above the screens, below the loading overlay.
+constexpr int kBannerSortingOrder = 900;
+// How far the outer cover reaches past the safe area toward the screen's edge, in reference units.
+constexpr float kOuterCoverHeight = 200;
 
 }  // namespace
 
@@ -82,6 +88,31 @@ engine::GameObject& DummyAds(engine::Transform* parent) {
     return root;
 }
 
-void Register() { engine::PrefabRegistry::Register(DummyAdsTemplateName, DummyAds); }
+engine::GameObject& BannerBackground(engine::Transform* parent) {
+    auto& root = engine::GameObject::Create<engine::RectTransform>(BannerBackgroundTemplateName, parent);
+    root.AddComponent<engine::Canvas>().sortingOrder = kBannerSortingOrder;
+    auto& scaler = root.AddComponent<engine::CanvasScaler>();
+    scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler.referenceResolution = kReferenceResolution;
+    scaler.matchWidthOrHeight = kMatchWidthOrHeight;
+    auto& safeArea = engine::RectTransform::Create("SafeAreaBounds", &root.transform());
+    safeArea.Stretch();
+    safeArea.gameObject().AddComponent<Corvane::UI::SafeAreaBounds>();
+    for (const char* name : {"InnerCover", "OuterCover"}) {
+        auto& cover = engine::RectTransform::Create(name, &safeArea);
+        cover.SetSizeDelta({0, kOuterCoverHeight});
+        auto& image = cover.gameObject().AddComponent<engine::Image>();
+        image.SetSprite("white");
+        image.raycastTarget = false;
+    }
+    root.AddComponent<Corvane::Ads::BannerBackground>();
+    root.SetActive(false);
+    return root;
+}
+
+void Register() {
+    engine::PrefabRegistry::Register(DummyAdsTemplateName, DummyAds);
+    engine::PrefabRegistry::Register(BannerBackgroundTemplateName, BannerBackground);
+}
 
 }  // namespace AdPrefabs

@@ -8,8 +8,13 @@
 #include "framework/core/runtime_initializer.h"
 #include "framework/core/settings_object.h"
 #include "framework/storage/test_storage.h"
+#include "engine/log/log.h"
+#include "sdk/sdk_config.h"
 #include "sdk/test_support.h"
+#include "framework/ui/screen_utility.h"
+#include "framework/ui/ui_extensions.h"
 #include "services/ads/ad_manager.h"
+#include "services/ads/banner_background.h"
 #include "services/ads/dummy_ad_mediation.h"
 #include "services/analytics/analytics_manager.h"
 
@@ -88,6 +93,65 @@ TEST_F(DummyAdsTest, DummyAdsLoadOnTheFirstRunsOfTheLoadRoutineAndCloseThroughTh
     EXPECT_TRUE(closed);
     EXPECT_EQ(Ads().GetTotalImpressionsOfInterstitials(), 1);
     EXPECT_EQ(Ads().GetTotalImpressionsOfRewardedVideos(), 1);
+}
+
+class BannerBackgroundTest : public DummyAdsTest {
+protected:
+    BannerBackgroundTest() { Corvane::UI::DisplayMetricsUtil::ResetForTests(); }
+    ~BannerBackgroundTest() override { Corvane::UI::DisplayMetricsUtil::ResetForTests(); }
+
+    Corvane::Ads::BannerBackground& Backdrop() {
+        auto* backdrop = Ads().BannerBackground();
+        EXPECT_NE(backdrop, nullptr);
+        return *backdrop;
+    }
+};
+
+TEST_F(BannerBackgroundTest, ATransparentColourPaintsWhiteAndACentredBannerShowsOnlyTheInnerCover) {
+    engine::Platform::Values().isDevelopmentBuild = false;
+    Ads().bannerPosition = Corvane::Ads::AdPosition::Centered;
+    Backdrop().Show(engine::Color::Clear());
+    EXPECT_TRUE(Backdrop().gameObject().activeSelf());
+    EXPECT_EQ(Backdrop().CurrentColor(), engine::Color::White());
+    EXPECT_EQ(Backdrop().InnerCover()->color(), engine::Color::White());
+    EXPECT_TRUE(Backdrop().InnerCover()->gameObject().activeSelf());
+    EXPECT_FALSE(Backdrop().OuterCover()->gameObject().activeSelf());
+
+    Ads().bannerPosition = Corvane::Ads::AdPosition::TopCenter;
+    Backdrop().Show(engine::Color::Red());
+    EXPECT_EQ(Backdrop().OuterCover()->color(), engine::Color::Red());
+    EXPECT_TRUE(Backdrop().OuterCover()->gameObject().activeSelf());
+    Backdrop().Hide();
+    EXPECT_FALSE(Backdrop().gameObject().activeSelf());
+}
+
+TEST_F(BannerBackgroundTest, OnAndroidTheBannerHeightStepsUpOnePixelAboveFourAndSevenHundredTwentyUnits) {
+    engine::Platform::Values().isDevelopmentBuild = false;
+    engine::Platform::Values().dpi = 160;  // one pixel a unit, so DpToPx(400) is 400.5
+    const std::pair<int, float> cases[] = {{400, 32.5f}, {401, 50.5f}, {720, 50.5f}, {721, 90.5f}};
+    for (const auto& [screenHeight, expected] : cases) {
+        engine::Platform::Values().screenHeight = screenHeight;
+        Corvane::UI::DisplayMetricsUtil::ResetForTests();
+        EXPECT_EQ(Corvane::Ads::BannerBackground::CalcBannerHeight(), expected) << screenHeight;
+    }
+    Ads().bannerPosition = Corvane::Ads::AdPosition::BottomCenter;
+    Backdrop().Show(engine::Color::White());
+    EXPECT_EQ(Corvane::UI::UIExtensions::GetDeltaHeight(*Backdrop().InnerCover()), 90.5f);
+}
+
+TEST_F(BannerBackgroundTest, TheAdvertisingIdentifierReachesItsCallerAndAnErrorIsLogged) {
+    sdk::SdkConfig::UseSettings(engine::Json::parse(
+        R"({"device": {"advertising_id": "38400000-8cf0-11bd-b23e-10b96e40000d", "advertising_id_error": "limited"}})"));
+    std::vector<std::string> errors;
+    auto previous = engine::Log::SetSink([&errors](engine::LogLevel level, std::string_view text) {
+        if (level == engine::LogLevel::Error) errors.emplace_back(text);
+    });
+    std::string id;
+    Ads().GetAdversitingID([&](const std::string& got) { id = got; });
+    world.Frame();
+    engine::Log::SetSink(previous);
+    EXPECT_EQ(id, "38400000-8cf0-11bd-b23e-10b96e40000d");
+    EXPECT_EQ(errors, (std::vector<std::string>{"ERROR: limited"}));
 }
 
 }  // namespace

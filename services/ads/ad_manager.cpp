@@ -12,6 +12,7 @@
 #include "framework/core/runtime_initializer.h"
 #include "framework/storage/player_prefs.h"
 #include "framework/user/user_data_manager.h"
+#include "sdk/advertising_identifier.h"
 #include "services/ads/conditions/condition_factory.h"
 #include "services/ads/dummy_ad_mediation.h"
 #include "services/analytics/analytics_manager.h"
@@ -367,19 +368,50 @@ void AdManager::_ShowBanner(const std::string& key, AdPosition position, Action 
         return;
     }
     bannerKey = key;
-    // The backdrop is drawn only for adapters that ask for one; this game's adapters do not.
-    onSuccessBanner = std::move(onSuccess);
+    // The backdrop is drawn only for adapters that ask for one, once their banner has loaded.
+    onSuccessBanner = [this, onSuccess = std::move(onSuccess)] {
+        if (adMediation && adMediation->ShouldShowCorvCommonBannerBackground) {
+            if (auto* backdrop = BannerBackground()) backdrop->Show(bannerBackgroundColor);
+        }
+        if (onSuccess) onSuccess();
+    };
     onFailureBanner = std::move(onFailure);
     bannerPosition = position;
     LoadBanner();
 }
 
 void AdManager::HideBanner() {
-    if (adMediation) adMediation->HideBanner();
+    if (!adMediation) return;
+    if (adMediation->ShouldShowCorvCommonBannerBackground) {
+        if (auto* backdrop = bannerBackground.Get()) backdrop->Hide();
+    }
+    adMediation->HideBanner();
 }
 
 void AdManager::DestroyBanner() {
-    if (adMediation) adMediation->DestroyBanner();
+    if (!adMediation) return;
+    if (adMediation->ShouldShowCorvCommonBannerBackground) {
+        if (auto* backdrop = bannerBackground.Get()) engine::Destroy(&backdrop->gameObject());
+        bannerBackground = {};
+    }
+    adMediation->DestroyBanner();
+}
+
+Ads::BannerBackground* AdManager::BannerBackground() {
+    if (auto* live = bannerBackground.Get()) return live;
+    if (const engine::Prefab* prefab = engine::PrefabRegistry::Find(bannerBackgroundTemplate)) {
+        bannerBackground = engine::Ref<Ads::BannerBackground>(
+            engine::Instantiate(*prefab).GetComponent<Ads::BannerBackground>());
+    }
+    return bannerBackground.Get();
+}
+
+void AdManager::GetAdversitingID(std::function<void(const std::string&)> onGotId) {
+    sdk::AdvertisingIdentifier::Request(
+        [onGotId = std::move(onGotId)](const std::string& id, bool /*trackingEnabled*/, const std::string& error) {
+            if (!error.empty()) engine::Log::Error("ERROR: " + error);
+            if (onGotId) onGotId(id);
+        });
 }
 
 bool AdManager::IsBannerShown() const { return adMediation && adMediation->IsBannerShown; }

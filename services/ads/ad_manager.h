@@ -17,6 +17,7 @@
 #include "framework/core/settings_object.h"
 #include "services/ads/ad_mediation.h"
 #include "services/ads/applovin_ad_mediation.h"
+#include "services/ads/banner_background.h"
 #include "services/ads/conditions/condition.h"
 #include "services/ads/stub_ad_mediations.h"
 
@@ -129,6 +130,8 @@ public:
     void HideBanner();
     void DestroyBanner();
     bool IsBannerShown() const;
+    // The backdrop behind the banner, made from its template on first use; none without a template.
+    Ads::BannerBackground* BannerBackground();
 
     // What would stop an interstitial now; None when one can be shown.
     Error EnsureCanShowInterstitial(const std::string& key);
@@ -150,6 +153,8 @@ public:
     int32_t GetTotalImpressionsOfRewardedVideos() const { return data.TotalImpressionsOfRewardedVideos; }
     // Deletes "AdData" and starts a new record.
     void ResetData();
+    // Asks for the device's advertising identifier; onGotId gets it (possibly empty) on the main thread.
+    void GetAdversitingID(std::function<void(const std::string&)> onGotId);
 
     // Moves the two time stamps earlier by the time spent suspended.
     void OnResume(engine::TimeSpan span);
@@ -216,6 +221,8 @@ private:
     // Test ad units for development builds, in the order of the settings records.
     std::vector<std::unique_ptr<AdMediation>> testAdIds;
     MainThreadActionContainer::ActionContainer* frameQueue = nullptr;  // for callbacks off the main thread
+
+    engine::Ref<Ads::BannerBackground> bannerBackground;
 
     std::string bannerKey;
     Action onSuccessBanner;
