@@ -12,9 +12,15 @@
 #include "match/flow/setting_manager.h"
 #include "match/flow/state_manager.h"
 #include "game/prefabs/ad_prefabs.h"
+#include "game/arena_builder.h"
 #include "game/prefabs/effect_prefabs.h"
+#include "game/screens/rank_gauge_screen.h"
 #include "game/screens/setting_screen.h"
+#include "game/screens/statistics_screen.h"
 #include "game/prefabs/overlay_prefabs.h"
+#include "game/prefabs/rate_dialog_prefab.h"
+#include "game/frame_rate_readout.h"
+#include "game/prefabs/skin_prefabs.h"
 #include "match/presentation/pool_manager.h"
 #include "match/presentation/sound_manager.h"
 #include "match/progress/score_manager.h"
@@ -65,16 +71,23 @@ void BuildPoolManager() {
 
 void BuildGameScene() {
     engine::PrefabRegistry::Register(Corvane::DialogView::TemplateName, OverlayPrefabs::DialogView);
+    RateDialogPrefab::Register();
+    SkinPrefabs::Register();
     engine::EventSystem::Create(kPixelDragThreshold);
     engine::GameObject::Create("StateManager").AddComponent<StateManager>();
     engine::GameObject::Create("SettingManager").AddComponent<SettingManager>();
     engine::GameObject::Create("ParamaterManager").AddComponent<ParamaterManager>();
     engine::GameObject::Create("ScoreManager").AddComponent<ScoreManager>();
     engine::GameObject::Create("AdController").AddComponent<AdController>();
+    BuildArena();
     BuildSoundManager();
     BuildPoolManager();
     engine::RectTransform& canvas = BuildScreenCanvas();
     BuildSettingScreen(canvas);
+    BuildRankIcons();
+    BuildRankGauge(canvas);
+    BuildStatisticsScreen(canvas);
+    BuildFrameRateReadout(canvas);
 }
 
 void LoadGameScene(engine::Scene& scene) {

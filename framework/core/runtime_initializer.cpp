@@ -9,6 +9,7 @@
 #include "framework/remote_config/remote_config_manager.h"
 #include "framework/user/user_data_manager.h"
 #include "services/ads/ad_manager.h"
+#include "services/cross_promotion/cross_promotion_ad_manager.h"
 #include "services/analytics/analytics_manager.h"
 
 namespace Corvane {
@@ -47,6 +48,10 @@ void RuntimeInitializer::InitializeBeforeSceneLoad() {
     Analytics::AnalyticsManager::Instance().Activate(true);
     auto& remoteConfig = RemoteConfig::RemoteConfigManager::Instance();
     remoteConfig.FetchAsyncAndActivateForABTest(remoteConfig.GetCacheExpiration(), true);
+
+    if (CrossPromotion::CrossPromotionAdManager::Exists()) {
+        CrossPromotion::CrossPromotionAdManager::Instance();
+    }
 
     SetIsNewLogin(User::UserDataManager::Instance().Login());
 }

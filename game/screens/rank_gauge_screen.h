@@ -1,0 +1,10 @@
+#pragma once
+
+#include "engine/ui/rect_transform.h"
+
+// The rank icons: the engine's rank sprites, one per rank below the top tier and the top tier's.
+void BuildRankIcons();
+
+// The rank gauge under the screens' canvas, beneath the screens' panels, with its old and new layouts, the
+// next-rank preview, the long-term target and the confetti.
+void BuildRankGauge(engine::RectTransform& canvas);
