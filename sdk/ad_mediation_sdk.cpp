@@ -66,7 +66,7 @@ struct State {
     std::set<std::string> readyInterstitials;
     std::set<std::string> readyRewarded;
     std::map<std::string, bool> bannersShown;  // every banner made, and whether it shows
-    double fillCredit = 0;                      // the share of a fill owed to the next load
+    double fillCredit = 0;                     // the share of a fill owed to the next load
 
     void Clear() {
         std::lock_guard lock(mutex);
@@ -113,10 +113,13 @@ AdMediationSdk::AdInfo InfoOf(const std::string& unit, const char* format, const
 
 template <typename F, typename... Args>
 void Call(const F& callback, Args&&... args) {
-    if (callback) callback(std::forward<Args>(args)...);
+    if (callback)
+        callback(std::forward<Args>(args)...);
 }
 
-engine::Json UnitMembers(const std::string& unit) { return {{"ad_unit_id", unit}}; }
+engine::Json UnitMembers(const std::string& unit) {
+    return {{"ad_unit_id", unit}};
+}
 
 enum class Format { Interstitial, Rewarded };
 
@@ -172,8 +175,7 @@ void Show(Format format, const std::string& unit) {
         Answer(s.answerThread, s.showSeconds, [inter, unit, info, s] {
             const auto later = CallbacksNow();
             if (!inter && s.watchesToEnd) {
-                Call(later.onRewardedReceivedReward, unit, AdMediationSdk::Reward{s.rewardLabel, s.rewardAmount},
-                     info);
+                Call(later.onRewardedReceivedReward, unit, AdMediationSdk::Reward{s.rewardLabel, s.rewardAmount}, info);
             }
             Call(inter ? later.onInterstitialHidden : later.onRewardedHidden, unit, info);
         });
@@ -219,9 +221,13 @@ void AdMediationSdk::SetVerboseLogging(bool enabled) {
     s.verbose = enabled;
 }
 
-std::string AdMediationSdk::ConsentDialogState() { return "Unknown"; }
+std::string AdMediationSdk::ConsentDialogState() {
+    return "Unknown";
+}
 
-void AdMediationSdk::ShowMediationDebugger() { CallLog::Append("ad_mediation", "ShowMediationDebugger"); }
+void AdMediationSdk::ShowMediationDebugger() {
+    CallLog::Append("ad_mediation", "ShowMediationDebugger");
+}
 
 void AdMediationSdk::CreateBanner(const std::string& adUnitId, BannerPosition position) {
     CallLog::Append("ad_mediation", "CreateBanner",
@@ -246,22 +252,23 @@ void AdMediationSdk::CreateBanner(const std::string& adUnitId, BannerPosition po
 }
 
 void AdMediationSdk::SetBannerBackgroundColor(const std::string& adUnitId, float r, float g, float b, float a) {
-    CallLog::Append("ad_mediation", "SetBannerBackgroundColor",
-                    {{"ad_unit_id", adUnitId}, {"color", {r, g, b, a}}});
+    CallLog::Append("ad_mediation", "SetBannerBackgroundColor", {{"ad_unit_id", adUnitId}, {"color", {r, g, b, a}}});
 }
 
 void AdMediationSdk::ShowBanner(const std::string& adUnitId) {
     CallLog::Append("ad_mediation", "ShowBanner", UnitMembers(adUnitId));
     auto& state = The();
     std::lock_guard lock(state.mutex);
-    if (auto it = state.bannersShown.find(adUnitId); it != state.bannersShown.end()) it->second = true;
+    if (auto it = state.bannersShown.find(adUnitId); it != state.bannersShown.end())
+        it->second = true;
 }
 
 void AdMediationSdk::HideBanner(const std::string& adUnitId) {
     CallLog::Append("ad_mediation", "HideBanner", UnitMembers(adUnitId));
     auto& state = The();
     std::lock_guard lock(state.mutex);
-    if (auto it = state.bannersShown.find(adUnitId); it != state.bannersShown.end()) it->second = false;
+    if (auto it = state.bannersShown.find(adUnitId); it != state.bannersShown.end())
+        it->second = false;
 }
 
 void AdMediationSdk::DestroyBanner(const std::string& adUnitId) {

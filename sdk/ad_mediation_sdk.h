@@ -12,8 +12,18 @@ namespace sdk {
 // fill, whether a show fails, whether the viewer watches a rewarded ad to the end, the revenue and network of an
 // impression, and which thread answers.
 class AdMediationSdk {
-public:
-    enum class BannerPosition { TopLeft, TopCenter, TopRight, Centered, CenterLeft, CenterRight, BottomLeft, BottomCenter, BottomRight };
+  public:
+    enum class BannerPosition {
+        TopLeft,
+        TopCenter,
+        TopRight,
+        Centered,
+        CenterLeft,
+        CenterRight,
+        BottomLeft,
+        BottomCenter,
+        BottomRight
+    };
 
     // What the SDK tells about the ad of a callback.
     struct AdInfo {

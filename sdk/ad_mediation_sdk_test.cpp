@@ -17,7 +17,7 @@ using engine::Json;
 
 // Records every callback by name, with the thread it came on.
 class AdMediationStandIn : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         testing::ResetClock();
         AdMediationSdk::Callbacks c;
@@ -80,7 +80,8 @@ TEST_F(AdMediationStandIn, LoadsFillAtTheConfiguredRateEvenlyAndEveryRequestIsLo
         SetUp();
         SdkConfig::UseSettings({{"ad_mediation", {{"fill_rate", c.fillRate}, {"load_seconds", 0.5}}}});
         heard.clear();
-        for (int i = 0; i < 4; ++i) AdMediationSdk::LoadInterstitial("unit");
+        for (int i = 0; i < 4; ++i)
+            AdMediationSdk::LoadInterstitial("unit");
         testing::StepSeconds(0.4);
         EXPECT_TRUE(heard.empty());
         testing::StepSeconds(0.2);
@@ -101,13 +102,17 @@ TEST_F(AdMediationStandIn, AShowRunsDisplayedRevenueAndHiddenAndARewardedAdPaysO
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {R"({"ad_mediation": {"load_seconds": 0, "show_seconds": 2, "clicks": 1}})", false,
+        {R"({"ad_mediation": {"load_seconds": 0, "show_seconds": 2, "clicks": 1}})",
+         false,
          {"inter_loaded", "inter_displayed", "inter_revenue", "inter_clicked", "inter_hidden"}},
-        {R"({"ad_mediation": {"load_seconds": 0, "display_outcome": "failure"}})", false,
+        {R"({"ad_mediation": {"load_seconds": 0, "display_outcome": "failure"}})",
+         false,
          {"inter_loaded", "inter_display_failed"}},
-        {R"({"ad_mediation": {"load_seconds": 0, "show_seconds": 2, "reward_label": "coin"}})", true,
+        {R"({"ad_mediation": {"load_seconds": 0, "show_seconds": 2, "reward_label": "coin"}})",
+         true,
          {"rewarded_loaded", "rewarded_displayed", "reward:coin", "rewarded_hidden"}},
-        {R"({"ad_mediation": {"load_seconds": 0, "show_seconds": 2, "rewarded_watch": "skip"}})", true,
+        {R"({"ad_mediation": {"load_seconds": 0, "show_seconds": 2, "rewarded_watch": "skip"}})",
+         true,
          {"rewarded_loaded", "rewarded_displayed", "rewarded_hidden"}},
     };
     for (const Case& c : cases) {
@@ -146,7 +151,8 @@ TEST_F(AdMediationStandIn, WorkerAnswersComeOnTheWorkerThread) {
     EXPECT_TRUE(AdMediationSdk::IsInitialized());
     EXPECT_EQ(heard, (std::vector<std::string>{"initialized", "inter_loaded", "inter_displayed", "inter_revenue",
                                                "inter_hidden"}));
-    for (auto id : threads) EXPECT_NE(id, std::this_thread::get_id());
+    for (auto id : threads)
+        EXPECT_NE(id, std::this_thread::get_id());
     EXPECT_EQ(revenue, 0.5);
     EXPECT_EQ(network, "Net");
 }

@@ -18,7 +18,8 @@ void AdvertisingIdentifier::Request(Answer answer) {
     sdk::Answer(AnswerThread::Main, 0,
                 [answer = std::move(answer), id = text("advertising_id", "00000000-0000-0000-0000-000000000000"),
                  enabled, error = text("advertising_id_error", "")] {
-                    if (answer) answer(id, enabled, error);
+                    if (answer)
+                        answer(id, enabled, error);
                 });
 }
 

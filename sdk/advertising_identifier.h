@@ -9,8 +9,9 @@ namespace sdk {
 // frame from the "device" section of sdk.json ("advertising_id", "tracking_enabled", "advertising_id_error") and
 // records the request in the call log.
 class AdvertisingIdentifier {
-public:
-    using Answer = std::function<void(const std::string& advertisingId, bool trackingEnabled, const std::string& error)>;
+  public:
+    using Answer =
+        std::function<void(const std::string& advertisingId, bool trackingEnabled, const std::string& error)>;
     static void Request(Answer answer);
 };
 

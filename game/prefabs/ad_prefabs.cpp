@@ -83,7 +83,8 @@ engine::GameObject& DummyAds(engine::Transform* parent) {
     auto& ads = root.AddComponent<Corvane::Ads::DummyAds>();
     engine::Ref<Corvane::Ads::DummyAds> target(&ads);
     close.onClick.AddListener([target] {
-        if (target) target->OnClickCloseButton();
+        if (target)
+            target->OnClickCloseButton();
     });
     return root;
 }

@@ -4,15 +4,15 @@
 
 #include <optional>
 
+#include "engine/log/log.h"
 #include "engine/ui/ui_test_support.h"
 #include "framework/core/runtime_initializer.h"
 #include "framework/core/settings_object.h"
 #include "framework/storage/test_storage.h"
-#include "engine/log/log.h"
-#include "sdk/sdk_config.h"
-#include "sdk/test_support.h"
 #include "framework/ui/screen_utility.h"
 #include "framework/ui/ui_extensions.h"
+#include "sdk/sdk_config.h"
+#include "sdk/test_support.h"
 #include "services/ads/ad_manager.h"
 #include "services/ads/banner_background.h"
 #include "services/ads/dummy_ad_mediation.h"
@@ -26,7 +26,7 @@ using Corvane::Ads::DummyAds;
 
 // A development build in dummy mode, with the game's overlay template and a screen to tap on.
 class DummyAdsTest : public ::testing::Test {
-protected:
+  protected:
     DummyAdsTest() {
         Clean();
         Corvane::RuntimeInitializer::SetConsentStandInActivated(true);
@@ -96,7 +96,7 @@ TEST_F(DummyAdsTest, DummyAdsLoadOnTheFirstRunsOfTheLoadRoutineAndCloseThroughTh
 }
 
 class BannerBackgroundTest : public DummyAdsTest {
-protected:
+  protected:
     BannerBackgroundTest() { Corvane::UI::DisplayMetricsUtil::ResetForTests(); }
     ~BannerBackgroundTest() override { Corvane::UI::DisplayMetricsUtil::ResetForTests(); }
 
@@ -144,7 +144,8 @@ TEST_F(BannerBackgroundTest, TheAdvertisingIdentifierReachesItsCallerAndAnErrorI
         R"({"device": {"advertising_id": "38400000-8cf0-11bd-b23e-10b96e40000d", "advertising_id_error": "limited"}})"));
     std::vector<std::string> errors;
     auto previous = engine::Log::SetSink([&errors](engine::LogLevel level, std::string_view text) {
-        if (level == engine::LogLevel::Error) errors.emplace_back(text);
+        if (level == engine::LogLevel::Error)
+            errors.emplace_back(text);
     });
     std::string id;
     Ads().GetAdversitingID([&](const std::string& got) { id = got; });

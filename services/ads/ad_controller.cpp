@@ -11,7 +11,8 @@ using Error = AdManager::Error;
 
 AdController::ErrorAction Dropping(AdController::Action failure) {
     return [failure = std::move(failure)](Error) {
-        if (failure) failure();
+        if (failure)
+            failure();
     };
 }
 
@@ -30,7 +31,8 @@ bool AdController::ShouldShowIntersticialWhenGameEnd() const {
 
 void AdController::ShowIntersticialWhenGameEnd(Action action) {
     if (!ShouldShowIntersticialWhenGameEnd()) {
-        if (action) action();
+        if (action)
+            action();
         return;
     }
     ShowInterstitial("ad_of_continue", std::move(action));
@@ -39,7 +41,8 @@ void AdController::ShowIntersticialWhenGameEnd(Action action) {
 void AdController::ShowIntersticialWhenHalftime(Action action) {
     const auto interval = engine::TimeSpan::FromSeconds(SettingManager::Instance().IntersticialSec());
     if (AdManager::Instance().GetTimeSpanFromLastInterstitial() < interval) {
-        if (action) action();
+        if (action)
+            action();
         return;
     }
     ShowInterstitial("ad_of_halftime", std::move(action));
@@ -47,7 +50,8 @@ void AdController::ShowIntersticialWhenHalftime(Action action) {
 
 void AdController::ShowInterstisialWhenCancelRewardInRoulette(Action action) {
     if (ShowReward) {
-        if (action) action();
+        if (action)
+            action();
         return;
     }
     ShowInterstitial("ad_of_cancel_reward_roulette", std::move(action));
@@ -56,7 +60,8 @@ void AdController::ShowInterstisialWhenCancelRewardInRoulette(Action action) {
 void AdController::ShowInterstitial(const std::string& key, Action action) {
     // Exactly one of the two runs, and the error is of no interest to the continuation.
     AdManager::Instance().ShowInterstitialWithKey(key, action, [action](Error) {
-        if (action) action();
+        if (action)
+            action();
     });
 }
 
@@ -67,18 +72,21 @@ void AdController::ShowRewarded(const std::string& rewardKey, const std::string&
         if (self && (marks == Marks::Both || (marks == Marks::InterstitialOnly && viaInterstitial))) {
             self->ShowReward = true;
         }
-        if (success) success();
+        if (success)
+            success();
     };
     auto fail = [failure = std::move(failure)](Error error) {
-        if (failure) failure(error);
+        if (failure)
+            failure(error);
     };
     auto& ads = AdManager::Instance();
     if (!interstitialKey.empty() && SettingManager::Instance().EnableRewardInterstitial()) {
-        ads.ShowInterstitialWithKey(interstitialKey, [succeed, marks] { succeed(true, marks); }, fail);
+        ads.ShowInterstitialWithKey(
+            interstitialKey, [succeed, marks] { succeed(true, marks); }, fail);
         return;
     }
-    ads.ShowRewardBasedVideoWithKey(rewardKey, [succeed, marks](const Corvane::Ads::AdReward&) { succeed(false, marks); },
-                                    fail);
+    ads.ShowRewardBasedVideoWithKey(
+        rewardKey, [succeed, marks](const Corvane::Ads::AdReward&) { succeed(false, marks); }, fail);
 }
 
 void AdController::ShowRewardWhenGetExtendLife(Action success, Action failure) {
@@ -132,4 +140,6 @@ void AdController::ShowRewardGetLottery(Action success, ErrorAction failure) {
     ShowRewarded("get_lottery", "get_lottery", Marks::Both, std::move(success), std::move(failure));
 }
 
-bool AdController::IsRewardBasedVideoLoaded() const { return AdManager::Instance().IsRewardBasedVideoLoaded(); }
+bool AdController::IsRewardBasedVideoLoaded() const {
+    return AdManager::Instance().IsRewardBasedVideoLoaded();
+}

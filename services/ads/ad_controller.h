@@ -11,7 +11,7 @@
 // whether the ad closed, failed or was paced out. The game-end and half-time interstitials are paced here by the
 // game's tuning values, not by show conditions.
 class AdController : public SingletonBehaviour<AdController> {
-public:
+  public:
     using Action = std::function<void()>;
     using ErrorAction = std::function<void(Corvane::Ads::AdManager::Error)>;
 
@@ -43,7 +43,7 @@ public:
     // Whether a rewarded ad is ready now (the revive offer asks).
     bool IsRewardBasedVideoLoaded() const;
 
-private:
+  private:
     // Which of the placement's two paths sets ShowReward on success.
     enum class Marks { Both, InterstitialOnly, Never };
 

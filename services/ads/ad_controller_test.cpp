@@ -15,7 +15,7 @@ using Error = AdManager::Error;
 using engine::TimeSpan;
 
 class AdControllerTest : public Corvane::Ads::testing::AdTest {
-protected:
+  protected:
     AdControllerTest() {
         StateManager::ResetForTests();
         ScoreManager::ResetForTests();
@@ -34,8 +34,8 @@ protected:
 
     void StartAndFill() {
         StartAds();
-        ASSERT_TRUE(StepUntil([this] { return Service().IsInterstitialLoaded() && Service().IsRewardBasedVideoLoaded(); },
-                              12));
+        ASSERT_TRUE(
+            StepUntil([this] { return Service().IsInterstitialLoaded() && Service().IsRewardBasedVideoLoaded(); }, 12));
     }
     // An interstitial shown and closed through the service, now on the wall clock.
     void CloseAnInterstitial() {
@@ -73,12 +73,9 @@ TEST_F(AdControllerTest, TheGameEndInterstitialIsPacedByKnockOutsMatchLengthAndB
         bool shown;
     };
     const Case cases[] = {
-        {"no knock-out, 29 s", 0, 29, -1, -1, false},
-        {"no knock-out, 30 s", 0, 30, -1, -1, true},
-        {"a knock-out in a short match", 1, 5, -1, -1, true},
-        {"29 s after an interstitial", 1, 60, 29, -1, false},
-        {"30 s after an interstitial", 1, 60, 30, -1, true},
-        {"29 s after a paid reward", 1, 60, -1, 29, false},
+        {"no knock-out, 29 s", 0, 29, -1, -1, false},         {"no knock-out, 30 s", 0, 30, -1, -1, true},
+        {"a knock-out in a short match", 1, 5, -1, -1, true}, {"29 s after an interstitial", 1, 60, 29, -1, false},
+        {"30 s after an interstitial", 1, 60, 30, -1, true},  {"29 s after a paid reward", 1, 60, -1, 29, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -95,7 +92,8 @@ TEST_F(AdControllerTest, TheGameEndInterstitialIsPacedByKnockOutsMatchLengthAndB
             clock.Advance(TimeSpan::FromSeconds(c.secondsSinceReward));
         }
         ASSERT_TRUE(StepUntil([this] { return Service().IsInterstitialLoaded(); }, 11));
-        for (int i = 0; i < c.knockOuts; ++i) ScoreManager::Instance().OnKillPlayer();
+        for (int i = 0; i < c.knockOuts; ++i)
+            ScoreManager::Instance().OnKillPlayer();
         Ads().SetGameTimeSec(c.matchSeconds);
         events->received.clear();
         int continued = 0;
@@ -155,9 +153,8 @@ TEST_F(AdControllerTest, ARewardedPlacementEndsInExactlyOneActionAndOnlySomeMark
              a.ShowRewardWhenInstantLifeSaver(s, [f] { f(Error::None); });
          },
          false},
-        {"get_lottery", [](AdController& a, AdController::Action s, AdController::ErrorAction f) {
-             a.ShowRewardGetLottery(s, f);
-         },
+        {"get_lottery",
+         [](AdController& a, AdController::Action s, AdController::ErrorAction f) { a.ShowRewardGetLottery(s, f); },
          true},
     };
     for (const Case& c : cases) {
@@ -167,7 +164,8 @@ TEST_F(AdControllerTest, ARewardedPlacementEndsInExactlyOneActionAndOnlySomeMark
         StartAndFill();
         int successes = 0;
         int failures = 0;
-        c.show(Ads(), [&] { ++successes; }, [&](Error) { ++failures; });
+        c.show(
+            Ads(), [&] { ++successes; }, [&](Error) { ++failures; });
         StepSeconds(1.2f);
         EXPECT_EQ(Requests(c.name), 1);
         EXPECT_EQ(successes + failures, 1);

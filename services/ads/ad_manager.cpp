@@ -29,7 +29,9 @@ namespace BE = BehaviourExtensions;
 // Every ad request waits for the player's privacy consent. Waits for ConsentManager::IsDecided, which is not there
 // yet: until then consent counts as decided once the start-up's stand-in for the consent flow has activated the
 // analytics services, as the consent flow will.
-bool IsConsentDecided() { return RuntimeInitializer::HasActivatedConsentStandIn(); }
+bool IsConsentDecided() {
+    return RuntimeInitializer::HasActivatedConsentStandIn();
+}
 
 // A request refused for undecided consent restarts the consent flow. Waits for ConsentManager::Init, which is not
 // there yet; the start-up's stand-in runs once, so there is nothing to restart.
@@ -37,18 +39,25 @@ void RestartConsentFlow() {}
 
 // Every paid impression goes to the analytics. Waits for AnalyticsManager::SendAdRevenueEvent, which is not there
 // yet; until then the impression is only noted in the log.
-void SendAdRevenueEvent(const AdRevenue& revenue) { engine::Log::Info("Ad revenue paid: " + revenue.ToString()); }
+void SendAdRevenueEvent(const AdRevenue& revenue) {
+    engine::Log::Info("Ad revenue paid: " + revenue.ToString());
+}
 
 // The conversion value of the ad impressions. Waits for AnalyticsServices::UpdateConversionValue, which does nothing
 // on this platform.
 void UpdateConversionValue(User::ConversionValueType /*type*/, int /*value*/) {}
 
-bool IsInternetReachable() { return ApplicationStatusDetector::HasNetworkConnection(); }
+bool IsInternetReachable() {
+    return ApplicationStatusDetector::HasNetworkConnection();
+}
 
-float SecondsOf(const GameTimeSpan& span) { return span.ToTotalSeconds(); }
+float SecondsOf(const GameTimeSpan& span) {
+    return span.ToTotalSeconds();
+}
 
 engine::Color ReadColor(const engine::Json& j, engine::Color fallback) {
-    if (!j.is_object()) return fallback;
+    if (!j.is_object())
+        return fallback;
     auto channel = [&j](const char* name, float value) {
         auto it = j.find(name);
         return it != j.end() && it->is_number() ? it->get<float>() : value;
@@ -60,16 +69,26 @@ engine::Color ReadColor(const engine::Json& j, engine::Color fallback) {
 
 std::string_view AdManager::ErrorName(Error error) {
     switch (error) {
-        case Error::None: return "None";
-        case Error::NotAvailable: return "NotAvailable";
-        case Error::NotDecidedConsent: return "NotDecidedConsent";
-        case Error::NotInternetReachable: return "NotInternetReachable";
-        case Error::NotInitedYet: return "NotInitedYet";
-        case Error::FailedToLoad: return "FailedToLoad";
-        case Error::FailedToPlay: return "FailedToPlay";
-        case Error::NotLoadedYet: return "NotLoadedYet";
-        case Error::SkippedByUser: return "SkippedByUser";
-        case Error::SkippedByConditionToShow: return "SkippedByConditionToShow";
+        case Error::None:
+            return "None";
+        case Error::NotAvailable:
+            return "NotAvailable";
+        case Error::NotDecidedConsent:
+            return "NotDecidedConsent";
+        case Error::NotInternetReachable:
+            return "NotInternetReachable";
+        case Error::NotInitedYet:
+            return "NotInitedYet";
+        case Error::FailedToLoad:
+            return "FailedToLoad";
+        case Error::FailedToPlay:
+            return "FailedToPlay";
+        case Error::NotLoadedYet:
+            return "NotLoadedYet";
+        case Error::SkippedByUser:
+            return "SkippedByUser";
+        case Error::SkippedByConditionToShow:
+            return "SkippedByConditionToShow";
     }
     return "Unknown";
 }
@@ -83,10 +102,10 @@ AdManager::AdManager() {
     testAdIds.push_back(std::make_unique<MopubAdMediation>(P::IPhonePlayer, "0ac59b0996d947309c33f59d6676399f",
                                                            "4f117153f5c24fa6a3a92b818a5eb630",
                                                            "8f000bd5e00246de9c789eed39ff6096"));
-    testAdIds.push_back(std::make_unique<ApplovinAdMediation>(P::Android, "0a1b2c3d4e5f6a7b", "1b2c3d4e5f6a7b8c",
-                                                              "2c3d4e5f6a7b8c9d"));
-    testAdIds.push_back(std::make_unique<ApplovinAdMediation>(P::IPhonePlayer, "3d4e5f6a7b8c9d0e",
-                                                              "4e5f6a7b8c9d0e1f", "5f6a7b8c9d0e1f2a"));
+    testAdIds.push_back(
+        std::make_unique<ApplovinAdMediation>(P::Android, "0a1b2c3d4e5f6a7b", "1b2c3d4e5f6a7b8c", "2c3d4e5f6a7b8c9d"));
+    testAdIds.push_back(std::make_unique<ApplovinAdMediation>(P::IPhonePlayer, "3d4e5f6a7b8c9d0e", "4e5f6a7b8c9d0e1f",
+                                                              "5f6a7b8c9d0e1f2a"));
     auto ironsourceAndroid = std::make_unique<IronsourceAdMediation>(P::Android);
     ironsourceAndroid->IronsourceAppKey = "85460dcd";
     testAdIds.push_back(std::move(ironsourceAndroid));
@@ -104,7 +123,8 @@ AdManager::AdManager() {
 }
 
 void from_json(const engine::Json& j, AdManager& m) {
-    if (!j.is_object()) return;
+    if (!j.is_object())
+        return;
     using engine::detail::ReadField;
     ReadField(j, "isAvailable", m.isAvailable);
     ReadField(j, "intervalToRerequest", m.intervalToRerequest);
@@ -113,7 +133,8 @@ void from_json(const engine::Json& j, AdManager& m) {
     ReadField(j, "setsDefaultConditions", m.setsDefaultConditions);
     ReadField(j, "mediationType", m.mediationType);
     auto record = [&j](const char* name, AdMediation& target) {
-        if (auto it = j.find(name); it != j.end()) target.ReadRecord(*it);
+        if (auto it = j.find(name); it != j.end())
+            target.ReadRecord(*it);
     };
     record("mopubAdIdsForAndroid", m.mopubAdIdsForAndroid);
     record("mopubAdIdsForIos", m.mopubAdIdsForIos);
@@ -154,20 +175,26 @@ void AdManager::Init() {
                            Conditions::DefaultConditionFactory::CreateDefaultConditionToShowInterstitalAds());
     }
     LoadData();
+    if (!engine::Scene::Current()) {
+        // The resume watch and the load routine live on a scene object; without a scene the service only answers.
+        engine::Log::Warning("AdManager: no scene to host the load routine; ads will not load");
+        return;
+    }
     ApplicationStatusDetector::Instance().OnResume.AddListener(
         [this, alive = std::weak_ptr<char>(lifetime)](engine::TimeSpan span) {
-            if (!alive.expired()) OnResume(span);
+            if (!alive.expired())
+                OnResume(span);
         });
     AdLoadRoutine();
 }
 
 void AdManager::AdLoadRoutine() {
     BE::DoAfterSeconds(ApplicationStatusDetector::Instance(), SecondsOf(intervalAdLoadRoutine), WhileAlive([this] {
-        if (AdLoadQueue.Any()) {
-            AdLoadQueue.Dequeue().Invoke();
-        }
-        AdLoadRoutine();
-    }));
+                           if (AdLoadQueue.Any()) {
+                               AdLoadQueue.Dequeue().Invoke();
+                           }
+                           AdLoadRoutine();
+                       }));
 }
 
 bool AdManager::ShouldUseDummyInterstitialAds() const {
@@ -185,11 +212,11 @@ void AdManager::InitAdMediation() {
     const auto& values = engine::Platform::Values();
     std::vector<AdMediation*> candidates;
     if (!values.isDevelopmentBuild || modeInDevelopmentBuild != AdMode::MediationTestAds) {
-        candidates = {&mopubAdIdsForAndroid,      &mopubAdIdsForIos,      &maxAdIdsForAndroid,
-                      &maxAdIdsForIos,            &ironsourceAdIdsForAndroid, &ironsourceAdIdsForIos,
-                      &admobAdIdsForAndroid,      &admobAdIdsForIos};
+        candidates = {&mopubAdIdsForAndroid,      &mopubAdIdsForIos,      &maxAdIdsForAndroid,   &maxAdIdsForIos,
+                      &ironsourceAdIdsForAndroid, &ironsourceAdIdsForIos, &admobAdIdsForAndroid, &admobAdIdsForIos};
     } else {
-        for (auto& test : testAdIds) candidates.push_back(test.get());
+        for (auto& test : testAdIds)
+            candidates.push_back(test.get());
     }
     adMediation = nullptr;
     for (AdMediation* candidate : candidates) {
@@ -239,7 +266,8 @@ void AdManager::SetInitedAdMediation() {
 
 void AdManager::InitAdUnits() {
     if (isInitedAdUnits || !adMediation) {
-        if (!adMediation) engine::Log::Warning("AdManager.InitAdUnits: no ad mediation yet");
+        if (!adMediation)
+            engine::Log::Warning("AdManager.InitAdUnits: no ad mediation yet");
         return;
     }
     engine::Log::Info(engine::Format("AdManager.InitAdUnits: {0}", adMediation->ClassName()));
@@ -280,13 +308,15 @@ void AdManager::RequestDefaultBannerOnRotation() {
 
 void AdManager::LoadBanner() {
     AdLoadQueue.Enqueue(PriorityAction(loadPriorityBanner, [this] {
-        if (adMediation) adMediation->LoadBanner(bannerPosition);
+        if (adMediation)
+            adMediation->LoadBanner(bannerPosition);
     }));
 }
 
 void AdManager::LoadInterstitial() {
     AdLoadQueue.Enqueue(PriorityAction(loadPriorityInterstitial, [this] {
-        if (!adMediation) return;
+        if (!adMediation)
+            return;
         adMediation->LoadInterstitial();
         AnalyticsManager::Instance().SendEvent(Keys::StartToLoadInterstitialAdKey());
     }));
@@ -294,18 +324,21 @@ void AdManager::LoadInterstitial() {
 
 void AdManager::LoadRewardedAd() {
     AdLoadQueue.Enqueue(PriorityAction(loadPriorityReward, [this] {
-        if (!adMediation) return;
+        if (!adMediation)
+            return;
         adMediation->LoadRewardedAd();
         AnalyticsManager::Instance().SendEvent(Keys::StartToLoadRewardAdKey());
     }));
 }
 
 void AdManager::LoadInterstitialAfter(const GameTimeSpan& delay) {
-    BE::DoAfterSeconds(ApplicationStatusDetector::Instance(), SecondsOf(delay), WhileAlive([this] { LoadInterstitial(); }));
+    BE::DoAfterSeconds(ApplicationStatusDetector::Instance(), SecondsOf(delay),
+                       WhileAlive([this] { LoadInterstitial(); }));
 }
 
 void AdManager::LoadRewardedAdAfter(const GameTimeSpan& delay) {
-    BE::DoAfterSeconds(ApplicationStatusDetector::Instance(), SecondsOf(delay), WhileAlive([this] { LoadRewardedAd(); }));
+    BE::DoAfterSeconds(ApplicationStatusDetector::Instance(), SecondsOf(delay),
+                       WhileAlive([this] { LoadRewardedAd(); }));
 }
 
 // ---- showing ----
@@ -320,8 +353,7 @@ void AdManager::ShowInterstitialWithKey(const std::string& key, Action onSuccess
 }
 
 void AdManager::ShowRewardBasedVideo(RewardAction onSuccess, FailureAction onFailure, Action onStart) {
-    _ShowRewardBasedVideo(DefaultRewardBasedVideoAdKey, std::move(onSuccess), std::move(onFailure),
-                          std::move(onStart));
+    _ShowRewardBasedVideo(DefaultRewardBasedVideoAdKey, std::move(onSuccess), std::move(onFailure), std::move(onStart));
 }
 
 void AdManager::ShowRewardBasedVideoWithKey(const std::string& key, RewardAction onSuccess, FailureAction onFailure,
@@ -348,7 +380,8 @@ void AdManager::ShowBannerWithKey(const std::string& key, AdPosition position, A
 
 void AdManager::_ShowBanner(const std::string& key, AdPosition position, Action onSuccess, FailureAction onFailure) {
     auto fail = [&onFailure](Error error) {
-        if (onFailure) onFailure(error);
+        if (onFailure)
+            onFailure(error);
     };
     if (!isAvailable || !usesBanner) {
         fail(Error::NotAvailable);
@@ -371,9 +404,11 @@ void AdManager::_ShowBanner(const std::string& key, AdPosition position, Action 
     // The backdrop is drawn only for adapters that ask for one, once their banner has loaded.
     onSuccessBanner = [this, onSuccess = std::move(onSuccess)] {
         if (adMediation && adMediation->ShouldShowCorvCommonBannerBackground) {
-            if (auto* backdrop = BannerBackground()) backdrop->Show(bannerBackgroundColor);
+            if (auto* backdrop = BannerBackground())
+                backdrop->Show(bannerBackgroundColor);
         }
-        if (onSuccess) onSuccess();
+        if (onSuccess)
+            onSuccess();
     };
     onFailureBanner = std::move(onFailure);
     bannerPosition = position;
@@ -381,27 +416,32 @@ void AdManager::_ShowBanner(const std::string& key, AdPosition position, Action 
 }
 
 void AdManager::HideBanner() {
-    if (!adMediation) return;
+    if (!adMediation)
+        return;
     if (adMediation->ShouldShowCorvCommonBannerBackground) {
-        if (auto* backdrop = bannerBackground.Get()) backdrop->Hide();
+        if (auto* backdrop = bannerBackground.Get())
+            backdrop->Hide();
     }
     adMediation->HideBanner();
 }
 
 void AdManager::DestroyBanner() {
-    if (!adMediation) return;
+    if (!adMediation)
+        return;
     if (adMediation->ShouldShowCorvCommonBannerBackground) {
-        if (auto* backdrop = bannerBackground.Get()) engine::Destroy(&backdrop->gameObject());
+        if (auto* backdrop = bannerBackground.Get())
+            engine::Destroy(&backdrop->gameObject());
         bannerBackground = {};
     }
     adMediation->DestroyBanner();
 }
 
 Ads::BannerBackground* AdManager::BannerBackground() {
-    if (auto* live = bannerBackground.Get()) return live;
+    if (auto* live = bannerBackground.Get())
+        return live;
     if (const engine::Prefab* prefab = engine::PrefabRegistry::Find(bannerBackgroundTemplate)) {
-        bannerBackground = engine::Ref<Ads::BannerBackground>(
-            engine::Instantiate(*prefab).GetComponent<Ads::BannerBackground>());
+        bannerBackground =
+            engine::Ref<Ads::BannerBackground>(engine::Instantiate(*prefab).GetComponent<Ads::BannerBackground>());
     }
     return bannerBackground.Get();
 }
@@ -409,12 +449,16 @@ Ads::BannerBackground* AdManager::BannerBackground() {
 void AdManager::GetAdversitingID(std::function<void(const std::string&)> onGotId) {
     sdk::AdvertisingIdentifier::Request(
         [onGotId = std::move(onGotId)](const std::string& id, bool /*trackingEnabled*/, const std::string& error) {
-            if (!error.empty()) engine::Log::Error("ERROR: " + error);
-            if (onGotId) onGotId(id);
+            if (!error.empty())
+                engine::Log::Error("ERROR: " + error);
+            if (onGotId)
+                onGotId(id);
         });
 }
 
-bool AdManager::IsBannerShown() const { return adMediation && adMediation->IsBannerShown; }
+bool AdManager::IsBannerShown() const {
+    return adMediation && adMediation->IsBannerShown;
+}
 
 AdManager::Error AdManager::EnsureCanShowInterstitial(const std::string& key) {
     if (!isAvailable || !usesInterstitial) {
@@ -436,11 +480,11 @@ AdManager::Error AdManager::EnsureCanShowInterstitial(const std::string& key) {
     return IsInternetReachable() ? Error::NotLoadedYet : Error::NotInternetReachable;
 }
 
-void AdManager::_ShowInterstitial(const std::string& key, Action onSuccess, FailureAction onFailure,
-                                  Action onStart) {
+void AdManager::_ShowInterstitial(const std::string& key, Action onSuccess, FailureAction onFailure, Action onStart) {
     const Error error = EnsureCanShowInterstitial(key);
     if (error != Error::None) {
-        if (onFailure) onFailure(error);
+        if (onFailure)
+            onFailure(error);
         if (error == Error::NotLoadedYet) {
             AnalyticsManager::Instance().SendEvent(Keys::NotLoadedInterstitialAdKey(), key);
         }
@@ -449,7 +493,8 @@ void AdManager::_ShowInterstitial(const std::string& key, Action onSuccess, Fail
     interstitialKey = key;
     onSuccessInterstitial = std::move(onSuccess);
     onFailureInterstitial = std::move(onFailure);
-    if (onStart) onStart();
+    if (onStart)
+        onStart();
     adMediation->ShowInterstitial();
     EmitStartInterstitialEvent(key);
 }
@@ -457,7 +502,8 @@ void AdManager::_ShowInterstitial(const std::string& key, Action onSuccess, Fail
 void AdManager::_ShowRewardBasedVideo(const std::string& key, RewardAction onSuccess, FailureAction onFailure,
                                       Action onStart) {
     auto fail = [&onFailure](Error error) {
-        if (onFailure) onFailure(error);
+        if (onFailure)
+            onFailure(error);
     };
     if (!isAvailable || !usesRewardBasedVideo) {
         fail(Error::NotAvailable);
@@ -480,7 +526,8 @@ void AdManager::_ShowRewardBasedVideo(const std::string& key, RewardAction onSuc
         rewardKey = key;
         onSuccessRewardBasedVideo = std::move(onSuccess);
         onFailureRewardBasedVideo = std::move(onFailure);
-        if (onStart) onStart();
+        if (onStart)
+            onStart();
         adMediation->ShowRewardedAd();
         return;
     }
@@ -495,16 +542,22 @@ void AdManager::_ShowRewardBasedVideo(const std::string& key, RewardAction onSuc
     onFailure(Error::NotLoadedYet);
 }
 
-bool AdManager::IsInterstitialLoaded() const { return adMediation && adMediation->IsInterstitialLoaded(); }
+bool AdManager::IsInterstitialLoaded() const {
+    return adMediation && adMediation->IsInterstitialLoaded();
+}
 
-bool AdManager::IsRewardBasedVideoLoaded() const { return adMediation && adMediation->IsRewardedAdLoaded(); }
+bool AdManager::IsRewardBasedVideoLoaded() const {
+    return adMediation && adMediation->IsRewardedAdLoaded();
+}
 
 void AdManager::HideInterstitial() {
-    if (ShouldUseDummyInterstitialAds() && adMediation) adMediation->HideInterstitial(0);
+    if (ShouldUseDummyInterstitialAds() && adMediation)
+        adMediation->HideInterstitial(0);
 }
 
 void AdManager::HideRewardBasedVideo() {
-    if (ShouldUseDummyInterstitialAds() && adMediation) adMediation->HideRewardedAd(0, AdReward("Dummy", 1));
+    if (ShouldUseDummyInterstitialAds() && adMediation)
+        adMediation->HideRewardedAd(0, AdReward("Dummy", 1));
 }
 
 // ---- counting ----
@@ -542,9 +595,13 @@ void AdManager::SendAdImpressionScore() {
     }
 }
 
-void AdManager::SaveData() { PlayerPrefs::SaveEncryptedObject(AdDataKey, data); }
+void AdManager::SaveData() {
+    PlayerPrefs::SaveEncryptedObject(AdDataKey, data);
+}
 
-void AdManager::LoadData() { data = PlayerPrefs::LoadEncryptedObject<AdData>(AdDataKey).value_or(AdData{}); }
+void AdManager::LoadData() {
+    data = PlayerPrefs::LoadEncryptedObject<AdData>(AdDataKey).value_or(AdData{});
+}
 
 void AdManager::ResetData() {
     PlayerPrefs::DeleteEncryptedKey(AdDataKey);
@@ -591,7 +648,8 @@ void AdManager::OnResume(engine::TimeSpan span) {
 
 std::function<void()> AdManager::WhileAlive(std::function<void()> action) const {
     return [alive = std::weak_ptr<char>(lifetime), action = std::move(action)] {
-        if (!alive.expired()) action();
+        if (!alive.expired())
+            action();
     };
 }
 
@@ -624,12 +682,14 @@ void AdManager::WireEvents(AdMediation& m) {
     m.OnBannerLoaded.AddListener([this](const std::string& unit) {
         Trace("OnBannerLoaded: " + unit);
         OnNextFrame([this] {
-            if (adMediation) adMediation->ShowBanner();
+            if (adMediation)
+                adMediation->ShowBanner();
             AnalyticsManager::Instance().SendEvent(Keys::ShowBannerKey(), bannerKey);
             auto success = std::move(onSuccessBanner);
             onSuccessBanner = {};
             onFailureBanner = {};
-            if (success) success();
+            if (success)
+                success();
         });
     });
     m.OnBannerFailed.AddListener([this](const std::string& unit, const std::string& error) {
@@ -638,7 +698,8 @@ void AdManager::WireEvents(AdMediation& m) {
             auto failure = std::move(onFailureBanner);
             onSuccessBanner = {};
             onFailureBanner = {};
-            if (failure) failure(Error::FailedToLoad);
+            if (failure)
+                failure(Error::FailedToLoad);
         });
     });
     m.OnBannerClicked.AddListener([this](const std::string& unit) {
@@ -655,7 +716,8 @@ void AdManager::WireEvents(AdMediation& m) {
     m.OnInterstitialClicked.AddListener([this](const std::string& unit) {
         Trace("OnInterstitialClicked: " + unit);
         OnNextFrame([this] {
-            if (isInterstitialClicked) return;
+            if (isInterstitialClicked)
+                return;
             isInterstitialClicked = true;
             AnalyticsManager::Instance().SendEvent(Keys::ClickInterstitialAdKey(), interstitialKey);
         });
@@ -684,7 +746,8 @@ void AdManager::WireEvents(AdMediation& m) {
             auto failure = std::move(onFailureInterstitial);
             onSuccessInterstitial = {};
             onFailureInterstitial = {};
-            if (failure) failure(Error::FailedToPlay);
+            if (failure)
+                failure(Error::FailedToPlay);
             LoadInterstitialAfter(intervalToRerequest);
         });
     });
@@ -697,7 +760,8 @@ void AdManager::WireEvents(AdMediation& m) {
     m.OnRewardedAdClicked.AddListener([this](const std::string& unit) {
         Trace("OnRewardedAdClicked: " + unit);
         OnNextFrame([this] {
-            if (isRewardBasedVideoClicked) return;
+            if (isRewardBasedVideoClicked)
+                return;
             isRewardBasedVideoClicked = true;
             AnalyticsManager::Instance().SendEvent(Keys::ClickRewardAdKey(), rewardKey);
         });
@@ -731,7 +795,8 @@ void AdManager::WireEvents(AdMediation& m) {
             auto failure = std::move(onFailureRewardBasedVideo);
             onSuccessRewardBasedVideo = {};
             onFailureRewardBasedVideo = {};
-            if (failure) failure(Error::FailedToPlay);
+            if (failure)
+                failure(Error::FailedToPlay);
             LoadRewardedAdAfter(intervalToRerequest);
         });
     });
@@ -752,7 +817,8 @@ void AdManager::HandleInterstitialHidden() {
     onSuccessInterstitial = {};
     onFailureInterstitial = {};
     isInterstitialClicked = false;
-    if (success) success();
+    if (success)
+        success();
     LoadInterstitialAfter(intervalToRerequest);
 }
 

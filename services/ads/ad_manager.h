@@ -28,7 +28,7 @@ namespace Corvane::Ads {
 // failure, counts impressions in the enciphered preference "AdData" and reports every ad step to the analytics.
 // A settings asset; the consent flow initialises the adapter and then the ad units.
 class AdManager : public SettingsObject<AdManager> {
-public:
+  public:
     static constexpr std::string_view TypeName = "AdManager";
     static constexpr const char* DefaultBannerAdKey = "default_banner";
     static constexpr const char* DefaultInterstitialAdKey = "default_interstitial";
@@ -67,7 +67,7 @@ public:
 
     // The adapter used when no record fits the running platform and kind: it never loads.
     class UnexpectedAdMediaiton final : public AdMediation {
-    public:
+      public:
         using AdMediation::AdMediation;
         std::string_view ClassName() const override { return "UnexpectedAdMediaiton"; }
     };
@@ -120,8 +120,8 @@ public:
     void ShowInterstitialWithKey(const std::string& key, Action onSuccess = {}, FailureAction onFailure = {},
                                  Action onStart = {});
     void ShowRewardBasedVideo(RewardAction onSuccess = {}, FailureAction onFailure = {}, Action onStart = {});
-    void ShowRewardBasedVideoWithKey(const std::string& key, RewardAction onSuccess = {},
-                                     FailureAction onFailure = {}, Action onStart = {});
+    void ShowRewardBasedVideoWithKey(const std::string& key, RewardAction onSuccess = {}, FailureAction onFailure = {},
+                                     Action onStart = {});
     void ShowBanner(Action onSuccess = {}, FailureAction onFailure = {});
     void ShowBanner(AdPosition position, Action onSuccess = {}, FailureAction onFailure = {});
     void ShowBannerWithKey(const std::string& key, Action onSuccess = {}, FailureAction onFailure = {});
@@ -179,7 +179,7 @@ public:
 
     AdImpressionEventHandler AdImpressionEvent;
 
-private:
+  private:
     void AdLoadRoutine();
     void LoadBanner();
     void LoadInterstitial();
@@ -193,8 +193,7 @@ private:
 
     void _ShowBanner(const std::string& key, AdPosition position, Action onSuccess, FailureAction onFailure);
     void _ShowInterstitial(const std::string& key, Action onSuccess, FailureAction onFailure, Action onStart);
-    void _ShowRewardBasedVideo(const std::string& key, RewardAction onSuccess, FailureAction onFailure,
-                               Action onStart);
+    void _ShowRewardBasedVideo(const std::string& key, RewardAction onSuccess, FailureAction onFailure, Action onStart);
 
     void EmitStartInterstitialEvent(const std::string& key);
     void CountRewardedImpression();

@@ -21,7 +21,7 @@ using Conditions::ConditionFactory;
 using engine::TimeSpan;
 
 class AdManagerTest : public testing::AdTest {
-protected:
+  protected:
     // What each format's failure action was handed, if anything.
     struct Outcome {
         std::optional<Error> interstitial;
@@ -39,8 +39,7 @@ protected:
 
     // Waits for the load routine to have filled both formats.
     void WaitForFills() {
-        ASSERT_TRUE(StepUntil([this] { return Ads().IsInterstitialLoaded() && Ads().IsRewardBasedVideoLoaded(); },
-                              12));
+        ASSERT_TRUE(StepUntil([this] { return Ads().IsInterstitialLoaded() && Ads().IsRewardBasedVideoLoaded(); }, 12));
     }
 };
 
@@ -57,22 +56,31 @@ TEST_F(AdManagerTest, EachRefusalHandsItsErrorToTheFailureAction) {
              RuntimeInitializer::SetConsentStandInActivated(false);
              t.Ads().isAvailable = false;
          },
-         {Error::NotAvailable, Error::NotAvailable, Error::NotAvailable}, 0},
-        {"consent undecided", [](AdManagerTest&) { RuntimeInitializer::SetConsentStandInActivated(false); },
-         {Error::NotDecidedConsent, Error::NotDecidedConsent, Error::NotDecidedConsent}, 0},
-        {"ad units not initialised", [](AdManagerTest&) {},
-         {Error::NotInitedYet, Error::NotInitedYet, Error::NotInitedYet}, 0},
+         {Error::NotAvailable, Error::NotAvailable, Error::NotAvailable},
+         0},
+        {"consent undecided",
+         [](AdManagerTest&) { RuntimeInitializer::SetConsentStandInActivated(false); },
+         {Error::NotDecidedConsent, Error::NotDecidedConsent, Error::NotDecidedConsent},
+         0},
+        {"ad units not initialised",
+         [](AdManagerTest&) {},
+         {Error::NotInitedYet, Error::NotInitedYet, Error::NotInitedYet},
+         0},
         {"a failing condition wins over missing initialisation, except for the banner",
          [](AdManagerTest& t) { t.Ads().SetConditionToShow("placement", ConditionFactory::NonSatisfied()); },
-         {Error::SkippedByConditionToShow, Error::SkippedByConditionToShow, Error::NotInitedYet}, 0},
+         {Error::SkippedByConditionToShow, Error::SkippedByConditionToShow, Error::NotInitedYet},
+         0},
         {"not loaded and offline",
          [](AdManagerTest& t) {
              t.StartAds();
              engine::Platform::Values().reachability = engine::NetworkReachability::NotReachable;
          },
-         {Error::NotInternetReachable, Error::NotInternetReachable, std::nullopt}, 0},
-        {"not loaded and online", [](AdManagerTest& t) { t.StartAds(); },
-         {Error::NotLoadedYet, Error::NotLoadedYet, std::nullopt}, 1},
+         {Error::NotInternetReachable, Error::NotInternetReachable, std::nullopt},
+         0},
+        {"not loaded and online",
+         [](AdManagerTest& t) { t.StartAds(); },
+         {Error::NotLoadedYet, Error::NotLoadedYet, std::nullopt},
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -108,7 +116,8 @@ TEST_F(AdManagerTest, TheLoadRoutineStartsOneLoadPerFiveSecondsRewardedBeforeInt
         std::vector<std::string> names;
         for (const auto& entry : calls.Of("ad_mediation")) {
             const std::string call = entry["call"];
-            if (call == "LoadInterstitial" || call == "LoadRewardedAd" || call == "CreateBanner") names.push_back(call);
+            if (call == "LoadInterstitial" || call == "LoadRewardedAd" || call == "CreateBanner")
+                names.push_back(call);
         }
         return names;
     };
@@ -139,8 +148,8 @@ TEST_F(AdManagerTest, ReloadsAreQueuedOneSecondAfterACloseOrPlayFailureAndTenAft
         {"rewarded closed", "{}", true, "ad_reward_end", 1},
         {"interstitial fails to play", R"({"ad_mediation": {"display_outcome": "failure"}})", false,
          "ad_interstitial_failtoplay", 1},
-        {"rewarded fails to play", R"({"ad_mediation": {"display_outcome": "failure"}})", true,
-         "ad_reward_failtoplay", 1},
+        {"rewarded fails to play", R"({"ad_mediation": {"display_outcome": "failure"}})", true, "ad_reward_failtoplay",
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -158,7 +167,8 @@ TEST_F(AdManagerTest, ReloadsAreQueuedOneSecondAfterACloseOrPlayFailureAndTenAft
         ads.intervalAdLoadRoutine = GameTimeSpan::CreateFromTotalSeconds(100);
         ASSERT_TRUE(StepUntil([&] { return ads.PendingLoads() == 0; }, 6));
         if (c.delay == 1) {
-            ASSERT_TRUE(StepUntil([&] { return c.rewarded ? ads.IsRewardBasedVideoLoaded() : ads.IsInterstitialLoaded(); }, 1));
+            ASSERT_TRUE(
+                StepUntil([&] { return c.rewarded ? ads.IsRewardBasedVideoLoaded() : ads.IsInterstitialLoaded(); }, 1));
             if (c.rewarded) {
                 ads.ShowRewardBasedVideoWithKey("k");
             } else {
@@ -169,6 +179,60 @@ TEST_F(AdManagerTest, ReloadsAreQueuedOneSecondAfterACloseOrPlayFailureAndTenAft
         const double failedAt = events->Last(c.event)->time;
         ASSERT_TRUE(StepUntil([&] { return ads.PendingLoads() == 1; }, 12));
         EXPECT_NEAR(Now() - failedAt, c.delay, 0.05);
+    }
+}
+
+TEST_F(AdManagerTest, AdsThatFailAfterTheRequestHandTheirErrorOverAndAFailedBannerIsNotRetried) {
+    struct Case {
+        const char* name;
+        const char* sdk;
+        AdType format;
+        std::optional<Error> expected;  // none: the success action runs
+    };
+    const Case cases[] = {
+        {"banner shown", "{}", AdType::Banner, std::nullopt},
+        {"banner fails to load", R"({"ad_mediation": {"fill_rate": 0}})", AdType::Banner, Error::FailedToLoad},
+        {"interstitial fails to play", R"({"ad_mediation": {"display_outcome": "failure"}})", AdType::Interstitial,
+         Error::FailedToPlay},
+        {"rewarded fails to play", R"({"ad_mediation": {"display_outcome": "failure"}})", AdType::Rewarded,
+         Error::FailedToPlay},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsObjects::ResetAll();
+        auto settings = engine::Json::parse(kQuickSdk);
+        settings.merge_patch(engine::Json::parse(c.sdk));
+        sdk::SdkConfig::UseSettings(settings);
+        events->received.clear();
+        auto& ads = Ads();
+        ads.showsBannerOnOpen = false;
+        ads.usesBanner = c.format == AdType::Banner;
+        ads.usesInterstitial = c.format == AdType::Interstitial;
+        ads.usesRewardBasedVideo = c.format == AdType::Rewarded;
+        StartAds();
+        std::optional<Error> failed;
+        bool succeeded = false;
+        auto fail = [&](Error e) { failed = e; };
+        if (c.format == AdType::Banner) {
+            ads.ShowBannerWithKey(
+                "strip", [&] { succeeded = true; }, fail);
+        } else {
+            ASSERT_TRUE(StepUntil([&] { return ads.IsInterstitialLoaded() || ads.IsRewardBasedVideoLoaded(); }, 6));
+            c.format == AdType::Interstitial ? ads.ShowInterstitialWithKey(
+                                                   "k", [&] { succeeded = true; }, fail)
+                                             : ads.ShowRewardBasedVideoWithKey(
+                                                   "k", [&](const AdReward&) { succeeded = true; }, fail);
+        }
+        ASSERT_TRUE(StepUntil([&] { return succeeded || failed; }, 6));
+        EXPECT_EQ(failed, c.expected);
+        EXPECT_EQ(succeeded, !c.expected);
+        if (c.format == AdType::Banner) {
+            EXPECT_EQ(ads.IsBannerShown(), !c.expected);
+            EXPECT_EQ(events->Count("ad_banner_show"), c.expected ? 0 : 1);
+            StepSeconds(12);
+            EXPECT_EQ(calls.Of("ad_mediation", "CreateBanner").size(), 1u) << "one request, one load";
+            calls.Clear();
+        }
     }
 }
 

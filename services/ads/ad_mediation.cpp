@@ -14,8 +14,10 @@ namespace {
 std::string Trimmed(const std::string& text) {
     size_t begin = 0;
     size_t end = text.size();
-    while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
-    while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
+    while (begin < end && std::isspace(static_cast<unsigned char>(text[begin])))
+        ++begin;
+    while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1])))
+        --end;
     return text.substr(begin, end - begin);
 }
 
@@ -33,7 +35,9 @@ std::string AdMediation::ToString() const {
     return engine::Format("SDK [B:{0}, I:{1}, R:{2}]", BannerId, InterstitialId, RewardedVideoId);
 }
 
-void AdMediation::InitSdk() { AdManager::Instance().SetInitedAdMediation(); }
+void AdMediation::InitSdk() {
+    AdManager::Instance().SetInitedAdMediation();
+}
 
 void AdMediation::Trim() {
     BannerId = Trimmed(BannerId);
@@ -67,7 +71,8 @@ void AdMediation::CopyRecordTo(AdMediation& other) const {
 }
 
 void AdMediation::ReadRecord(const engine::Json& j) {
-    if (!j.is_object()) return;
+    if (!j.is_object())
+        return;
     engine::detail::ReadField(j, "Type", Type);
     engine::detail::ReadField(j, "Platform", Platform);
     engine::detail::ReadField(j, "BannerId", BannerId);
@@ -88,7 +93,9 @@ void AdMediation::EmitBannerFailedEvent(const std::string& unitId, const std::st
     OnBannerFailed.Invoke(unitId, error);
 }
 
-void AdMediation::EmitBannerClickedEvent(const std::string& unitId) { OnBannerClicked.Invoke(unitId); }
+void AdMediation::EmitBannerClickedEvent(const std::string& unitId) {
+    OnBannerClicked.Invoke(unitId);
+}
 
 void AdMediation::EmitBannerRevenuePaid(const std::string& unitId, const AdRevenue& revenue) {
     OnBannerRevenuePaid.Invoke(unitId, revenue);
@@ -104,7 +111,9 @@ void AdMediation::EmitInterstitialShownEvent(const std::string& unitId) {
     OnInterstitialShown.Invoke(unitId);
 }
 
-void AdMediation::EmitInterstitialClickedEvent(const std::string& unitId) { OnInterstitialClicked.Invoke(unitId); }
+void AdMediation::EmitInterstitialClickedEvent(const std::string& unitId) {
+    OnInterstitialClicked.Invoke(unitId);
+}
 
 void AdMediation::EmitInterstitialHiddenEvent(const std::string& unitId) {
     isInterstitialLoaded = false;
@@ -138,7 +147,9 @@ void AdMediation::EmitRewardedAdShownEvent(const std::string& unitId) {
     OnRewardedAdShown.Invoke(unitId);
 }
 
-void AdMediation::EmitRewardedAdClickedEvent(const std::string& unitId) { OnRewardedAdClicked.Invoke(unitId); }
+void AdMediation::EmitRewardedAdClickedEvent(const std::string& unitId) {
+    OnRewardedAdClicked.Invoke(unitId);
+}
 
 void AdMediation::EmitRewardedAdHiddenEvent(const std::string& unitId) {
     isRewardedAdLoaded = false;

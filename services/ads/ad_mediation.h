@@ -19,7 +19,7 @@ namespace Corvane::Ads {
 // The SDK may call back on a worker thread, so the flags are atomics; the events are wired once, on the main thread,
 // before the SDK starts.
 class AdMediation {
-public:
+  public:
     using OnLoadedHandler = engine::Event<const std::string&>;
     using OnShownHandler = engine::Event<const std::string&>;
     using OnClickedHandler = engine::Event<const std::string&>;
@@ -125,7 +125,7 @@ public:
     // Reads the record's fields; a missing or mistyped field keeps its value.
     void ReadRecord(const engine::Json& j);
 
-protected:
+  protected:
     std::atomic<bool> isInterstitialLoaded{false};
     std::atomic<bool> isRewardedAdLoaded{false};
 };

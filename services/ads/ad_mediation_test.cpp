@@ -12,7 +12,7 @@ namespace {
 
 // Notes what its banner flags read when the adapter is asked to destroy the banner.
 class RecordingMediation final : public AdMediation {
-public:
+  public:
     RecordingMediation() : AdMediation(AdMediationType::Dummy, engine::RuntimePlatform::Android) {}
     void DestroyBanner() override { notes.push_back(Flags("destroy")); }
     std::string Flags(const char* step) const {
@@ -61,9 +61,9 @@ TEST_F(AdMediationTest, ARecordClonesIntoTheAdapterOfItsKindOrIntoNothing) {
 TEST_F(AdMediationTest, EveryKnownBannerPositionKeepsItsNameAndAnyOtherIsCentred) {
     using P = sdk::AdMediationSdk::BannerPosition;
     const std::pair<AdPosition, P> cases[] = {
-        {AdPosition::TopLeft, P::TopLeft},       {AdPosition::TopCenter, P::TopCenter},
-        {AdPosition::TopRight, P::TopRight},     {AdPosition::Centered, P::Centered},
-        {AdPosition::BottomLeft, P::BottomLeft}, {AdPosition::BottomCenter, P::BottomCenter},
+        {AdPosition::TopLeft, P::TopLeft},         {AdPosition::TopCenter, P::TopCenter},
+        {AdPosition::TopRight, P::TopRight},       {AdPosition::Centered, P::Centered},
+        {AdPosition::BottomLeft, P::BottomLeft},   {AdPosition::BottomCenter, P::BottomCenter},
         {AdPosition::BottomRight, P::BottomRight}, {static_cast<AdPosition>(42), P::Centered},
     };
     for (const auto& [position, expected] : cases) {

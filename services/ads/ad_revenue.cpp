@@ -13,9 +13,12 @@ std::string UpToFourDecimals(double value) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.4f", value);
     std::string text = buffer;
-    while (!text.empty() && text.back() == '0') text.pop_back();
-    if (!text.empty() && text.back() == '.') text.pop_back();
-    if (text == "-0") text = "0";
+    while (!text.empty() && text.back() == '0')
+        text.pop_back();
+    if (!text.empty() && text.back() == '.')
+        text.pop_back();
+    if (text == "-0")
+        text = "0";
     return text;
 }
 

@@ -8,7 +8,7 @@ namespace Corvane::Ads {
 
 // The revenue of one paid impression, made by the adapter and handed read-only to the analytics.
 class AdRevenue {
-public:
+  public:
     AdRevenue(double revenue, std::string currencyCode, std::string adNetwork, AdType adType, std::string adUnitId,
               std::string adPlacementId, std::string revenuePrecision);
 
@@ -27,7 +27,7 @@ public:
     // "0.0012USD - network:Interstitial (exact)": the revenue with up to four decimals.
     std::string ToString() const;
 
-private:
+  private:
     std::string adForamt;
 };
 

@@ -18,7 +18,7 @@ namespace Corvane::Ads::testing {
 
 // Every analytics event with the game time at which it arrived.
 class TimedRecorder final : public Analytics::AnalyticsAdapter {
-public:
+  public:
     struct Entry {
         std::string name;
         std::vector<Analytics::EventValue> values;
@@ -33,12 +33,14 @@ public:
 
     int Count(const std::string& name) const {
         int n = 0;
-        for (const auto& e : received) n += e.name == name;
+        for (const auto& e : received)
+            n += e.name == name;
         return n;
     }
     const Entry* Last(const std::string& name) const {
         for (auto it = received.rbegin(); it != received.rend(); ++it) {
-            if (it->name == name) return &*it;
+            if (it->name == name)
+                return &*it;
         }
         return nullptr;
     }
@@ -49,7 +51,7 @@ public:
 // A clean process with the ad service's settings asset, consent decided, answers of the ad-mediation SDK on the
 // main thread without delay unless a test says otherwise, and a wall clock that stands still.
 class AdTest : public Analytics::testing::AnalyticsTest {
-protected:
+  protected:
     static constexpr const char* kQuickSdk =
         R"({"ad_mediation": {"init_seconds": 0, "load_seconds": 0, "show_seconds": 1, "answer_thread": "main"}})";
 
@@ -60,13 +62,14 @@ protected:
     }
     ~AdTest() override { RuntimeInitializer::SetConsentStandInActivated(false); }
 
-public:
+  public:
     AdManager& Ads() { return AdManager::Instance(); }
 
     // The consent flow's part: the adapter, then the ad units once its SDK is ready.
     void StartAds() {
         Ads().InitAdMediation();
-        for (int i = 0; i < 10 && !Ads().IsInitedAdMediation(); ++i) StepFrame();
+        for (int i = 0; i < 10 && !Ads().IsInitedAdMediation(); ++i)
+            StepFrame();
         ASSERT_TRUE(Ads().IsInitedAdMediation());
         Ads().InitAdUnits();
     }
@@ -75,7 +78,8 @@ public:
     template <typename F>
     bool StepUntil(F condition, float seconds) {
         for (float t = 0; t < seconds; t += kFrame) {
-            if (condition()) return true;
+            if (condition())
+                return true;
             StepFrame();
         }
         return condition();

@@ -10,7 +10,7 @@ namespace Corvane::Ads {
 // A scene object that fetches the device's advertising identifier and receives the platform plugin's answer by
 // message. The ad service's own GetAdversitingID serves the game; this stays for plugins that answer by message.
 class AdvertisingIdentifierObject : public SingletonBehaviour<AdvertisingIdentifierObject> {
-public:
+  public:
     static constexpr const char* ObjectName = "AdvertisingIdentifierObject";
 
     std::function<void(const std::string&)> onGotId;
@@ -19,7 +19,7 @@ public:
     void GetAdvertisingIdentifier(std::function<void(const std::string&)> onGotId);
     void OnRecievePluginCallback(const std::string& message);
 
-protected:
+  protected:
     void AwakeValidly() override;
 };
 

@@ -10,7 +10,9 @@ using Sdk = sdk::AdMediationSdk;
 
 // The maker's demo build turns on the SDK's own diagnostics. Waits for AnalyticsServices::IsDemoBundleId, which
 // is not there yet; until then no build counts as the demo build.
-bool IsDemoBundleId() { return false; }
+bool IsDemoBundleId() {
+    return false;
+}
 
 }  // namespace
 
@@ -78,8 +80,12 @@ void ApplovinAdMediation::SetCallbacks() {
         EmitBannerFailedEvent(unit, "FailedToLoad:" + error.message);
     };
     c.onInterstitialLoaded = [this](const std::string& unit, const Sdk::AdInfo&) { EmitInterstitialLoadedEvent(unit); };
-    c.onInterstitialDisplayed = [this](const std::string& unit, const Sdk::AdInfo&) { EmitInterstitialShownEvent(unit); };
-    c.onInterstitialClicked = [this](const std::string& unit, const Sdk::AdInfo&) { EmitInterstitialClickedEvent(unit); };
+    c.onInterstitialDisplayed = [this](const std::string& unit, const Sdk::AdInfo&) {
+        EmitInterstitialShownEvent(unit);
+    };
+    c.onInterstitialClicked = [this](const std::string& unit, const Sdk::AdInfo&) {
+        EmitInterstitialClickedEvent(unit);
+    };
     c.onInterstitialHidden = [this](const std::string& unit, const Sdk::AdInfo&) { EmitInterstitialHiddenEvent(unit); };
     c.onInterstitialRevenuePaid = [this](const std::string& unit, const Sdk::AdInfo& info) {
         EmitInterstitialRevenuePaid(unit, RevenueOf(info, AdType::Interstitial));
@@ -124,7 +130,9 @@ void ApplovinAdMediation::ShowBanner() {
     }
 }
 
-void ApplovinAdMediation::HideBanner() { Sdk::HideBanner(BannerId); }
+void ApplovinAdMediation::HideBanner() {
+    Sdk::HideBanner(BannerId);
+}
 
 void ApplovinAdMediation::DestroyBanner() {
     if (!IsBannerLoaded) {
@@ -135,16 +143,28 @@ void ApplovinAdMediation::DestroyBanner() {
     IsBannerShown = false;
 }
 
-bool ApplovinAdMediation::IsInterstitialLoaded() const { return Sdk::IsInterstitialReady(InterstitialId); }
+bool ApplovinAdMediation::IsInterstitialLoaded() const {
+    return Sdk::IsInterstitialReady(InterstitialId);
+}
 
-void ApplovinAdMediation::LoadInterstitial() { Sdk::LoadInterstitial(InterstitialId); }
+void ApplovinAdMediation::LoadInterstitial() {
+    Sdk::LoadInterstitial(InterstitialId);
+}
 
-void ApplovinAdMediation::ShowInterstitial() { Sdk::ShowInterstitial(InterstitialId); }
+void ApplovinAdMediation::ShowInterstitial() {
+    Sdk::ShowInterstitial(InterstitialId);
+}
 
-bool ApplovinAdMediation::IsRewardedAdLoaded() const { return Sdk::IsRewardedAdReady(RewardedVideoId); }
+bool ApplovinAdMediation::IsRewardedAdLoaded() const {
+    return Sdk::IsRewardedAdReady(RewardedVideoId);
+}
 
-void ApplovinAdMediation::LoadRewardedAd() { Sdk::LoadRewardedAd(RewardedVideoId); }
+void ApplovinAdMediation::LoadRewardedAd() {
+    Sdk::LoadRewardedAd(RewardedVideoId);
+}
 
-void ApplovinAdMediation::ShowRewardedAd() { Sdk::ShowRewardedAd(RewardedVideoId); }
+void ApplovinAdMediation::ShowRewardedAd() {
+    Sdk::ShowRewardedAd(RewardedVideoId);
+}
 
 }  // namespace Corvane::Ads

@@ -8,7 +8,7 @@ namespace Corvane::Ads {
 // The working adapter, over the ad-mediation SDK. It passes each SDK callback straight on through the emit
 // operations; the ad service moves what must run on the main thread onto the main-thread queue.
 class ApplovinAdMediation final : public AdMediation {
-public:
+  public:
     ApplovinAdMediation() { Type = AdMediationType::ApplovinMax; }
     explicit ApplovinAdMediation(engine::RuntimePlatform platform, std::string bannerId = {},
                                  std::string interstitialId = {}, std::string rewardedVideoId = {})
@@ -37,7 +37,7 @@ public:
     // A revenue record of the format from the SDK's ad information.
     static AdRevenue RevenueOf(const sdk::AdMediationSdk::AdInfo& info, AdType type);
 
-private:
+  private:
     void SetCallbacks();
 
     bool ownsCallbacks = false;

@@ -34,32 +34,41 @@ void Place(engine::Image& cover, engine::Vector2 anchorMin, engine::Vector2 anch
 
 }  // namespace
 
-void BannerBackground::Start() { gameObject().KeepAcrossScenes(); }
+void BannerBackground::Start() {
+    gameObject().KeepAcrossScenes();
+}
 
 UI::SafeAreaBounds* BannerBackground::SafeArea() {
-    if (!_safeArea) _safeArea = engine::Ref<UI::SafeAreaBounds>(GetComponentInChildren<UI::SafeAreaBounds>(true));
+    if (!_safeArea)
+        _safeArea = engine::Ref<UI::SafeAreaBounds>(GetComponentInChildren<UI::SafeAreaBounds>(true));
     return _safeArea.Get();
 }
 
 engine::Image* BannerBackground::InnerCover() {
-    if (!_innerCover) _innerCover = engine::Ref<engine::Image>(ImageAt(transform(), InnerCoverPath));
+    if (!_innerCover)
+        _innerCover = engine::Ref<engine::Image>(ImageAt(transform(), InnerCoverPath));
     return _innerCover.Get();
 }
 
 engine::Image* BannerBackground::OuterCover() {
-    if (!_outerCover) _outerCover = engine::Ref<engine::Image>(ImageAt(transform(), OuterCoverPath));
+    if (!_outerCover)
+        _outerCover = engine::Ref<engine::Image>(ImageAt(transform(), OuterCoverPath));
     return _outerCover.Get();
 }
 
 void BannerBackground::Show(engine::Color shown) {
     gameObject().SetActive(true);
     color = shown.a > 0 ? shown : engine::Color::White();
-    if (auto* inner = InnerCover()) inner->SetColor(color);
-    if (auto* outer = OuterCover()) outer->SetColor(color);
+    if (auto* inner = InnerCover())
+        inner->SetColor(color);
+    if (auto* outer = OuterCover())
+        outer->SetColor(color);
     DoLayout(CalcBannerHeight());
 }
 
-void BannerBackground::Hide() { gameObject().SetActive(false); }
+void BannerBackground::Hide() {
+    gameObject().SetActive(false);
+}
 
 float BannerBackground::CalcBannerHeight() {
     using UI::DisplayMetricsUtil;
@@ -75,13 +84,14 @@ float BannerBackground::CalcBannerHeight() {
         const float screen = static_cast<float>(DisplayMetricsUtil::HeightPixel());
         dp = screen <= DisplayMetricsUtil::DpToPx(kShortScreenDp)      ? kShortDp
              : screen <= DisplayMetricsUtil::DpToPx(kStandardScreenDp) ? kStandardDp
-                                                                         : kTallDp;
+                                                                       : kTallDp;
     }
     return DisplayMetricsUtil::DpToPx(dp);
 }
 
 void BannerBackground::DoLayout(float height) {
-    if (auto* safeArea = SafeArea()) safeArea->ApplySafeArea();
+    if (auto* safeArea = SafeArea())
+        safeArea->ApplySafeArea();
     engine::Image* inner = InnerCover();
     engine::Image* outer = OuterCover();
     if (!inner || !outer) {

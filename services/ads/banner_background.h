@@ -12,7 +12,7 @@ namespace Corvane::Ads {
 // banner's height inside the safe area, and an outer cover that carries it on to the screen's edge. It is made from
 // the ad service's template and survives scene loads.
 class BannerBackground : public engine::Component {
-public:
+  public:
     static constexpr const char* InnerCoverPath = "SafeAreaBounds/InnerCover";
     static constexpr const char* OuterCoverPath = "SafeAreaBounds/OuterCover";
 
@@ -31,7 +31,7 @@ public:
     engine::Image* InnerCover();
     engine::Image* OuterCover();
 
-private:
+  private:
     UI::SafeAreaBounds* SafeArea();
 
     engine::Ref<UI::SafeAreaBounds> _safeArea;

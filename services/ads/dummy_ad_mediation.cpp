@@ -19,7 +19,8 @@ void DummyAdMediation::After(float delay, std::function<void()> action) {
     }
     BehaviourExtensions::DoAfterSeconds(MainThreadActionContainer::Instance(), delay,
                                         [alive = std::weak_ptr<char>(lifetime), action = std::move(action)] {
-                                            if (!alive.expired()) action();
+                                            if (!alive.expired())
+                                                action();
                                         });
 }
 
@@ -28,9 +29,13 @@ void DummyAdMediation::LoadBanner(AdPosition /*position*/) {
     EmitBannerLoadedEvent(BannerId);
 }
 
-void DummyAdMediation::HideBanner() { IsBannerLoaded = false; }
+void DummyAdMediation::HideBanner() {
+    IsBannerLoaded = false;
+}
 
-void DummyAdMediation::LoadInterstitial() { EmitInterstitialLoadedEvent(InterstitialId); }
+void DummyAdMediation::LoadInterstitial() {
+    EmitInterstitialLoadedEvent(InterstitialId);
+}
 
 void DummyAdMediation::ShowInterstitial() {
     if (DummyAds* shown = overlay.Get()) {
@@ -51,7 +56,9 @@ void DummyAdMediation::HideInterstitial(float delay) {
     });
 }
 
-void DummyAdMediation::LoadRewardedAd() { EmitRewardedAdLoadedEvent(RewardedVideoId); }
+void DummyAdMediation::LoadRewardedAd() {
+    EmitRewardedAdLoadedEvent(RewardedVideoId);
+}
 
 void DummyAdMediation::ShowRewardedAd() {
     if (DummyAds* shown = overlay.Get()) {

@@ -11,7 +11,7 @@ namespace Corvane::Ads {
 // Ads in development builds without a network: every load fills at once, and a show puts the dummy overlay on
 // screen until its close button (or HideInterstitial / HideRewardedAd) closes it.
 class DummyAdMediation final : public AdMediation {
-public:
+  public:
     // Hides the overlay; the adapter is of type Dummy on the running platform.
     DummyAdMediation(DummyAds* overlay, engine::RuntimePlatform platform);
 
@@ -28,7 +28,7 @@ public:
 
     DummyAds* Overlay() const { return overlay.Get(); }
 
-private:
+  private:
     // Runs after delay seconds of game time on the main-thread queue's object; at once for 0.
     void After(float delay, std::function<void()> action);
 

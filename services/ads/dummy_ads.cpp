@@ -7,7 +7,9 @@
 
 namespace Corvane::Ads {
 
-void DummyAds::Awake() { gameObject().KeepAcrossScenes(); }
+void DummyAds::Awake() {
+    gameObject().KeepAcrossScenes();
+}
 
 engine::Text* DummyAds::Label() {
     if (!_label) {
@@ -26,7 +28,9 @@ void DummyAds::Show(AdType shown) {
     gameObject().SetActive(true);
 }
 
-void DummyAds::Hide() { gameObject().SetActive(false); }
+void DummyAds::Hide() {
+    gameObject().SetActive(false);
+}
 
 void DummyAds::Hide(AdType shown) {
     if (type == shown) {
@@ -34,7 +38,9 @@ void DummyAds::Hide(AdType shown) {
     }
 }
 
-bool DummyAds::IsShown() const { return gameObject().activeSelf(); }
+bool DummyAds::IsShown() const {
+    return gameObject().activeSelf();
+}
 
 void DummyAds::OnClickCloseButton() {
     if (type == AdType::Rewarded) {

@@ -11,7 +11,7 @@ namespace Corvane::Ads {
 // The overlay that stands in for an ad in development builds: a full-screen panel titled "Dummy Interstitial Ad"
 // or "Dummy Rewarded Ad" with a close button. It is made from the ad service's template and survives scene loads.
 class DummyAds : public engine::Component {
-public:
+  public:
     enum class AdType : int32_t { Interstitial = 0, Rewarded = 1 };
     static constexpr const char* LabelPath = "Background/SafeAreaBounds/Title";
 
@@ -27,7 +27,7 @@ public:
     AdType ShownType() const { return type; }
     bool IsShown() const;
 
-private:
+  private:
     engine::Text* Label();
 
     engine::Ref<engine::Text> _label;

@@ -7,9 +7,12 @@ namespace Corvane::Ads {
 
 std::optional<std::string> MopubAdMediation::GetAnyId() const {
     const auto& manager = AdManager::Instance();
-    if (manager.UsesBanner() && !BannerId.empty()) return BannerId;
-    if (manager.UsesInterstitial() && !InterstitialId.empty()) return InterstitialId;
-    if (manager.UsesRewardBasedVideo() && !RewardedVideoId.empty()) return RewardedVideoId;
+    if (manager.UsesBanner() && !BannerId.empty())
+        return BannerId;
+    if (manager.UsesInterstitial() && !InterstitialId.empty())
+        return InterstitialId;
+    if (manager.UsesRewardBasedVideo() && !RewardedVideoId.empty())
+        return RewardedVideoId;
     engine::Log::Error(
         "MopubAdMediation: no ad-unit identifier for any format in use; remove the AdManager settings asset when the "
         "game shows no ads.");

@@ -10,7 +10,7 @@ namespace Corvane::Ads {
 // Adapters of networks this game serves no ads from: they keep their authored records and drive no SDK, so they
 // never report their SDK initialised and never load.
 class MopubAdMediation final : public AdMediation {
-public:
+  public:
     MopubAdMediation() { Type = AdMediationType::MopubWaterfall; }
     explicit MopubAdMediation(engine::RuntimePlatform platform, std::string bannerId = {},
                               std::string interstitialId = {}, std::string rewardedVideoId = {})
@@ -24,7 +24,7 @@ public:
 };
 
 class IronsourceAdMediation final : public AdMediation {
-public:
+  public:
     static constexpr const char* NeedlessId = "NEEDLESS_TO_SET";
 
     IronsourceAdMediation() : IronsourceAdMediation(engine::RuntimePlatform::IPhonePlayer) {}
@@ -42,7 +42,7 @@ public:
 };
 
 class AdmobAdMediation final : public AdMediation {
-public:
+  public:
     AdmobAdMediation() : AdmobAdMediation(engine::RuntimePlatform::IPhonePlayer) {}
     explicit AdmobAdMediation(engine::RuntimePlatform platform, std::string bannerId = {},
                               std::string interstitialId = {}, std::string rewardedVideoId = {})

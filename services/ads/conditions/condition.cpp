@@ -24,7 +24,9 @@ std::string Joined(const std::vector<ConditionPtr>& conditions) {
 
 }  // namespace
 
-std::string Condition::ToString() const { return "Condition"; }
+std::string Condition::ToString() const {
+    return "Condition";
+}
 
 AllCondition::AllCondition(std::vector<ConditionPtr> conditions) : conditions(WithoutAbsent(std::move(conditions))) {}
 
@@ -32,7 +34,9 @@ bool AllCondition::IsSatisfied() const {
     return std::all_of(conditions.begin(), conditions.end(), [](const ConditionPtr& c) { return c->IsSatisfied(); });
 }
 
-std::string AllCondition::ToString() const { return engine::Format("[{0}({1})]", "AllCondition", Joined(conditions)); }
+std::string AllCondition::ToString() const {
+    return engine::Format("[{0}({1})]", "AllCondition", Joined(conditions));
+}
 
 AnyCondition::AnyCondition(std::vector<ConditionPtr> conditions) : conditions(WithoutAbsent(std::move(conditions))) {}
 
@@ -40,16 +44,22 @@ bool AnyCondition::IsSatisfied() const {
     return std::any_of(conditions.begin(), conditions.end(), [](const ConditionPtr& c) { return c->IsSatisfied(); });
 }
 
-std::string AnyCondition::ToString() const { return engine::Format("[{0}({1})]", "AnyCondition", Joined(conditions)); }
+std::string AnyCondition::ToString() const {
+    return engine::Format("[{0}({1})]", "AnyCondition", Joined(conditions));
+}
 
 NotCondition::NotCondition(ConditionPtr condition)
     : condition(condition ? std::move(condition) : std::make_shared<SatisfiedCondition>()) {}
 
-std::string NotCondition::ToString() const { return engine::Format("[{0}{1}]", "NotCondition", condition->ToString()); }
+std::string NotCondition::ToString() const {
+    return engine::Format("[{0}{1}]", "NotCondition", condition->ToString());
+}
 
 ProbabilityCondition::ProbabilityCondition(float rate) : rate(std::clamp(rate, 0.0f, 1.0f)) {}
 
-bool ProbabilityCondition::IsSatisfied() const { return rate != 0 && engine::Random::Value() <= rate; }
+bool ProbabilityCondition::IsSatisfied() const {
+    return rate != 0 && engine::Random::Value() <= rate;
+}
 
 std::string ProbabilityCondition::ToString() const {
     return engine::Format("[{0}{1}]", "ProbabilityCondition", rate);

@@ -5,9 +5,13 @@
 
 namespace Corvane::Conditions {
 
-ConditionPtr ConditionFactory::Satisfied() { return std::make_shared<SatisfiedCondition>(); }
+ConditionPtr ConditionFactory::Satisfied() {
+    return std::make_shared<SatisfiedCondition>();
+}
 
-ConditionPtr ConditionFactory::NonSatisfied() { return std::make_shared<NonSatisfiedCondition>(); }
+ConditionPtr ConditionFactory::NonSatisfied() {
+    return std::make_shared<NonSatisfiedCondition>();
+}
 
 ConditionPtr ConditionFactory::All(std::initializer_list<ConditionPtr> conditions) {
     return std::make_shared<AllCondition>(std::vector<ConditionPtr>(conditions));
@@ -17,11 +21,17 @@ ConditionPtr ConditionFactory::Any(std::initializer_list<ConditionPtr> condition
     return std::make_shared<AnyCondition>(std::vector<ConditionPtr>(conditions));
 }
 
-ConditionPtr ConditionFactory::Not(ConditionPtr condition) { return std::make_shared<NotCondition>(std::move(condition)); }
+ConditionPtr ConditionFactory::Not(ConditionPtr condition) {
+    return std::make_shared<NotCondition>(std::move(condition));
+}
 
-ConditionPtr ConditionFactory::Probability(float rate) { return std::make_shared<ProbabilityCondition>(rate); }
+ConditionPtr ConditionFactory::Probability(float rate) {
+    return std::make_shared<ProbabilityCondition>(rate);
+}
 
-ConditionPtr ConditionFactory::Wrapped(std::function<bool()> e) { return std::make_shared<WrappedCondition>(std::move(e)); }
+ConditionPtr ConditionFactory::Wrapped(std::function<bool()> e) {
+    return std::make_shared<WrappedCondition>(std::move(e));
+}
 
 ConditionPtr ConditionFactory::PlayCountFromInstall(int32_t count, Compare compare) {
     return std::make_shared<PlayCountFromInstallCondition>(count, compare);

@@ -13,7 +13,7 @@ namespace Corvane::Conditions {
 
 // Builds show conditions; every call makes a new one. A comparison left out is LessThanOrEqualTo: "at most".
 class ConditionFactory {
-public:
+  public:
     using Compare = Calculator::CompareOperation;
     static constexpr Compare DefaultCompare = Compare::LessThanOrEqualTo;
 
@@ -41,7 +41,7 @@ public:
 
 // The condition the ad service installs for its default interstitial key.
 class DefaultConditionFactory {
-public:
+  public:
     // Seconds that must pass after an interstitial closes, and after a rewarded ad pays, before the next
     // interstitial.
     static constexpr float IntervalSeconds = 10;

@@ -50,17 +50,19 @@ TEST_F(ConditionTest, ProbabilityIsClampedAndDrawnFromTheSeededRandomSource) {
         int lowest;  // satisfied draws out of 400
         int highest;
     };
-    for (const Case c : {Case{-0.5f, 0, 0}, Case{0, 0, 0}, Case{0.25f, 70, 130}, Case{1, 400, 400},
-                         Case{1.5f, 400, 400}}) {
+    for (const Case c :
+         {Case{-0.5f, 0, 0}, Case{0, 0, 0}, Case{0.25f, 70, 130}, Case{1, 400, 400}, Case{1.5f, 400, 400}}) {
         auto condition = F::Probability(c.rate);
         engine::Random::InitState(7);
         std::vector<bool> draws;
-        for (int i = 0; i < 400; ++i) draws.push_back(condition->IsSatisfied());
+        for (int i = 0; i < 400; ++i)
+            draws.push_back(condition->IsSatisfied());
         const int satisfied = static_cast<int>(std::count(draws.begin(), draws.end(), true));
         EXPECT_GE(satisfied, c.lowest) << c.rate;
         EXPECT_LE(satisfied, c.highest) << c.rate;
         engine::Random::InitState(7);
-        for (int i = 0; i < 400; ++i) ASSERT_EQ(condition->IsSatisfied(), draws[i]) << "the same seed, the same draws";
+        for (int i = 0; i < 400; ++i)
+            ASSERT_EQ(condition->IsSatisfied(), draws[i]) << "the same seed, the same draws";
     }
 }
 

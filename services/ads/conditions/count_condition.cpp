@@ -10,12 +10,17 @@ std::string CountCondition::ToString() const {
     return engine::Format("[{0}{1}{2}]", "CountCondition", Calculator::ToMarkString(compare), count);
 }
 
-int32_t PlayCountFromInstallCondition::Measure() const { return User::UserDataManager::Instance().GetTotalGames(); }
+int32_t PlayCountFromInstallCondition::Measure() const {
+    return User::UserDataManager::Instance().GetTotalGames();
+}
 
-int32_t PlayCountFromOpenCondition::Measure() const { return User::UserDataManager::Instance().GetCurrentGames(); }
+int32_t PlayCountFromOpenCondition::Measure() const {
+    return User::UserDataManager::Instance().GetCurrentGames();
+}
 
 int32_t PlayCountFromLastInterstitialAdCondition::Measure() const {
-    return User::UserDataManager::Instance().GetTotalGames() - Ads::AdManager::Instance().GetTotalGamesOnLastInterstitial();
+    return User::UserDataManager::Instance().GetTotalGames() -
+           Ads::AdManager::Instance().GetTotalGamesOnLastInterstitial();
 }
 
 }  // namespace Corvane::Conditions

@@ -7,7 +7,9 @@
 
 namespace Corvane::Conditions {
 
-bool IntervalCondition::IsSatisfied() const { return Calculator::Calculate(Measure(), compare, span.ToTimeSpan()); }
+bool IntervalCondition::IsSatisfied() const {
+    return Calculator::Calculate(Measure(), compare, span.ToTimeSpan());
+}
 
 std::string IntervalCondition::ToString() const {
     return engine::Format("[{0}{1}{2}]", "IntervalCondition", Calculator::ToMarkString(compare), span.ToString());

@@ -11,12 +11,12 @@ namespace Corvane::Conditions {
 
 // Compares a time passed since some event, measured at each evaluation, with a span: measured `compare` span.
 class IntervalCondition : public Condition {
-public:
+  public:
     IntervalCondition(GameTimeSpan span, Calculator::CompareOperation compare) : span(span), compare(compare) {}
     bool IsSatisfied() const override;
     std::string ToString() const override;
 
-protected:
+  protected:
     virtual engine::TimeSpan Measure() const = 0;
 
     GameTimeSpan span = GameTimeSpan::Zero;
@@ -25,38 +25,38 @@ protected:
 
 // Time since installation.
 class IntervalFromInstallCondition final : public IntervalCondition {
-public:
+  public:
     using IntervalCondition::IntervalCondition;
 
-protected:
+  protected:
     engine::TimeSpan Measure() const override;
 };
 
 // Scaled game time since the program started, compared in seconds.
 class IntervalFromOpenCondition final : public IntervalCondition {
-public:
+  public:
     using IntervalCondition::IntervalCondition;
     bool IsSatisfied() const override;
 
-protected:
+  protected:
     engine::TimeSpan Measure() const override;
 };
 
 // Time since the last interstitial closed (very long when none did in this process).
 class IntervalFromLastInterstitialAdCondition final : public IntervalCondition {
-public:
+  public:
     using IntervalCondition::IntervalCondition;
 
-protected:
+  protected:
     engine::TimeSpan Measure() const override;
 };
 
 // Time since the last rewarded ad paid its reward (very long when none did in this process).
 class IntervalFromLastRewardAdSuccessCondition final : public IntervalCondition {
-public:
+  public:
     using IntervalCondition::IntervalCondition;
 
-protected:
+  protected:
     engine::TimeSpan Measure() const override;
 };
 
