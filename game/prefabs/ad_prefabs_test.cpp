@@ -125,6 +125,28 @@ TEST_F(BannerBackgroundTest, ATransparentColourPaintsWhiteAndACentredBannerShows
     EXPECT_FALSE(Backdrop().gameObject().activeSelf());
 }
 
+TEST_F(BannerBackgroundTest, AnAdapterThatAsksForABackdropGetsItWhenItsBannerLoadsAndLosesItWithTheBanner) {
+    Ads().InitAdMediation();  // the dummy adapter, whose banners load at once
+    Ads().Mediation()->ShouldShowCorvCommonBannerBackground = true;
+    Ads().bannerBackgroundColor = engine::Color::Blue();
+    Ads().showsBannerOnOpen = false;
+    Ads().InitAdUnits();
+    bool shown = false;
+    Ads().ShowBannerWithKey("strip", Corvane::Ads::AdPosition::TopCenter, [&] { shown = true; });
+    world.Frames(3 * 5 * 60 + 2);  // the banner load comes third, after the rewarded and interstitial loads
+    ASSERT_TRUE(shown);
+    auto* backdrop = Ads().BannerBackground();
+    ASSERT_NE(backdrop, nullptr);
+    EXPECT_TRUE(backdrop->gameObject().activeSelf());
+    EXPECT_EQ(backdrop->CurrentColor(), engine::Color::Blue());
+    Ads().HideBanner();
+    EXPECT_FALSE(backdrop->gameObject().activeSelf());
+    engine::Ref<Corvane::Ads::BannerBackground> made(backdrop);
+    Ads().DestroyBanner();
+    world.Frame();
+    EXPECT_FALSE(made);
+}
+
 TEST_F(BannerBackgroundTest, OnAndroidTheBannerHeightStepsUpOnePixelAboveFourAndSevenHundredTwentyUnits) {
     engine::Platform::Values().isDevelopmentBuild = false;
     engine::Platform::Values().dpi = 160;  // one pixel a unit, so DpToPx(400) is 400.5
