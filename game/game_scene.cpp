@@ -13,6 +13,9 @@
 #include "match/flow/state_manager.h"
 #include "game/prefabs/ad_prefabs.h"
 #include "game/arena_builder.h"
+#include "game/game_layers.h"
+#include "game/match_characters.h"
+#include "game/prefabs/character_prefabs.h"
 #include "game/prefabs/effect_prefabs.h"
 #include "game/screens/rank_gauge_screen.h"
 #include "game/screens/setting_screen.h"
@@ -61,6 +64,7 @@ void BuildSoundManager() {
 
 void BuildPoolManager() {
     auto& pools = engine::GameObject::Create("PoolManager").AddComponent<PoolManager>();
+    pools.snowballTemplate = CharacterPrefabs::SnowBall;
     pools.snowballCrashEffectTemplate = EffectPrefabs::SnowballCrash;
     pools.blowEffectTemplate = EffectPrefabs::Blow;
     pools.knockOutEffectTemplate = EffectPrefabs::KnockOut;
@@ -70,6 +74,7 @@ void BuildPoolManager() {
 }  // namespace
 
 void BuildGameScene() {
+    GameLayers::Define();
     engine::PrefabRegistry::Register(Corvane::DialogView::TemplateName, OverlayPrefabs::DialogView);
     RateDialogPrefab::Register();
     SkinPrefabs::Register();
@@ -77,11 +82,12 @@ void BuildGameScene() {
     engine::GameObject::Create("StateManager").AddComponent<StateManager>();
     engine::GameObject::Create("SettingManager").AddComponent<SettingManager>();
     engine::GameObject::Create("ParamaterManager").AddComponent<ParamaterManager>();
-    engine::GameObject::Create("ScoreManager").AddComponent<ScoreManager>();
+    auto& score = engine::GameObject::Create("ScoreManager").AddComponent<ScoreManager>();
     engine::GameObject::Create("AdController").AddComponent<AdController>();
     BuildArena();
     BuildSoundManager();
     BuildPoolManager();
+    score.player = &BuildMatchCharacters();
     engine::RectTransform& canvas = BuildScreenCanvas();
     BuildSettingScreen(canvas);
     BuildRankIcons();

@@ -15,6 +15,12 @@ engine::GameObject& EffectTemplate(engine::Transform* parent) {
     return object;
 }
 
+engine::GameObject& SnowballTemplate(engine::Transform* parent) {
+    auto& object = engine::GameObject::Create("SnowBall", parent);
+    object.AddComponent<SnowBall>();
+    return object;
+}
+
 engine::GameObject& TrailTemplate(engine::Transform* parent) {
     auto& object = engine::GameObject::Create("Trail", parent);
     object.AddComponent<engine::TrailRenderer>();
@@ -32,6 +38,7 @@ protected:
         auto& pools = object.AddComponent<PoolManager>();
         pools.snowballCrashEffectTemplate = pools.blowEffectTemplate = pools.knockOutEffectTemplate = EffectTemplate;
         pools.wheelTrailTemplate = TrailTemplate;
+        pools.snowballTemplate = SnowballTemplate;
         object.SetActive(true);
         loop.RunFrames(8, 1.0f / 60);  // preloading, one per frame
         for (auto* s : {&S::Title, &S::Matching, &S::CountDown}) S::Instance().ShiftTo(*s);
@@ -45,6 +52,7 @@ protected:
 };
 
 TEST_F(PooledEffectsTest, ThePoolsHoldTheirPreloadForOnePlayer) {
+    EXPECT_EQ(Pools().snowballPool->IdleCount(), 5u);
     EXPECT_EQ(Pools().crashEffectPool->IdleCount(), 5u);
     EXPECT_EQ(Pools().blowEffectPool->IdleCount(), 3u);
     EXPECT_EQ(Pools().knockOutEffectPool->IdleCount(), 1u);
