@@ -13,6 +13,7 @@
 #include "match/flow/state_manager.h"
 #include "game/prefabs/ad_prefabs.h"
 #include "game/arena_builder.h"
+#include "game/daily_missions.h"
 #include "game/game_layers.h"
 #include "game/match_characters.h"
 #include "game/prefabs/character_prefabs.h"
@@ -94,6 +95,7 @@ void BuildGameScene() {
     BuildRankGauge(canvas);
     BuildStatisticsScreen(canvas);
     BuildFrameRateReadout(canvas);
+    BuildMissionManager();
 }
 
 void LoadGameScene(engine::Scene& scene) {
