@@ -103,6 +103,32 @@ TEST(SnowballAchievementTest, RowsUnlockTheirSkinsAtTheirThresholds) {
     }
 }
 
+TEST(SnowballAchievementTest, ProgressTextsAndRatiosAreComputedWhenAskedFromTheCurrentStatistics) {
+    SkinWorld world;
+    auto& score = SkinWorld::Score();
+    score.ObserveSnowballSizeRate(2.57f);
+    score.OnRun(123.46f);
+    for (int i = 0; i < 3; ++i) score.OnKillPlayer();
+    struct Case {
+        const char* key;
+        const char* text;
+        float ratio;
+    };
+    const Case cases[] = {
+        {"x3Snowball", "Best 2.5", 2.57f / 3},  {"x4Snowball", "Best 2.5", 2.57f / 6},
+        {"run1000m", "123.5/1000", 0.12346f},  {"KillTotal50", "3/50", 0.06f},
+        {"champion", "0 / 1", 0},               {"champTotal10", "0 / 10", 0},
+        {"Rank4Expert", "0/24", 0},             {"findHiddenButton", "0/1", 0},
+        {"Kill4In1Game", "0/4", 0},  // the best of a won match, not the current one
+    };
+    for (const Case& c : cases) {
+        auto row = SkinWorld::Table().Find(c.key);
+        ASSERT_NE(row, nullptr) << c.key;
+        EXPECT_EQ(row->RatioText(), c.text) << c.key;
+        EXPECT_NEAR(row->Ratio(), c.ratio, 1e-4f) << c.key;
+    }
+}
+
 TEST(SnowballAchievementTest, StoredStatisticsAchieveTheirRowsDuringTheBuildWithoutAPopupAndTheyStayAchieved) {
     SkinWorld world;
     auto& store = KeyValueStore::Get(ScoreManager::StoreName);

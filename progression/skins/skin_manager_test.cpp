@@ -14,6 +14,7 @@
 #include "match/actors/model.h"
 #include "progression/skins/skin_manager_extensions.h"
 #include "progression/skins/skin_test_support.h"
+#include "services/analytics/analytics_test_support.h"
 
 namespace {
 
@@ -147,7 +148,14 @@ TEST(SkinManagerTest, TheChosenSkinAndColourAreWornAgainAfterARestart) {
     Skin& champ = Find(SkinManagerExtensions::CharacterPart, "champTotal30");
     ASSERT_TRUE(champ.IsAvailable());
     const std::string champModel = champ.Obj->GetSkinTemplate();
+    auto recorder = std::make_shared<Corvane::Analytics::testing::RecordingAdapter>();
+    Corvane::Analytics::AnalyticsManager::Instance().AddAdapter(recorder);
+    int changes = 0;
+    SkinWorld::Catalogue().onChangeSkin.AddListener([&changes](Skin&) { ++changes; });
     skins.SelectSkin(&champ, chosen);
+    skins.SelectSkin(&champ, chosen);  // already selected: no second event
+    EXPECT_EQ(recorder->Names(), std::vector<std::string>{Catalogue::ChangeSkinEventName});
+    EXPECT_EQ(changes, 1);
     // A locked skin is refused by the catalogue, while its colour is still kept.
     const engine::Color later = skins.Colors[4];
     skins.SelectSkin(&Find(SkinManagerExtensions::CharacterPart, "KillTotal1000"), later);
