@@ -38,8 +38,8 @@ enum class Trigger {
 
 struct RowDef {
     const char* key;
-    const char* link;        // the skin the row unlocks
-    bool levelLayoutOff;     // the row exists, and its trigger acts, only while the level layout is off
+    const char* link;     // the skin the row unlocks
+    bool levelLayoutOff;  // the row exists, and its trigger acts, only while the level layout is off
     Trigger trigger;
     const char* textKey;
     std::function<std::vector<std::string>()> arguments;
@@ -48,14 +48,30 @@ struct RowDef {
     std::function<std::string()> ratioText;
 };
 
-ScoreManager& Score() { return ScoreManager::Instance(); }
-bool SecondMode() { return SettingManager::Instance().EnableDailyMission(); }
-bool LevelLayout() { return SettingManager::Instance().EnableLevelSetting(); }
-int TopCount() { return Score().TopCount(); }
-int TotalKill() { return Score().TotalKillCount(); }
-int RankGauge() { return Score().RankGauge(); }
-int LoginDays() { return Corvane::User::UserDataManager::Instance().GetTotalLoginDays(); }
-int ContinuousDays() { return Corvane::User::UserDataManager::Instance().GetContinuousLoginDays(); }
+ScoreManager& Score() {
+    return ScoreManager::Instance();
+}
+bool SecondMode() {
+    return SettingManager::Instance().EnableDailyMission();
+}
+bool LevelLayout() {
+    return SettingManager::Instance().EnableLevelSetting();
+}
+int TopCount() {
+    return Score().TopCount();
+}
+int TotalKill() {
+    return Score().TotalKillCount();
+}
+int RankGauge() {
+    return Score().RankGauge();
+}
+int LoginDays() {
+    return Corvane::User::UserDataManager::Instance().GetTotalLoginDays();
+}
+int ContinuousDays() {
+    return Corvane::User::UserDataManager::Instance().GetContinuousLoginDays();
+}
 
 std::string OneDecimal(double value) {
     char text[64];
@@ -66,9 +82,13 @@ std::string OneDecimal(double value) {
 std::function<std::vector<std::string>()> Args(std::vector<std::string> values) {
     return [values] { return values; };
 }
-std::function<std::vector<std::string>()> NoArgs() { return Args({}); }
+std::function<std::vector<std::string>()> NoArgs() {
+    return Args({});
+}
 
-std::string Tier(const char* tier) { return LangLocalizer::Loc(std::string("common.rank.") + tier); }
+std::string Tier(const char* tier) {
+    return LangLocalizer::Loc(std::string("common.rank.") + tier);
+}
 
 // "bronze II": the tier's name and the step of rank r within it.
 std::function<std::vector<std::string>()> RankArgs(const char* tier, std::optional<int> rank) {
@@ -87,21 +107,36 @@ std::function<std::string()> CountText(std::function<int()> value, int target, c
 }
 
 RowDef FirstPlaceTotal(const char* key, int target, bool needsFirstMode) {
-    return {key, key, false, Trigger::TopCount, "skin.firstplaceNtimes", Args({std::to_string(target)}),
+    return {key,
+            key,
+            false,
+            Trigger::TopCount,
+            "skin.firstplaceNtimes",
+            Args({std::to_string(target)}),
             [target, needsFirstMode] { return TopCount() >= target && !(needsFirstMode && SecondMode()); },
             [target] { return static_cast<float>(TopCount()) / static_cast<float>(target); },
             CountText(TopCount, target, " / ")};
 }
 
 RowDef KillsInOneGame(const char* key, int target) {
-    return {key, key, true, Trigger::KillPerOneGame, "skin.killperonegame", Args({std::to_string(target)}),
+    return {key,
+            key,
+            true,
+            Trigger::KillPerOneGame,
+            "skin.killperonegame",
+            Args({std::to_string(target)}),
             [target] { return Score().KillPerOneGame() >= target && !SecondMode(); },
             [target] { return static_cast<float>(Score().MaxKillPer1Game()) / static_cast<float>(target); },
             CountText([] { return Score().MaxKillPer1Game(); }, target)};
 }
 
 RowDef TotalKills(const char* key, int target) {
-    return {key, key, false, Trigger::TotalKill, "skin.killtotalN", Args({std::to_string(target)}),
+    return {key,
+            key,
+            false,
+            Trigger::TotalKill,
+            "skin.killtotalN",
+            Args({std::to_string(target)}),
             [target] { return TotalKill() >= target; },
             [target] { return static_cast<float>(TotalKill()) / static_cast<float>(target); },
             CountText(TotalKill, target)};
@@ -110,7 +145,12 @@ RowDef TotalKills(const char* key, int target) {
 // A rank row: reached at that gauge rank; secondModeOnly rows only while the second mission mode is on.
 RowDef Rank(const char* key, int target, bool secondModeOnly, const char* textKey,
             std::function<std::vector<std::string>()> arguments) {
-    return {key, key, false, Trigger::RankGauge, textKey, std::move(arguments),
+    return {key,
+            key,
+            false,
+            Trigger::RankGauge,
+            textKey,
+            std::move(arguments),
             [target, secondModeOnly] { return RankGauge() >= target && (!secondModeOnly || SecondMode()); },
             [target] { return static_cast<float>(RankGauge()) / static_cast<float>(target); },
             CountText(RankGauge, target)};
@@ -121,12 +161,18 @@ RowDef StepRank(const char* key, int target, bool secondModeOnly, const char* ti
 }
 
 RowDef MythicRank(const char* key, int target, const char* level) {
-    return Rank(key, target, false, "skin.achieveranksub",
-                [level] { return std::vector<std::string>{Tier("mythic"), level}; });
+    return Rank(key, target, false, "skin.achieveranksub", [level] {
+        return std::vector<std::string>{Tier("mythic"), level};
+    });
 }
 
 RowDef Run(const char* key, int target, bool levelLayoutOff, bool needsFirstMode) {
-    return {key, key, levelLayoutOff, Trigger::TotalRunLength, "skin.runNm", Args({std::to_string(target)}),
+    return {key,
+            key,
+            levelLayoutOff,
+            Trigger::TotalRunLength,
+            "skin.runNm",
+            Args({std::to_string(target)}),
             [target, needsFirstMode] {
                 return Score().TotalRunLength() >= static_cast<float>(target) && !(needsFirstMode && SecondMode());
             },
@@ -135,7 +181,11 @@ RowDef Run(const char* key, int target, bool levelLayoutOff, bool needsFirstMode
 }
 
 RowDef BiggerBall(const char* key, const char* link, int target, bool levelLayoutOff) {
-    return {key, link, levelLayoutOff, Trigger::MaxSnowballSizeRate, "skin.snowballNtimesbigger",
+    return {key,
+            link,
+            levelLayoutOff,
+            Trigger::MaxSnowballSizeRate,
+            "skin.snowballNtimesbigger",
             Args({std::to_string(target)}),
             [target] { return Score().MaxSnowballSizeRate() >= static_cast<float>(target) && !SecondMode(); },
             [target] { return Score().MaxSnowballSizeRate() / static_cast<float>(target); },
@@ -145,8 +195,7 @@ RowDef BiggerBall(const char* key, const char* link, int target, bool levelLayou
 std::vector<RowDef> Table() {
     return {
         {"champion", "champion", false, Trigger::TwoFramesAfterSuccess, "skin.firstplace", NoArgs(),
-         [] { return !SecondMode(); }, [] { return static_cast<float>(TopCount()); },
-         CountText(TopCount, 1, " / ")},
+         [] { return !SecondMode(); }, [] { return static_cast<float>(TopCount()); }, CountText(TopCount, 1, " / ")},
         FirstPlaceTotal("champTotal10", 10, true),
         FirstPlaceTotal("champTotal30", 30, false),
         FirstPlaceTotal("champTotal50", 50, false),
@@ -191,8 +240,8 @@ std::vector<RowDef> Table() {
         Run("run10000m", 10000, false, false),
         BiggerBall("x3Snowball", "x2Snowball", 3, true),
         BiggerBall("x4Snowball", "x4Snowball", 6, false),
-        {"tournament1_santa", "tournament1_santa", false, Trigger::SpecialReward, "skin.tournamentvictory",
-         NoArgs(), [] { return true; }, [] { return 0.0f; }, [] { return std::string("0/1"); }},
+        {"tournament1_santa", "tournament1_santa", false, Trigger::SpecialReward, "skin.tournamentvictory", NoArgs(),
+         [] { return true; }, [] { return 0.0f; }, [] { return std::string("0/1"); }},
     };
 }
 
@@ -205,17 +254,20 @@ void OpenAchievePopup(const SnowballAchievement::Row& row) {
 template <typename T>
 void TryOn(engine::rx::Observable<T> values, std::shared_ptr<SnowballAchievement::Row> row, bool levelLayoutOff,
            engine::rx::CompositeDisposable& subscriptions) {
-    values.Subscribe([row, levelLayoutOff](const T&) {
-              if (!(levelLayoutOff && LevelLayout())) {
-                  row->TryAchieving();
-              }
-          })
+    values
+        .Subscribe([row, levelLayoutOff](const T&) {
+            if (!(levelLayoutOff && LevelLayout())) {
+                row->TryAchieving();
+            }
+        })
         .AddTo(subscriptions);
 }
 
 }  // namespace
 
-void SnowballAchievement::Init() { Instance().SetAchievement(); }
+void SnowballAchievement::Init() {
+    Instance().SetAchievement();
+}
 
 void SnowballAchievement::SetAchievement() {
     if (built) {
@@ -337,4 +389,6 @@ std::shared_ptr<SnowballAchievement::Row> SnowballAchievement::Find(const std::s
     return nullptr;
 }
 
-void SnowballAchievement::OnDestroy() { subscriptions.Dispose(); }
+void SnowballAchievement::OnDestroy() {
+    subscriptions.Dispose();
+}

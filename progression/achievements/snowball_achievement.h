@@ -12,7 +12,7 @@
 // its name in "Character_dailyMission". Rows are tried when their statistic changes, when the start-up state ends,
 // two frames after a win, on the title logo and on a tournament prize. Main thread only.
 class SnowballAchievement : public SingletonBehaviour<SnowballAchievement> {
-public:
+  public:
     using Row = Corvane::User::AchievementSystem::Achievement;
 
     static constexpr const char* GroupName = "Default";
@@ -42,7 +42,7 @@ public:
 
     void OnDestroy() override;
 
-private:
+  private:
     bool built = false;
     std::vector<std::shared_ptr<Row>> titleLogoRows;
     std::vector<std::shared_ptr<Row>> specialRewardRows;

@@ -22,7 +22,8 @@ constexpr const char* kLevelLayoutOffRows[] = {"findHiddenButton", "Kill4In1Game
 
 const Skin* LinkedSkin(const std::string& name) {
     for (const auto& skin : SkinWorld::Catalogue().GetSkinGroup(SnowballAchievement::LinkedPart)->Skins) {
-        if (skin.Name == name) return &skin;
+        if (skin.Name == name)
+            return &skin;
     }
     return nullptr;
 }
@@ -32,14 +33,16 @@ bool Achieved(const std::string& key) {
     return row && row->IsAchieved();
 }
 
-bool PopupOpened(const engine::LogCapture& log, const std::string& key) { return log.Contains("Achieved " + key + ";"); }
+bool PopupOpened(const engine::LogCapture& log, const std::string& key) {
+    return log.Contains("Achieved " + key + ";");
+}
 
 TEST(SnowballAchievementTest, AFreshInstallBuildsTheTableOfItsLayoutWithEveryRowLinkedAndNoneAchieved) {
     for (const bool levelSetting : {false, true}) {
         SkinWorld world(Layout{levelSetting, false});
         const auto& rows = SkinWorld::Table().achievements;
-        EXPECT_EQ(static_cast<int>(rows.size()), levelSetting ? SnowballAchievement::LevelLayoutTableSize
-                                                               : SnowballAchievement::FullTableSize);
+        EXPECT_EQ(static_cast<int>(rows.size()),
+                  levelSetting ? SnowballAchievement::LevelLayoutTableSize : SnowballAchievement::FullTableSize);
         for (const char* key : kLevelLayoutOffRows) {
             EXPECT_EQ(SkinWorld::Table().Find(key) == nullptr, levelSetting) << key;
         }
@@ -65,7 +68,12 @@ TEST(SnowballAchievementTest, RowsUnlockTheirSkinsAtTheirThresholds) {
         std::function<void(ScoreManager&)> reach;
         bool reached;
     };
-    auto kills = [](int n) { return [n](ScoreManager& s) { for (int i = 0; i < n; ++i) s.OnKillPlayer(); }; };
+    auto kills = [](int n) {
+        return [n](ScoreManager& s) {
+            for (int i = 0; i < n; ++i)
+                s.OnKillPlayer();
+        };
+    };
     auto gauge = [](int rank) { return [rank](ScoreManager& s) { s.SetRankGauge(rank); }; };
     auto run = [](float metres) { return [metres](ScoreManager& s) { s.OnRun(metres); }; };
     auto ball = [](float ratio) { return [ratio](ScoreManager& s) { s.ObserveSnowballSizeRate(ratio); }; };
@@ -108,17 +116,22 @@ TEST(SnowballAchievementTest, ProgressTextsAndRatiosAreComputedWhenAskedFromTheC
     auto& score = SkinWorld::Score();
     score.ObserveSnowballSizeRate(2.57f);
     score.OnRun(123.46f);
-    for (int i = 0; i < 3; ++i) score.OnKillPlayer();
+    for (int i = 0; i < 3; ++i)
+        score.OnKillPlayer();
     struct Case {
         const char* key;
         const char* text;
         float ratio;
     };
     const Case cases[] = {
-        {"x3Snowball", "Best 2.5", 2.57f / 3},  {"x4Snowball", "Best 2.5", 2.57f / 6},
-        {"run1000m", "123.5/1000", 0.12346f},  {"KillTotal50", "3/50", 0.06f},
-        {"champion", "0 / 1", 0},               {"champTotal10", "0 / 10", 0},
-        {"Rank4Expert", "0/24", 0},             {"findHiddenButton", "0/1", 0},
+        {"x3Snowball", "Best 2.5", 2.57f / 3},
+        {"x4Snowball", "Best 2.5", 2.57f / 6},
+        {"run1000m", "123.5/1000", 0.12346f},
+        {"KillTotal50", "3/50", 0.06f},
+        {"champion", "0 / 1", 0},
+        {"champTotal10", "0 / 10", 0},
+        {"Rank4Expert", "0/24", 0},
+        {"findHiddenButton", "0/1", 0},
         {"Kill4In1Game", "0/4", 0},  // the best of a won match, not the current one
     };
     for (const Case& c : cases) {
@@ -154,7 +167,8 @@ TEST(SnowballAchievementTest, StoredStatisticsAchieveTheirRowsDuringTheBuildWith
 TEST(SnowballAchievementTest, TheFirstWinIsRewardedTwoFramesAfterSuccessOnlyWithoutTheLevelLayout) {
     for (const bool levelSetting : {false, true}) {
         SkinWorld world(Layout{levelSetting, false});
-        for (S::State* s : {&S::Title, &S::Matching, &S::CountDown, &S::Game, &S::Success}) S::Instance().ShiftTo(*s);
+        for (S::State* s : {&S::Title, &S::Matching, &S::CountDown, &S::Game, &S::Success})
+            S::Instance().ShiftTo(*s);
         world.Frames(1);
         EXPECT_FALSE(Achieved("champion"));
         world.Frames(2);
@@ -174,7 +188,8 @@ TEST(SnowballAchievementTest, TheTitleLogoAndTheFirstTournamentPrizeEachAchieveT
     EXPECT_TRUE(Achieved("tournament1_santa"));
     EXPECT_TRUE(Achieved("findHiddenButton"));
     int popups = 0;
-    for (const auto& line : log.Lines()) popups += line.text.rfind("Achieved ", 0) == 0;
+    for (const auto& line : log.Lines())
+        popups += line.text.rfind("Achieved ", 0) == 0;
     EXPECT_EQ(popups, 2);
 }
 

@@ -15,7 +15,9 @@ void Skin::SetFullName(const std::string& part) {
     FullName = part + "/" + Name;
 }
 
-std::string Skin::GetPart(const std::string& fullName) { return fullName.substr(0, fullName.find('/')); }
+std::string Skin::GetPart(const std::string& fullName) {
+    return fullName.substr(0, fullName.find('/'));
+}
 
 std::string Skin::GetAchievementText() const {
     if (!Achievement) {

@@ -12,7 +12,7 @@ namespace Corvane::User {
 // One skin of the catalogue, known by its full name "{part}/{name}". A skin without an unlock condition is a
 // default skin, always available.
 class Skin {
-public:
+  public:
     std::string FullName;
     std::string Name;
     std::string Part;

@@ -14,7 +14,7 @@ class Transform;
 // What one skin shows: the model template it wears (a registered prefab name) and whether it takes the palette
 // colour. One file per skin under the resources folder; the file's name is the skin's name.
 class SkinData {
-public:
+  public:
     // Authored.
     std::string SkinTemplate;
     std::string SkinTemplateAlt;  // empty: the skin has no alternative model
@@ -33,6 +33,6 @@ public:
 
     TUNDRIX_JSON_FIELDS(SkinData, SkinTemplate, SkinTemplateAlt, CanChangeColor)
 
-private:
+  private:
     std::string assetName;
 };

@@ -7,7 +7,7 @@
 
 // The game's unlock rule and the skin screen's order of skins.
 class SkinExtensions {
-public:
+  public:
     static constexpr int SortOrderIndexSilver = 2;
     static constexpr int SortOrderIndexGold = 3;
     static constexpr int UnsortedOrder = 999;

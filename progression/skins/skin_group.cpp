@@ -11,7 +11,8 @@ bool SkinGroup::ContainsNew() const {
 }
 
 int SkinGroup::AvailableCount() const {
-    return static_cast<int>(std::count_if(Skins.begin(), Skins.end(), [](const Skin& skin) { return skin.IsAvailable(); }));
+    return static_cast<int>(
+        std::count_if(Skins.begin(), Skins.end(), [](const Skin& skin) { return skin.IsAvailable(); }));
 }
 
 std::string SkinGroup::GetAvailableRatioText() const {

@@ -10,7 +10,7 @@ namespace Corvane::User {
 
 // The skins of one part (for example "Character"), in authored order.
 class SkinGroup {
-public:
+  public:
     std::string Part;
     std::vector<Skin> Skins;
 

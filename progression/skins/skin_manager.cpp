@@ -31,7 +31,9 @@ constexpr float kViewerSettleSeconds = 0.4f;
 
 // Waits for PlayerStateController::ChangeSkin, which makes the human drop its old model and wear this one. Until
 // the human's controller exists nobody wears the model, so it goes at once.
-void HandToPlayer(Model& model) { engine::Destroy(&model.gameObject()); }
+void HandToPlayer(Model& model) {
+    engine::Destroy(&model.gameObject());
+}
 
 }  // namespace
 
@@ -145,11 +147,14 @@ void SkinManager::Init() {
 }
 
 void SkinManager::Start() {
-    StateManager::Init.OnEnd().Subscribe([this](engine::rx::Unit) { StartCoroutine(DressAfterDelay()); })
+    StateManager::Init.OnEnd()
+        .Subscribe([this](engine::rx::Unit) { StartCoroutine(DressAfterDelay()); })
         .AddTo(subscriptions);
 }
 
-void SkinManager::OnDestroy() { subscriptions.Dispose(); }
+void SkinManager::OnDestroy() {
+    subscriptions.Dispose();
+}
 
 engine::Routine SkinManager::DressAfterDelay() {
     co_await engine::SecondsRealtime{DressDelaySeconds};

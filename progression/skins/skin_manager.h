@@ -21,7 +21,7 @@ class Model;
 // by rank and keeps the chosen palette colour in the store "SkinManagerSetting". Every Model it returns is a new
 // instance that the receiver owns.
 class SkinManager : public SingletonBehaviour<SkinManager> {
-public:
+  public:
     static constexpr const char* StoreName = "SkinManagerSetting";
     static constexpr const char* SelectedColorKey = "selectedColor";
     // Bots below these ranks wear only the first models of the list (exclusive bounds).
@@ -60,7 +60,7 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-private:
+  private:
     Corvane::Storages::KeyValueStore& Kvs();
     const Corvane::User::Skin* ChosenSkin() const;
     engine::Routine DressAfterDelay();

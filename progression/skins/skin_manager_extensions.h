@@ -8,7 +8,7 @@
 // The character group: "Character_dailyMission" while the second mission mode is on, else "Character". Every skin
 // feature shows this group; the achievement table always links "Character_dailyMission".
 class SkinManagerExtensions {
-public:
+  public:
     static constexpr const char* CharacterPart = "Character";
     static constexpr const char* DailyMissionCharacterPart = "Character_dailyMission";
 

@@ -27,7 +27,8 @@ using Catalogue = Corvane::User::SkinManager;
 
 Skin& Find(const std::string& part, const std::string& name) {
     for (auto& skin : SkinWorld::Catalogue().GetSkinGroup(part)->Skins) {
-        if (skin.Name == name) return skin;
+        if (skin.Name == name)
+            return skin;
     }
     throw std::invalid_argument("no skin " + part + "/" + name);
 }
@@ -58,8 +59,7 @@ TEST(SkinCatalogueTest, AFirstLaunchWearsEachGroupsFirstSkinAndEverySkinNamesARe
             const std::set<std::string> extraRankSkins{"Rank1Silver1", "Rank1Silver2", "Rank1Silver3", "Rank1Silver4",
                                                        "Rank2Gold1",   "Rank2Gold2",   "Rank2Gold3",   "Rank2Gold4"};
             const bool extraRankSkin = extraRankSkins.count(skin.Name) > 0;
-            EXPECT_EQ(SkinExtensions::SortOrder(skin) == SkinExtensions::UnsortedOrder, extraRankSkin)
-                << skin.FullName;
+            EXPECT_EQ(SkinExtensions::SortOrder(skin) == SkinExtensions::UnsortedOrder, extraRankSkin) << skin.FullName;
         }
     }
     EXPECT_FALSE(PlayerPrefs::HasEncryptedKey(Catalogue::SkinDataKey));
@@ -71,17 +71,17 @@ TEST(SkinCatalogueTest, AFirstLaunchWearsEachGroupsFirstSkinAndEverySkinNamesARe
 TEST(SkinCatalogueTest, EachSkinUnlocksByItsOwnRuleUnderEachLayout) {
     struct Case {
         const char* skin;
-        bool claimed;        // its after-win gauge flag
+        bool claimed;  // its after-win gauge flag
         bool levelSetting;
         bool unlocked;
     };
     const Case cases[] = {
-        {"_Default", false, false, true},      {"_Default", false, true, true},
+        {"_Default", false, false, true},     {"_Default", false, true, true},
         {"champTotal30", true, true, true},    // a claimed gauge skin, its achievement not reached
         {"champTotal30", true, false, false},  // without the level layout it follows its achievement
         {"KillTotal50", false, true, false},   // an unclaimed gauge skin stays locked though its row is achieved
-        {"KillTotal50", false, false, true},   {"KillTotal100", false, false, false},
-        {"KillTotal100", false, true, false},  {"champTotal10", false, true, true},
+        {"KillTotal50", false, false, true},  {"KillTotal100", false, false, false},
+        {"KillTotal100", false, true, false}, {"champTotal10", false, true, true},
     };
     SkinWorld world;
     StoreStatistics(/*firstPlaces=*/10, /*kills=*/50);
@@ -89,9 +89,8 @@ TEST(SkinCatalogueTest, EachSkinUnlocksByItsOwnRuleUnderEachLayout) {
         world.Restart(Layout{c.levelSetting, false});
         const std::set<std::string> gauge{"champTotal30", "KillTotal50"};
         const std::string claimed = c.claimed ? c.skin : "";
-        SkinExtensions::SetAfterWinGauge(
-            {[gauge](const Skin& skin) { return gauge.count(skin.Name) > 0; },
-             [claimed](const std::string& name) { return name == claimed; }});
+        SkinExtensions::SetAfterWinGauge({[gauge](const Skin& skin) { return gauge.count(skin.Name) > 0; },
+                                          [claimed](const std::string& name) { return name == claimed; }});
         for (const char* part : {"Character", "Character_dailyMission"}) {
             EXPECT_EQ(SkinExtensions::IsUnlock(Find(part, c.skin)), c.unlocked)
                 << part << "/" << c.skin << (c.claimed ? " claimed" : "") << (c.levelSetting ? " with" : " without")

@@ -37,7 +37,7 @@ struct Layout {
 };
 
 class SkinWorld {
-public:
+  public:
     explicit SkinWorld(Layout layout = {}) {
         Clean();
         Load(layout);
@@ -58,7 +58,8 @@ public:
     }
 
     void Frames(int count) {
-        for (int i = 0; i < count; ++i) world->loop.Frame(1.0f / 60);
+        for (int i = 0; i < count; ++i)
+            world->loop.Frame(1.0f / 60);
     }
 
     static SkinManager& Skins() { return SkinManager::Instance(); }
@@ -66,7 +67,7 @@ public:
     static SnowballAchievement& Table() { return SnowballAchievement::Instance(); }
     static ScoreManager& Score() { return ScoreManager::Instance(); }
 
-private:
+  private:
     static void Clean() {
         StateManager::ResetForTests();
         ScoreManager::ResetForTests();

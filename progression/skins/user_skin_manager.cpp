@@ -173,8 +173,7 @@ bool SkinManager::SelectSkin(Skin* skin) {
     skin->IsSelected = true;
     skin->IsUsed = true;
     if (!wasSelected) {
-        Analytics::AnalyticsManager::Instance().SendEvent(Analytics::DefaultEventKeys::ChangeSkinKey(),
-                                                          skin->FullName);
+        Analytics::AnalyticsManager::Instance().SendEvent(Analytics::DefaultEventKeys::ChangeSkinKey(), skin->FullName);
         onChangeSkin.Invoke(*skin);
     }
     SaveData();

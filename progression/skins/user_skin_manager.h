@@ -16,7 +16,7 @@ namespace Corvane::User {
 // The skin catalogue: the authored groups, which skin of each group is selected and which skins the player has
 // already seen, the latter two kept in the enciphered preference "SkinDataKey". Main thread only.
 class SkinManager : public SettingsObject<SkinManager> {
-public:
+  public:
     static constexpr std::string_view TypeName = "SkinManager";
     static constexpr const char* SkinDataKey = "SkinDataKey";
     // Where a stored record that cannot be read is kept, so that the next save does not destroy it.
@@ -61,7 +61,7 @@ public:
     // The authored form: {"skinGroups": [{"Part": "Character", "Skins": [...]}]}.
     friend void from_json(const engine::Json& j, SkinManager& manager);
 
-private:
+  private:
     void ResetFlags();
     void LoadData();
     void SaveData();
