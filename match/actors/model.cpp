@@ -1,0 +1,121 @@
+#include "match/actors/model.h"
+
+#include "engine/core/game_object.h"
+#include "engine/render/mesh_renderer.h"
+#include "match/flow/state_manager.h"
+#include "match/presentation/pool_manager.h"
+
+namespace {
+
+// The placement of a skin on the skin screen's select button and on the roulette (local, in UI units).
+const engine::Vector3 kSkinSelectButtonPosition{0, 10, -50};
+constexpr float kSkinSelectButtonYaw = -145;
+constexpr float kSkinSelectButtonScale = 65;
+const engine::Vector3 kRoulettePosition{80, 140, -20};
+const engine::Vector3 kRouletteRotation{0, -120, 40};
+constexpr float kRouletteScale = 70;
+
+}  // namespace
+
+void Model::MountOn(engine::Transform& mount) {
+    body = &mount;
+    transform().SetParent(&mount, false);
+    rxEvent.Clear();
+    SubscribeToControllerEvents();
+    StateManager::CountDown.OnStart().Subscribe([this] { SetTrail(); }).AddTo(rxEvent);
+    // The trails go back to their pool by themselves when a result screen closes; from then on they are not ours.
+    StateManager::Result.OnEnd().Subscribe([this] { trails.clear(); }).AddTo(rxEvent);
+}
+
+void Model::SubscribeToControllerEvents() {
+    // Waits for the character body (BallHolderController): its OnJumping casts off the trails, OnLanding shows them
+    // again, OnDead returns them all and OnKillPlayer fits their width; the jumping and landing handlers come off
+    // the body when the model is destroyed. Until it is in the match, the body raises none of them.
+}
+
+float Model::BodyScale() const { return body ? body->localScale().x : 1.0f; }
+
+void Model::SetColor(const engine::Color& color) {
+    if (bodyMaterialIndex < 0) return;
+    if (auto* renderer = GetComponent<engine::MeshRenderer>()) {
+        if (engine::Material* material = renderer->GetMaterial(bodyMaterialIndex)) material->SetColor(color);
+    }
+}
+
+engine::Color Model::GetColor() {
+    auto* renderer = GetComponent<engine::MeshRenderer>();
+    if (bodyMaterialIndex < 0) {
+        engine::Material* first = renderer ? renderer->GetMaterial(0) : nullptr;
+        return first ? first->color() : engine::Color::Black();
+    }
+    engine::Material* material = renderer ? renderer->GetMaterial(bodyMaterialIndex) : nullptr;
+    return material ? material->color() : engine::Color::White();
+}
+
+void Model::SetTrail() {
+    if (!PoolManager::IsInstantiated()) return;
+    TrailForPool::Pool* pool = PoolManager::Instance().wheelTrailPool.get();
+    if (!pool) return;
+    for (const auto& anchorRef : trailAnchors) {
+        engine::Transform* anchor = anchorRef.Get();
+        if (!anchor) continue;
+        TrailForPool& trail = pool->Rent();
+        trail.transform().SetPosition(anchor->position());
+        trail.Init(0, anchor, pool);
+        trail.SetStartWidth(trailWidth * BodyScale());
+        trails.emplace_back(&trail);
+    }
+}
+
+void Model::CastOffTrail(const engine::Vector3& /*blowDir*/) {
+    returnAllTrail();
+    SetTrail();
+}
+
+void Model::ReactiveTrail() {
+    for (const auto& trail : trails) {
+        if (trail) trail->SetTime(TrailForPool::kMatchTrailSeconds);
+    }
+}
+
+void Model::returnAllTrail() {
+    for (const auto& trail : trails) {
+        if (trail) trail->CastOffTrail(CastOffSeconds);
+    }
+    trails.clear();
+}
+
+void Model::FitTrailWidth() {
+    for (const auto& trail : trails) {
+        if (trail) trail->SetStartWidth(trailWidth * BodyScale());
+    }
+}
+
+void Model::ShadowCastingModeOff() {
+    for (engine::MeshRenderer* renderer : gameObject().GetComponentsInChildren<engine::MeshRenderer>(true)) {
+        renderer->shadowCastingMode = engine::ShadowCastingMode::Off;
+    }
+}
+
+void Model::SetupShadow() {
+    for (engine::Renderer* renderer : gameObject().GetComponentsInChildren<engine::Renderer>(true)) {
+        for (engine::Material* material : renderer->materials()) material->SetColor(engine::Color::Black());
+    }
+}
+
+void Model::SetupTransformSkinSelectButton() {
+    transform().SetLocalPosition(kSkinSelectButtonPosition);
+    transform().SetLocalEulerAngles(engine::Vector3(0, kSkinSelectButtonYaw, 0));
+    transform().SetLocalScale(engine::Vector3(kSkinSelectButtonScale));
+}
+
+void Model::SetupTransformRoulette() {
+    transform().SetLocalScale(engine::Vector3(kRouletteScale));
+    transform().SetLocalPosition(kRoulettePosition);
+    transform().SetLocalEulerAngles(kRouletteRotation);
+}
+
+void Model::OnDestroy() {
+    returnAllTrail();
+    rxEvent.Dispose();
+}
