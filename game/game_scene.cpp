@@ -12,6 +12,7 @@
 #include "match/flow/setting_manager.h"
 #include "match/flow/state_manager.h"
 #include "game/arena_builder.h"
+#include "game/character_companions.h"
 #include "game/game_layers.h"
 #include "game/match_characters.h"
 #include "game/prefabs/character_prefabs.h"
@@ -83,6 +84,7 @@ void BuildGameScene() {
     BuildSoundManager();
     BuildPoolManager();
     score.player = &BuildMatchCharacters();
+    BuildCharacterCompanions(*score.player);
     engine::RectTransform& canvas = BuildScreenCanvas();
     BuildSettingScreen(canvas);
     BuildRankIcons();
