@@ -12,6 +12,7 @@
 #include "match/flow/setting_manager.h"
 #include "match/flow/state_manager.h"
 #include "game/arena_builder.h"
+#include "game/battle_items.h"
 #include "game/character_companions.h"
 #include "game/game_layers.h"
 #include "game/match_characters.h"
@@ -85,6 +86,7 @@ void BuildGameScene() {
     BuildPoolManager();
     score.player = &BuildMatchCharacters();
     BuildCharacterCompanions(*score.player);
+    BuildBattleItems();
     engine::RectTransform& canvas = BuildScreenCanvas();
     BuildSettingScreen(canvas);
     BuildRankIcons();
