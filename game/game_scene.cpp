@@ -14,6 +14,7 @@
 #include "game/arena_builder.h"
 #include "game/battle_items.h"
 #include "game/character_companions.h"
+#include "game/daily_missions.h"
 #include "game/game_layers.h"
 #include "game/match_characters.h"
 #include "game/prefabs/character_prefabs.h"
@@ -93,6 +94,7 @@ void BuildGameScene() {
     BuildRankGauge(canvas);
     BuildStatisticsScreen(canvas);
     BuildFrameRateReadout(canvas);
+    BuildMissionManager();
 }
 
 void LoadGameScene(engine::Scene& scene) {
