@@ -6,6 +6,7 @@
 #include "framework/core/main_thread_action_container.h"
 #include "framework/remote_config/remote_config_manager.h"
 #include "framework/user/user_data_manager.h"
+#include "services/cross_promotion/cross_promotion_ad_manager.h"
 #include "services/analytics/analytics_manager.h"
 
 namespace Corvane {
@@ -28,6 +29,10 @@ void RuntimeInitializer::InitializeBeforeSceneLoad() {
     Analytics::AnalyticsManager::Instance().Activate(true);
     auto& remoteConfig = RemoteConfig::RemoteConfigManager::Instance();
     remoteConfig.FetchAsyncAndActivateForABTest(remoteConfig.GetCacheExpiration(), true);
+
+    if (CrossPromotion::CrossPromotionAdManager::Exists()) {
+        CrossPromotion::CrossPromotionAdManager::Instance();
+    }
 
     SetIsNewLogin(User::UserDataManager::Instance().Login());
 }

@@ -46,7 +46,9 @@ constexpr int kEasyRank = 10;
 
 // The HUD's caution marker for a new ball. The in-game HUD that creates the markers is not part of the scene yet,
 // so no ball has one until it is.
-SnowBallGuide* CreateCautionMarker() { return nullptr; }
+SnowBallGuide* CreateCautionMarker() {
+    return nullptr;
+}
 
 bool IsEasyFirstMatch() {
     return SettingManager::Instance().EnableDailyMission() && ScoreManager::Instance().IsFirstResult();
@@ -130,7 +132,9 @@ void SnowBall::OnEnable() {
         .AddTo(subscriptions);
 }
 
-void SnowBall::OnDestroy() { subscriptions.Dispose(); }
+void SnowBall::OnDestroy() {
+    subscriptions.Dispose();
+}
 
 void SnowBall::FixedUpdate() {
     prevPos = transform().position();
@@ -237,9 +241,9 @@ void SnowBall::Bounce(const engine::Collision& collision) {
     const Vector3 n = math::Normalized(away);
     engine::Rigidbody* body = rigid();
     if (body) {
-        body->AddForce({kBounceHorizontalAcceleration * n.x, kBounceUpwardAcceleration,
-                        kBounceHorizontalAcceleration * n.z},
-                       engine::ForceMode::Acceleration);
+        body->AddForce(
+            {kBounceHorizontalAcceleration * n.x, kBounceUpwardAcceleration, kBounceHorizontalAcceleration * n.z},
+            engine::ForceMode::Acceleration);
     }
     if (math::Magnitude(accelDirection) < kHeldAccelLength) {
         accelDirection = {n.x, kBounceLift, n.z};
