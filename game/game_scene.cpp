@@ -14,6 +14,7 @@
 #include "game/arena_builder.h"
 #include "game/game_layers.h"
 #include "game/match_characters.h"
+#include "game/match_rules_builder.h"
 #include "game/prefabs/character_prefabs.h"
 #include "game/prefabs/effect_prefabs.h"
 #include "game/screens/rank_gauge_screen.h"
@@ -82,7 +83,9 @@ void BuildGameScene() {
     BuildArena();
     BuildSoundManager();
     BuildPoolManager();
-    score.player = &BuildMatchCharacters();
+    engine::GameObject& human = BuildMatchCharacters();
+    score.player = &human;
+    BuildMatchRules(human);
     engine::RectTransform& canvas = BuildScreenCanvas();
     BuildSettingScreen(canvas);
     BuildRankIcons();
