@@ -12,6 +12,7 @@
 #include "match/flow/setting_manager.h"
 #include "match/flow/state_manager.h"
 #include "game/arena_builder.h"
+#include "game/daily_missions.h"
 #include "game/game_layers.h"
 #include "game/match_characters.h"
 #include "game/match_rules_builder.h"
@@ -92,6 +93,7 @@ void BuildGameScene() {
     BuildRankGauge(canvas);
     BuildStatisticsScreen(canvas);
     BuildFrameRateReadout(canvas);
+    BuildMissionManager();
 }
 
 void LoadGameScene(engine::Scene& scene) {
