@@ -250,6 +250,35 @@ TEST_F(MatchScenarioTest, ASmallFirstMatchBoundsEveryLaterMatchOfTheRun) {
     EXPECT_EQ(ScoreManager::Instance().PlayCount(), 2);
 }
 
+TEST_F(MatchScenarioTest, UnderTheLevelLayoutAtMostFiveBotsHomeOnAFarHumanAndTheRestWander) {
+    SetTuningValue(SettingManager::Instance(), "enable_level_setting", true);
+    Rules().CheckRankEnemyNum(false);
+    StartGame();
+    ASSERT_EQ(Bots().size(), 10u);
+    EXPECT_EQ(Rules().playerNearAICounter, 0);
+    Rules().ChangeAllEnemiesAI(Ai::RandomWalk);
+    Human().transform().SetPosition({200, 0, 200});  // far from every bot
+    for (auto* bot : Bots()) bot->GetComponent<AIInputWrapper>()->ai().UpdateAiStatus();
+    int homing = 0;
+    for (size_t i = 0; i < Bots().size(); ++i) {
+        auto& ai = *Bots()[i]->GetComponent<AIInputWrapper>();
+        EXPECT_EQ(ai.ai().playerNear, i < 5) << i;
+        if (ai.ai().playerNear) {
+            ++homing;
+            const engine::Vector3 to = Human().transform().position() - Bots()[i]->transform().position();
+            EXPECT_GT(glm::dot(ai.Direction(), engine::math::Normalized(engine::Vector3(to.x, 0, to.z))), 0.999f);
+        }
+    }
+    EXPECT_EQ(homing, 5);
+    EXPECT_EQ(Rules().playerNearAICounter, 5);
+    // A homing bot that comes within 10 m wanders again and gives its place up.
+    BallHolderController* first = Bots()[0];
+    first->transform().SetPosition(Human().transform().position() + engine::Vector3(5, 0, 0));
+    first->GetComponent<AIInputWrapper>()->ai().UpdateAiStatus();
+    EXPECT_FALSE(first->GetComponent<AIInputWrapper>()->ai().playerNear);
+    EXPECT_EQ(Rules().playerNearAICounter, 4);
+}
+
 TEST_F(MatchScenarioTest, ChangingTheHumansSkinTwiceKeepsOnlyTheSecondModel) {
     auto& control = *Human().GetComponent<PlayerStateController>();
     const auto& skins = SkinPrefabs::All();
