@@ -131,7 +131,7 @@ void GameRuleController::CreateEnemy() {
     bot->BlowPowerRateWhenPlayerLose = settings.EnemysBlowPowerRateWhenPlayerLose();
     bot->BlowPowerRateWhenPlayerWin = settings.EnemysBlowPowerRateWhenPlayerWin();
     SetGravity(*bot, false);
-    if (Model* model = RandomSkinModelForRank(rank, bot->transform())) model->MountOn(bot->transform());
+    if (Model* model = RandomSkinModelForRank(rank, bot->transform())) model->RegisterController(*bot);
     activeEnemies.emplace_back(bot);
 }
 

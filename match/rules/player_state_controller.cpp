@@ -110,7 +110,7 @@ void PlayerStateController::OnBackEnd() {
 void PlayerStateController::ChangeSkin(Model& newModel) {
     if (Model* old = skinModel.Get(); old && old != &newModel) engine::Destroy(&old->gameObject());
     skinModel = &newModel;
-    if (BallHolderController* body = player.Get()) newModel.MountOn(body->transform());
+    if (BallHolderController* body = player.Get()) newModel.RegisterController(*body);
 }
 
 void PlayerStateController::SpawnKnockoutEffect(BallHolderController& enemy) {
