@@ -19,6 +19,7 @@
 #include "game/daily_missions.h"
 #include "game/game_layers.h"
 #include "game/match_characters.h"
+#include "game/match_rules_builder.h"
 #include "game/prefabs/character_prefabs.h"
 #include "game/prefabs/effect_prefabs.h"
 #include "game/screens/rank_gauge_screen.h"
@@ -93,9 +94,11 @@ void BuildGameScene() {
     BuildArena();
     BuildSoundManager();
     BuildPoolManager();
-    score.player = &BuildMatchCharacters();
+    engine::GameObject& human = BuildMatchCharacters();
+    score.player = &human;
+    BuildMatchRules(human);
     BuildSkinServices();
-    BuildCharacterCompanions(*score.player);
+    BuildCharacterCompanions(human);
     BuildBattleItems();
     engine::RectTransform& canvas = BuildScreenCanvas();
     BuildSettingScreen(canvas);
