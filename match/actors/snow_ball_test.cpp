@@ -169,3 +169,65 @@ TEST(SnowBallTest, BallsStillOutWhenTheTitleOpensGoBackToThePool) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SnowBallEasyFirstMatchTest, TheHumansBallGrowsFasterAndEnemyBallsPushItLessInTheFirstMatchOfTheSecondMode) {
+    struct Case {
+        bool secondMode;
+        int rank;
+        bool humanOwns;
+        float growthFactor;
+    };
+    const Case cases[] = {
+        {false, 0, true, 1.0f},
+        {true, 0, true, 2.0f},
+        {true, 10, true, 2.0f},
+        {true, 14, true, 1.8f},
+        {true, 40, true, 1.0f},
+        {true, 0, false, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "second mode " << c.secondMode << " rank " << c.rank << " human "
+                                        << c.humanOwns);
+        MatchScene match;
+        MatchScene::Tune("enable_daily_mission_second", c.secondMode);
+        ScoreManager& score = ScoreManager::Instance();
+        if (c.rank > 0) score.AddExp(static_cast<int>(ScoreManager::GetTotalRequreExp(c.rank - 1)), false);
+        ASSERT_EQ(score.Rank(), c.rank);
+        BallHolderController& owner = match.Character(c.humanOwns ? BallHolderController::HumanName : "Bot");
+        match.StartGame();
+        ASSERT_TRUE(score.IsFirstResult()) << "the first match is being played";
+        SnowBall& ball = match.GiveBall(owner, 0.6f);
+        ball.UpdateSize(1.0f);
+        EXPECT_NEAR(ball.Size() - 0.6f, c.growthFactor * 0.2f / 0.7f, 1e-5f);
+    }
+}
+
+TEST(SnowBallEasyFirstMatchTest, AnEnemyBallPushesTheHumanLittleAndOnlyLiftsItWhileItHasJustTouchedTheGround) {
+    for (const bool justTouched : {false, true}) {
+        SCOPED_TRACE(justTouched);
+        MatchScene match;
+        MatchScene::Tune("enable_daily_mission_second", true);
+        BallHolderController& human = match.Character(BallHolderController::HumanName, {0, 0, 0});
+        BallHolderController& bot = match.Character("Bot", {0, 0, -6});
+        std::vector<Vector3> forces;
+        human.OnJumping.AddListener([&](Vector3 f) { forces.push_back(f); });
+        match.StartGame();
+        match.Steps(2);
+        match.GiveBall(bot, 1.0f);
+        match.Steps(1);
+        bot.Shoot();
+        for (int i = 0; i < 40 && forces.empty(); ++i) {
+            human.isFallGround = justTouched;
+            match.Steps(1);
+        }
+        ASSERT_EQ(forces.size(), 1u);
+        EXPECT_NEAR(forces[0].x, 0, 1e-3f);
+        EXPECT_GT(forces[0].y, 500.0f);
+        // Straight ahead the lift is 0.7 of the full push; the push itself keeps 0.2 of it, or none.
+        EXPECT_NEAR(forces[0].z / forces[0].y, justTouched ? 0 : 0.2f / 0.7f, 1e-3f);
+    }
+}
+
+}  // namespace
