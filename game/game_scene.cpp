@@ -16,6 +16,7 @@
 #include "game/match_characters.h"
 #include "game/prefabs/character_prefabs.h"
 #include "game/prefabs/effect_prefabs.h"
+#include "game/screens/ingame_screen.h"
 #include "game/screens/rank_gauge_screen.h"
 #include "game/screens/setting_screen.h"
 #include "game/screens/statistics_screen.h"
@@ -85,6 +86,7 @@ void BuildGameScene() {
     BuildRankIcons();
     BuildRankGauge(canvas);
     BuildStatisticsScreen(canvas);
+    BuildInGameScreens(canvas, *score.player);
 }
 
 void LoadGameScene(engine::Scene& scene) {

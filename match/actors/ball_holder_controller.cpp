@@ -15,6 +15,7 @@
 #include "match/presentation/pool_manager.h"
 #include "match/presentation/sound_manager.h"
 #include "match/progress/score_manager.h"
+#include "screens/ingame/in_game_ui.h"
 
 namespace {
 
@@ -66,12 +67,14 @@ constexpr float kFallGroundSeconds = 0.5f;
 // it is, a rescued character is carried back to the arena's centre.
 Vector3 NearestSafePoint(const Vector3&) { return Vector3(0); }
 
-// Whether the in-game HUD still has a revive for this match. The HUD is not in the scene yet: never.
-bool HudCanUseRevive() { return false; }
-// Opens the HUD's revive offer, which calls Fall when it closes. The HUD is not in the scene yet.
-void ShowReviveOffer() {}
-// Whether half-time of the match clock has not yet come. The HUD's clock is not in the scene yet: never.
-bool IsHalfTimeBefore() { return false; }
+// The in-game HUD is asked only where the scene has one: a scene without it (a test of the bodies alone) has no
+// revive offer and no match clock, so no revive and no half-time.
+// Whether the HUD still has a revive for this match.
+bool HudCanUseRevive() { return InGameUI::IsInstantiated() && InGameUI::Instance().CanUseRevive(); }
+// Opens the HUD's revive offer, which calls Fall when it closes.
+void ShowReviveOffer() { InGameUI::Instance().ShowReviveUI(); }
+// Whether half-time of the match clock has not yet come.
+bool IsHalfTimeBefore() { return InGameUI::IsInstantiated() && InGameUI::Instance().IsHalfTimeBefore(); }
 // Whether a rewarded video is ready to show. The ad controller is not in the scene yet: never.
 bool IsRewardedVideoLoaded() { return false; }
 // Whether the object carries the human's controller. That controller is not in the scene yet: never.
