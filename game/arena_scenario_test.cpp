@@ -296,7 +296,8 @@ TEST_F(ArenaScenarioTest, ABodyFallingOffTheArenaEntersTheKillZoneAndOneOnTheFlo
         return object.AddComponent<TriggerRecorder>();
     };
     TriggerRecorder& falling = body("Falling", engine::Vector3(60, 1, 0));
-    TriggerRecorder& standing = body("Standing", engine::Vector3(4, 1, 0));
+    // Beside the middle, where the human waits between matches.
+    TriggerRecorder& standing = body("Standing", engine::Vector3(3, 1, 0));
     RunSeconds(0.5f);
     EXPECT_TRUE(falling.tags.empty()) << "still in the air";
     RunSeconds(2.0f);

@@ -6,8 +6,6 @@
 namespace GameLayers {
 
 void Define() {
-    engine::LayerMask::Define(FieldCollider, "FieldCollider");
-    engine::LayerMask::Define(BreakingField, "BreakingField");
     engine::LayerMask::Define(PlayerTrigger, "PlayerTrigger");
     // The push reach meets only other characters' reach: not the floor, balls, bodies or the dead area.
     for (int layer = 0; layer < engine::LayerMask::kCount; ++layer) {

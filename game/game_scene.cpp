@@ -21,6 +21,8 @@
 #include "game/screens/setting_screen.h"
 #include "game/screens/statistics_screen.h"
 #include "game/prefabs/overlay_prefabs.h"
+#include "game/prefabs/rate_dialog_prefab.h"
+#include "game/frame_rate_readout.h"
 #include "game/prefabs/skin_prefabs.h"
 #include "match/presentation/pool_manager.h"
 #include "match/presentation/sound_manager.h"
@@ -71,6 +73,7 @@ void BuildPoolManager() {
 void BuildGameScene() {
     GameLayers::Define();
     engine::PrefabRegistry::Register(Corvane::DialogView::TemplateName, OverlayPrefabs::DialogView);
+    RateDialogPrefab::Register();
     SkinPrefabs::Register();
     engine::EventSystem::Create(kPixelDragThreshold);
     engine::GameObject::Create("StateManager").AddComponent<StateManager>();
@@ -87,6 +90,7 @@ void BuildGameScene() {
     BuildRankGauge(canvas);
     BuildStatisticsScreen(canvas);
     BuildInGameScreens(canvas, *score.player);
+    BuildFrameRateReadout(canvas);
 }
 
 void LoadGameScene(engine::Scene& scene) {

@@ -16,11 +16,9 @@ engine::GameObject& BuildMatchCharacters() {
     engine::GameObject::Create("RescueArm", &rules.transform());
     engine::GameObject::Create("Crown", &rules.transform());
 
-    engine::GameObject& human =
-        CharacterPrefabs::Character(&rules.transform(), BallHolderController::HumanName,
-                                    [](engine::GameObject& body) -> ISnowBallInput& {
-                                        return body.AddComponent<SwipeController>();
-                                    });
+    engine::GameObject& human = CharacterPrefabs::Character(
+        &rules.transform(), BallHolderController::HumanName,
+        [](engine::GameObject& body) -> ISnowBallInput& { return body.AddComponent<SwipeController>(); });
     human.AddComponent<ShootController>();
     auto* holder = human.GetComponent<BallHolderController>();
     holder->MoveSensitivity = CharacterPrefabs::kHumanMoveSensitivity;

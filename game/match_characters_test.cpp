@@ -20,7 +20,7 @@
 namespace {
 
 class MatchCharactersTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         StateManager::ResetForTests();
         Corvane::SettingsObjects::ResetAll();

@@ -37,6 +37,9 @@ struct PlatformValues {
     NetworkReachability reachability = NetworkReachability::ViaLocalAreaNetwork;
     RuntimePlatform runtimePlatform = RuntimePlatform::Android;
     std::string applicationVersion = "1.0.0";
+    // The application's store identifier (reverse domain) and its product name.
+    std::string applicationIdentifier = "io.tundrix.game";
+    std::string productName = "Tundrix.io";
     std::string operatingSystem = "Android OS 13 / API-33";
     bool isDevelopmentBuild = false;
     bool quitRequested = false;

@@ -5,8 +5,11 @@
 
 #include "framework/core/main_thread_action_container.h"
 #include "framework/remote_config/remote_config_manager.h"
+#include "framework/user/achievement_manager.h"
 #include "framework/user/user_data_manager.h"
 #include "services/analytics/analytics_manager.h"
+#include "services/cross_promotion/cross_promotion_ad_manager.h"
+#include "services/notification/reengagement_notification_manager.h"
 
 namespace Corvane {
 
@@ -28,6 +31,18 @@ void RuntimeInitializer::InitializeBeforeSceneLoad() {
     Analytics::AnalyticsManager::Instance().Activate(true);
     auto& remoteConfig = RemoteConfig::RemoteConfigManager::Instance();
     remoteConfig.FetchAsyncAndActivateForABTest(remoteConfig.GetCacheExpiration(), true);
+
+    // Optional: without its settings asset no notification work is done in this run.
+    if (SettingsObject<Notification::ReengagementNotificationManager>::Exists()) {
+        Notification::ReengagementNotificationManager::Instance().Init();
+    }
+
+    if (CrossPromotion::CrossPromotionAdManager::Exists()) {
+        CrossPromotion::CrossPromotionAdManager::Instance();
+    }
+
+    // Loads the unlocked keys and unlocks what the stored player records already satisfy.
+    User::AchievementManager::Instance().Init();
 
     SetIsNewLogin(User::UserDataManager::Instance().Login());
 }

@@ -103,7 +103,8 @@ TEST_F(StageScoreManagerTest, TheTenthFinishedPlaySendsItsEventOnceOnAFailureAsO
     for (int i = 0; i < 9; ++i) Stages().Fail(1);
     Sent();
     Stages().Fail(2);
-    EXPECT_EQ(Sent(), (std::vector<std::string>{"stage_end", "play_10_times"}));
+    // The tenth counted play also meets the shipped ten-games achievement, checked as the play is counted.
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"unlock_achievement", "stage_end", "play_10_times"}));
     Stages().Success(2, 5, 0);
     EXPECT_EQ(Sent(), (std::vector<std::string>{"stage_first_end", "stage_end", "post_score"}));
 

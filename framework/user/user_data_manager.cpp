@@ -9,7 +9,7 @@
 #include "engine/platform/platform.h"
 #include "framework/remote_config/remote_config_manager.h"
 #include "framework/storage/player_prefs.h"
-#include "framework/user/achievement_checks.h"
+#include "framework/user/achievement_manager.h"
 #include "framework/user/in_game_item_logger.h"
 #include "services/analytics/analytics_manager.h"
 #include "services/analytics/analytics_services.h"
@@ -150,7 +150,7 @@ bool UserDataManager::Login() {
     // Every start, a clock set back included, stores its own date.
     data.SetLastLoginDate(now);
     Save();
-    AchievementChecks::CheckLoginAchievements();
+    AchievementManager::Instance().CheckLoginAchievements();
     return newDay;
 }
 
@@ -165,7 +165,7 @@ int32_t UserDataManager::IncrementGamePlayCount(bool isSuccess, int32_t delta) {
         data.TotalClearedGames += delta;
     }
     Save();
-    AchievementChecks::CheckGameAchievements();
+    AchievementManager::Instance().CheckGameAchievements();
     return data.TotalGames;
 }
 
@@ -176,7 +176,7 @@ void UserDataManager::IncrementContinueCount(int32_t delta) {
     }
     data.TotalContinues += delta;
     Save();
-    AchievementChecks::CheckGameAchievements();
+    AchievementManager::Instance().CheckGameAchievements();
 }
 
 int32_t UserDataManager::IncrementInterstitialCount() {
@@ -215,7 +215,7 @@ bool UserDataManager::RegisterScore(int32_t score, int32_t continueCount) {
     if (newBest) {
         analytics.SendEvent(DefaultEventKeys::PostBestScoreKey(), score);
     }
-    AchievementChecks::CheckGameAchievements();
+    AchievementManager::Instance().CheckGameAchievements();
     return newBest;
 }
 
@@ -238,7 +238,7 @@ bool UserDataManager::RegisterParameter(const std::string& key, int32_t param, B
     if (newBest) {
         analytics.SendEvent(DefaultEventKeys::CreateExtBestKey(key), param);
     }
-    AchievementChecks::CheckGameAchievements();
+    AchievementManager::Instance().CheckGameAchievements();
     return newBest;
 }
 

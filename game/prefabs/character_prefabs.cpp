@@ -58,9 +58,9 @@ engine::GameObject& SnowBall(engine::Transform* parent) {
     ball.SetTag(::SnowBall::Tag);
     // The crash effect comes from here: the first child.
     engine::GameObject::Create("CrashPoint", &ball.transform());
-    auto& model = engine::CreateMeshObject("Model", engine::Meshes::Sphere(kBallRadius),
-                                           engine::Material::Create(engine::ShaderKind::Lit, kSnowColor),
-                                           &ball.transform());
+    auto& model =
+        engine::CreateMeshObject("Model", engine::Meshes::Sphere(kBallRadius),
+                                 engine::Material::Create(engine::ShaderKind::Lit, kSnowColor), &ball.transform());
     auto& rigid = ball.AddComponent<engine::Rigidbody>();
     rigid.mass = kBallMass;
     rigid.useGravity = false;

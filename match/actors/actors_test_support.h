@@ -27,6 +27,8 @@
 #include "game/prefabs/effect_prefabs.h"
 #include "match/actors/ball_holder_controller.h"
 #include "match/actors/snow_ball.h"
+#include "match/arena/field.h"
+#include "match/arena/field_manager.h"
 #include "match/flow/setting_manager.h"
 #include "match/flow/setting_manager_test_support.h"
 #include "match/flow/state_manager.h"
@@ -39,11 +41,18 @@ namespace actors_testing {
 constexpr float kStep = engine::Time::kFixedDeltaTime;
 // Half the floor's side, metres; its top is at height 0.
 constexpr float kFloorHalf = 20.0f;
+// The arena's layers, as the scene numbers them.
+constexpr int kFieldLayer = 8;
+constexpr int kBreakingLayer = 9;
+// The safe spots a rescued character is carried to.
+inline const engine::Vector3 kSpawnPoints[] = {{5, 0.5f, 5}, {-5, 0.5f, -5}};
 
 class MatchScene {
-public:
+  public:
     MatchScene() {
         Clean();
+        engine::LayerMask::Define(kFieldLayer, FieldManager::FieldLayerName);
+        engine::LayerMask::Define(kBreakingLayer, FieldManager::BreakingLayerName);
         GameLayers::Define();
         loop.AddSystem(input);
         loop.AddSystem(physics);
@@ -62,8 +71,15 @@ public:
         for (const char* name : {"InputDirector", "RescueArm", "Crown"}) {
             engine::GameObject::Create(name, rules);
         }
+        auto& arena = engine::GameObject::Create("FieldManager").AddComponent<FieldManager>();
+        auto& stage = engine::GameObject::Create("Stage", &arena.transform()).AddComponent<Field>();
+        stage.SpawnPointParent = &engine::GameObject::Create("SpawnPoints", &stage.transform()).transform();
+        for (const engine::Vector3& at : kSpawnPoints) {
+            engine::GameObject::Create("SpawnPoint", stage.SpawnPointParent.Get()).transform().SetPosition(at);
+        }
+        arena.stages.emplace_back(&stage);
         auto& floor = engine::GameObject::Create("Floor");
-        floor.SetLayer(GameLayers::FieldCollider);
+        floor.SetLayer(kFieldLayer);
         floor.transform().SetPosition({0, -0.5f, 0});
         floor.AddComponent<engine::BoxCollider>().size = {2 * kFloorHalf, 1, 2 * kFloorHalf};
         auto& dead = engine::GameObject::Create("DeadArea");
@@ -78,7 +94,8 @@ public:
         StateManager::Game.OnPhysicsStep()
             .Subscribe([this] {
                 for (auto& c : characters) {
-                    if (BallHolderController* b = c.Get()) b->PhysicsStep();
+                    if (BallHolderController* b = c.Get())
+                        b->PhysicsStep();
                 }
             })
             .AddTo(subscriptions);

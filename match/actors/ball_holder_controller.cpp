@@ -10,6 +10,7 @@
 #include "engine/time/time.h"
 #include "engine/tween/transform_tweens.h"
 #include "match/actors/snow_ball.h"
+#include "match/arena/field_manager.h"
 #include "match/flow/setting_manager.h"
 #include "match/flow/state_manager.h"
 #include "match/presentation/pool_manager.h"
@@ -63,22 +64,28 @@ constexpr float kRescueHeight = 4.0f;
 constexpr float kRescueInvincibleSeconds = 3.0f;
 constexpr float kFallGroundSeconds = 0.5f;
 
-// The arena's safe point nearest to a position. The arena that knows its safe spots is not in the scene yet; until
-// it is, a rescued character is carried back to the arena's centre.
-Vector3 NearestSafePoint(const Vector3&) { return Vector3(0); }
-
 // The in-game HUD is asked only where the scene has one: a scene without it (a test of the bodies alone) has no
 // revive offer and no match clock, so no revive and no half-time.
 // Whether the HUD still has a revive for this match.
-bool HudCanUseRevive() { return InGameUI::IsInstantiated() && InGameUI::Instance().CanUseRevive(); }
+bool HudCanUseRevive() {
+    return InGameUI::IsInstantiated() && InGameUI::Instance().CanUseRevive();
+}
 // Opens the HUD's revive offer, which calls Fall when it closes.
-void ShowReviveOffer() { InGameUI::Instance().ShowReviveUI(); }
+void ShowReviveOffer() {
+    InGameUI::Instance().ShowReviveUI();
+}
 // Whether half-time of the match clock has not yet come.
-bool IsHalfTimeBefore() { return InGameUI::IsInstantiated() && InGameUI::Instance().IsHalfTimeBefore(); }
+bool IsHalfTimeBefore() {
+    return InGameUI::IsInstantiated() && InGameUI::Instance().IsHalfTimeBefore();
+}
 // Whether a rewarded video is ready to show. The ad controller is not in the scene yet: never.
-bool IsRewardedVideoLoaded() { return false; }
+bool IsRewardedVideoLoaded() {
+    return false;
+}
 // Whether the object carries the human's controller. That controller is not in the scene yet: never.
-bool CarriesHumanController(const engine::GameObject&) { return false; }
+bool CarriesHumanController(const engine::GameObject&) {
+    return false;
+}
 // The crane arm that lifts the human back: shown at once, sent away when the flight ends. Not in the scene yet.
 void ShowRescueArm() {}
 void SendRescueArmAway() {}
@@ -102,7 +109,8 @@ Vector3 Slerp(const Vector3& from, const Vector3& to, float t) {
     } else if (angle > math::kPi - 1e-4f) {
         // Opposite headings: turn about the vertical (or any axis square to them).
         Vector3 axis = glm::cross(u, math::kUp);
-        if (math::Magnitude(axis) < 1e-5f) axis = glm::cross(u, math::kRight);
+        if (math::Magnitude(axis) < 1e-5f)
+            axis = glm::cross(u, math::kRight);
         heading = math::AngleAxis(angle * t * math::kRad2Deg, math::Normalized(axis)) * u;
     } else {
         heading = (std::sin((1 - t) * angle) * u + std::sin(t * angle) * v) / std::sin(angle);
@@ -249,7 +257,9 @@ void BallHolderController::Movement() {
     OnRun.Invoke(math::Distance(Horizontal(before), Horizontal(after)));
 }
 
-void BallHolderController::SetSnowBall() { MakeSnowBall(kPlacedBallSize, kPlacedBallDelay); }
+void BallHolderController::SetSnowBall() {
+    MakeSnowBall(kPlacedBallSize, kPlacedBallDelay);
+}
 
 void BallHolderController::MakeSnowBall(float size, float delayTime) {
     if (!gameObject().activeInHierarchy()) {
@@ -421,7 +431,7 @@ void BallHolderController::Rescue() {
     if (rigid) {
         rigid->isKinematic = true;
     }
-    const Vector3 safe = NearestSafePoint(transform().position());
+    const Vector3 safe = FieldManager::Instance().GetSafeArea(transform().position());
     engine::Transform& body = transform();
     tween::MoveX(body, safe.x, kRescueSeconds).SetEase(engine::Ease::InOutQuint).SetDelay(kRescueDelay);
     tween::MoveZ(body, safe.z, kRescueSeconds).SetEase(engine::Ease::InOutQuint).SetDelay(kRescueDelay);
@@ -482,11 +492,15 @@ void BallHolderController::Shield(engine::GameObject* shieldObj) {
     shield = shieldObj;
 }
 
-void BallHolderController::initAttitude() { initAttitude(Vector3(0), math::Euler(0, kRestingYaw, 0)); }
+void BallHolderController::initAttitude() {
+    initAttitude(Vector3(0), math::Euler(0, kRestingYaw, 0));
+}
 
 void BallHolderController::initAttitude(const Vector3& position, const engine::Quaternion& rotation) {
     transform().SetPositionAndRotation(position, rotation);
     transform().SetLocalScale(Vector3(DefScale));
 }
 
-void BallHolderController::Destroy() { engine::Destroy(&gameObject()); }
+void BallHolderController::Destroy() {
+    engine::Destroy(&gameObject());
+}

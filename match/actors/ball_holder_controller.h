@@ -19,7 +19,7 @@ class SnowBall;
 // the dead area and is carried back by a spare life or knocked out, credits the knock-out to whoever blew it away,
 // and grows when it knocks somebody out.
 class BallHolderController final : public engine::Component {
-public:
+  public:
     // Every character's tag, and the name of the human's object.
     static constexpr const char* Tag = "Player";
     static constexpr const char* HumanName = "Player";
@@ -99,7 +99,7 @@ public:
     void OnTriggerEnter(engine::Collider& other) override;
     void OnCollisionEnter(const engine::Collision& collision) override;
 
-private:
+  private:
     void GroundCheck();
     void Movement();
     void OnKilledSomeone(int enemyKillCount);

@@ -27,7 +27,7 @@ void SetHumanRank(int rank) {
 
 // A match under way with the characters a test asks for.
 class BallHolderTest : public ::testing::Test {
-protected:
+  protected:
     // A fresh scene for the next case of a table; the one before goes first, as singletons are one at a time.
     MatchScene& Fresh() {
         scene.reset();
@@ -149,15 +149,16 @@ TEST_F(BallHolderTest, TheSpeedFactorFallsWithTheBallSizeAndBotsUnderTheLevelLay
         {"Bot", true, 40, 0.6f, 1.25f},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.who << " level " << c.levelSetting << " rank " << c.humanRank
-                                        << " ball " << c.ballSize);
+        SCOPED_TRACE(testing::Message() << c.who << " level " << c.levelSetting << " rank " << c.humanRank << " ball "
+                                        << c.ballSize);
         Fresh();
         MatchScene::Tune("enable_level_setting", c.levelSetting);
         SetHumanRank(c.humanRank);
         BallHolderController& body = Character(c.who, {0, 0, 0});
         scene->StartGame();
         scene->Steps(1);
-        if (c.ballSize > 0) scene->GiveBall(body, c.ballSize);
+        if (c.ballSize > 0)
+            scene->GiveBall(body, c.ballSize);
         EXPECT_NEAR(body.SpeedFactor(), c.factor, 1e-5f);
     }
 }
@@ -272,7 +273,9 @@ TEST_F(BallHolderTest, AFallWithASpareLifeFliesBackAndLeavesTheBodyInvincibleFor
     scene->Seconds(0.2f);
     EXPECT_FALSE(victim.IsRescued());
     EXPECT_FALSE(victim.rigidbody()->isKinematic);
-    EXPECT_NEAR(math::Magnitude(Horizontal(victim.transform().position())), 0, 0.05f) << "over the safe point";
+    // Over the nearest safe spot, at the flight's height.
+    const Vector3 spot = actors_testing::kSpawnPoints[0];
+    EXPECT_NEAR(math::Distance(victim.transform().position(), {spot.x, 4, spot.z}), 0, 0.1f);
     EXPECT_TRUE(victim.IsInvincible());
     int jumps = 0;
     victim.OnJumping.AddListener([&](Vector3) { ++jumps; });
@@ -302,7 +305,8 @@ TEST_F(BallHolderTest, ABlownBodyTellsItsBlowerHowFarItFliesAndMakesABallHalfASe
     int landedAt = -1;
     for (int i = 0; i < 200 && landedAt < 0; ++i) {
         scene->Steps(1);
-        if (landings > 0) landedAt = i;
+        if (landings > 0)
+            landedAt = i;
     }
     ASSERT_GE(landedAt, 0);
     ASSERT_GT(distances.size(), 5u);

@@ -7,7 +7,7 @@
 // A marker object that faces the human's steering direction during the countdown and the match, and takes the
 // characters' title pose on the title screen.
 class InputDirector final : public engine::Component {
-public:
+  public:
     // Authored: the human's swipe controller.
     engine::Ref<ISnowBallInput> input;
 
@@ -16,7 +16,7 @@ public:
 
     void Start() override;
 
-private:
+  private:
     void FaceInput();
 
     engine::rx::CompositeDisposable subscriptions;

@@ -7,10 +7,10 @@ class BallHolderController;
 
 // Lifting the finger during a match shoots the held ball of the character on the same object.
 class ShootController final : public engine::Component {
-public:
+  public:
     void Start() override;
 
-private:
+  private:
     engine::Ref<BallHolderController> player;
     engine::rx::CompositeDisposable subscriptions;
 };

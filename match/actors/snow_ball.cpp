@@ -132,7 +132,9 @@ void SnowBall::OnEnable() {
         .AddTo(subscriptions);
 }
 
-void SnowBall::OnDestroy() { subscriptions.Dispose(); }
+void SnowBall::OnDestroy() {
+    subscriptions.Dispose();
+}
 
 void SnowBall::FixedUpdate() {
     prevPos = transform().position();
@@ -239,9 +241,9 @@ void SnowBall::Bounce(const engine::Collision& collision) {
     const Vector3 n = math::Normalized(away);
     engine::Rigidbody* body = rigid();
     if (body) {
-        body->AddForce({kBounceHorizontalAcceleration * n.x, kBounceUpwardAcceleration,
-                        kBounceHorizontalAcceleration * n.z},
-                       engine::ForceMode::Acceleration);
+        body->AddForce(
+            {kBounceHorizontalAcceleration * n.x, kBounceUpwardAcceleration, kBounceHorizontalAcceleration * n.z},
+            engine::ForceMode::Acceleration);
     }
     if (math::Magnitude(accelDirection) < kHeldAccelLength) {
         accelDirection = {n.x, kBounceLift, n.z};

@@ -13,7 +13,7 @@ class SnowBallGuide;
 // slowly), flies straight on when shot, settles clashes with other balls by size, blows away the character it
 // hits, and crashes back into its pool; it is never destroyed.
 class SnowBall final : public engine::Component {
-public:
+  public:
     static constexpr const char* Tag = "SnowBall";
 
     // Authored.
@@ -59,7 +59,7 @@ public:
     enum class ClashOutcome { Survives, Breaks, Bounces };
     static ClashOutcome DecideClash(float ownSize, float otherSize, bool bounce);
 
-private:
+  private:
     void OnHitSnowBall(SnowBall& other, const engine::Collision& collision);
     void Bounce(const engine::Collision& collision);
     void OnHitPlayer(BallHolderController* character);

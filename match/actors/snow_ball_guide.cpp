@@ -26,7 +26,9 @@ constexpr float kScalePerMetre = 0.05f;
 constexpr float kLowestEdge = 0.1f;
 constexpr float kHighestEdge = 0.9f;
 
-float Cross(const Vector2& a, const Vector2& b) { return a.x * b.y - a.y * b.x; }
+float Cross(const Vector2& a, const Vector2& b) {
+    return a.x * b.y - a.y * b.x;
+}
 
 }  // namespace
 

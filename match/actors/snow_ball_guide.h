@@ -10,7 +10,7 @@ class SnowBall;
 // The caution marker on the HUD: from the screen edge it points at an enemy ball whose path passes close to the
 // human, growing as the ball comes nearer; it hides while the ball is on screen.
 class SnowBallGuide final : public engine::Component {
-public:
+  public:
     // Set when the HUD creates the marker.
     engine::Ref<engine::Camera> camera;
     engine::Ref<engine::Image> cationImage;

@@ -19,13 +19,13 @@ TEST(SnowBallGuideTest, TheSegmentTestMeasuresFromTheNearestPointOfTheSegment) {
     const Vector2 a{0, 0};
     const Vector2 b{10, 0};
     const Case cases[] = {
-        {{5, 0.5f}, true},     // beside the middle
-        {{5, -1.5f}, false},   // too far beside it
-        {{-0.5f, 0.5f}, true}, // behind the start, near it
-        {{-1.2f, 0}, false},   // behind the start, too far
-        {{10.8f, 0}, true},    // past the end, near it
-        {{11.5f, 0}, false},   // past the end, too far
-        {{5, 1}, false},       // exactly at the radius is outside
+        {{5, 0.5f}, true},      // beside the middle
+        {{5, -1.5f}, false},    // too far beside it
+        {{-0.5f, 0.5f}, true},  // behind the start, near it
+        {{-1.2f, 0}, false},    // behind the start, too far
+        {{10.8f, 0}, true},     // past the end, near it
+        {{11.5f, 0}, false},    // past the end, too far
+        {{5, 1}, false},        // exactly at the radius is outside
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SnowBallGuide::IsLineIntersectedCircle(a, b, c.p, 1), c.near) << c.p.x << ", " << c.p.y;
@@ -35,7 +35,7 @@ TEST(SnowBallGuideTest, TheSegmentTestMeasuresFromTheNearestPointOfTheSegment) {
 }
 
 class SnowBallGuideScene : public ::testing::Test {
-protected:
+  protected:
     SnowBallGuideScene() {
         MatchScene::Tune("enable_level_setting", true);
         auto& cameraObject = engine::GameObject::Create("HudCamera");

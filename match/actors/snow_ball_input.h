@@ -6,7 +6,7 @@
 // The steering input of a character: the body reads its direction every physics step and stands still while it is
 // locked. The human's swipe and the bots' behaviour write it, so the body never knows who drives it.
 class ISnowBallInput : public engine::Component {
-public:
+  public:
     // World space: x sideways, z forward on the arena; never longer than 1.
     const engine::Vector3& Direction() const { return direction; }
     // A vector longer than 1 is shortened to length 1, keeping its heading.
@@ -17,7 +17,7 @@ public:
 
     void Reset() { direction = engine::Vector3(0); }
 
-private:
+  private:
     engine::Vector3 direction{0};
     bool isLocked = false;
 };

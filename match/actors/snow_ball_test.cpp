@@ -22,7 +22,7 @@ struct ClashCase {
 using O = SnowBall::ClashOutcome;
 
 const ClashCase kClashes[] = {
-    {1.0f, 1.15f, false, O::Breaks, O::Breaks},   // within 0.2 of each other: both break
+    {1.0f, 1.15f, false, O::Breaks, O::Breaks},  // within 0.2 of each other: both break
     {1.0f, 1.25f, false, O::Breaks, O::Survives},
     {1.0f, 1.4f, true, O::Bounces, O::Bounces},
     {1.0f, 1.6f, true, O::Breaks, O::Survives},
@@ -180,12 +180,8 @@ TEST(SnowBallEasyFirstMatchTest, TheHumansBallGrowsFasterAndEnemyBallsPushItLess
         float growthFactor;
     };
     const Case cases[] = {
-        {false, 0, true, 1.0f},
-        {true, 0, true, 2.0f},
-        {true, 10, true, 2.0f},
-        {true, 14, true, 1.8f},
-        {true, 40, true, 1.0f},
-        {true, 0, false, 1.0f},
+        {false, 0, true, 1.0f}, {true, 0, true, 2.0f},  {true, 10, true, 2.0f},
+        {true, 14, true, 1.8f}, {true, 40, true, 1.0f}, {true, 0, false, 1.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "second mode " << c.secondMode << " rank " << c.rank << " human "
@@ -193,7 +189,8 @@ TEST(SnowBallEasyFirstMatchTest, TheHumansBallGrowsFasterAndEnemyBallsPushItLess
         MatchScene match;
         MatchScene::Tune("enable_daily_mission_second", c.secondMode);
         ScoreManager& score = ScoreManager::Instance();
-        if (c.rank > 0) score.AddExp(static_cast<int>(ScoreManager::GetTotalRequreExp(c.rank - 1)), false);
+        if (c.rank > 0)
+            score.AddExp(static_cast<int>(ScoreManager::GetTotalRequreExp(c.rank - 1)), false);
         ASSERT_EQ(score.Rank(), c.rank);
         BallHolderController& owner = match.Character(c.humanOwns ? BallHolderController::HumanName : "Bot");
         match.StartGame();

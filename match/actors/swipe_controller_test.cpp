@@ -14,12 +14,11 @@ using engine::Vector2;
 using engine::Vector3;
 
 class SwipeControllerTest : public ::testing::Test {
-protected:
+  protected:
     SwipeControllerTest() {
-        human = &CharacterPrefabs::Character(match.rules, BallHolderController::HumanName,
-                                             [](engine::GameObject& body) -> ISnowBallInput& {
-                                                 return body.AddComponent<SwipeController>();
-                                             });
+        human = &CharacterPrefabs::Character(
+            match.rules, BallHolderController::HumanName,
+            [](engine::GameObject& body) -> ISnowBallInput& { return body.AddComponent<SwipeController>(); });
         human->AddComponent<ShootController>();
         holder = human->GetComponent<BallHolderController>();
         swipe = human->GetComponent<SwipeController>();

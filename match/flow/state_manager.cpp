@@ -2,6 +2,8 @@
 
 #include "match/flow/lang_localizer.h"
 #include "match/flow/setting_manager.h"
+#include "match/progress/score_manager.h"
+#include "services/rating/rate_manager.h"
 
 namespace {
 
@@ -74,8 +76,20 @@ void StateManager::Start() {
 
     Back.OnStart().Subscribe([] { StateManager::Instance().ShiftTo(Title); }).AddTo(subscriptions);
 
-    // The end of Success opens the rating prompt after enough plays; it subscribes here once the score keeper and
-    // the rating service stand.
+    // A win ends with the rating prompt once enough matches were played (the count includes the match just won).
+    Success.OnEnd().Subscribe([] { OfferRating(); }).AddTo(subscriptions);
+}
+
+void StateManager::OfferRating() {
+    // Without the score keeper and the settings there is no match to judge; creating them here would start them
+    // in the middle of a shift.
+    if (!ScoreManager::IsInstantiated() || !SettingManager::IsInstantiated()) {
+        return;
+    }
+    const ScoreManager& score = ScoreManager::Instance();
+    if (score.playerOrder == 1 && score.PlayCount() >= SettingManager::Instance().PlayCountForFistRating()) {
+        Corvane::Store::Rate::RateManager::Instance().ShowRateDialog();
+    }
 }
 
 void StateManager::Update() {

@@ -90,6 +90,7 @@ protected:
 
 private:
     static void DeclareTransitions();
+    static void OfferRating();
 
     static inline State* current = nullptr;
     engine::rx::CompositeDisposable subscriptions;

@@ -1,9 +1,0 @@
-#include "framework/user/achievement_checks.h"
-
-namespace Corvane::User {
-
-void AchievementChecks::CheckLoginAchievements() {}
-
-void AchievementChecks::CheckGameAchievements() {}
-
-}  // namespace Corvane::User
