@@ -60,7 +60,8 @@ EffectButton& LabelButton(const std::string& name, engine::Transform& parent, Ve
     cap.transform().SetLocalPosition({0, button.Depth, 0});
     engine::Text& text = Label("Text", cap.transform(), size - Vector2(40, 20), kButtonFont, {0, 0},
                                engine::TextAnchor::MiddleCenter, kWhite);
-    if (label) *label = &text;
+    if (label)
+        *label = &text;
     return button;
 }
 
@@ -68,8 +69,8 @@ EffectButton& LabelButton(const std::string& name, engine::Transform& parent, Ve
 engine::GameObject& CautionMarker(engine::Transform* parent) {
     engine::RectTransform& rect = Rect("SnowBallGuide", *parent, kCautionSize);
     auto& guide = rect.gameObject().AddComponent<SnowBallGuide>();
-    guide.cationImage = &Picture("Caution", rect, kCautionSize, "caution", kCaution, {0, 0},
-                                 engine::Image::Type::Simple);
+    guide.cationImage =
+        &Picture("Caution", rect, kCautionSize, "caution", kCaution, {0, 0}, engine::Image::Type::Simple);
     guide.text = &Label("Mark", rect, kCautionSize, 60, {0, -6}, engine::TextAnchor::MiddleCenter, kWhite);
     guide.text->SetText("!");
     rect.SetPosition(engine::Vector3(SnowBallGuide::kParked));
@@ -84,18 +85,18 @@ void BuildRevivePrompt(InGameUI& ui, engine::RectTransform& root) {
     ui.ReviveUIBackground = &background.gameObject();
     Picture("Panel", prompt, {860, 760}, "panel", kPanel);
     Picture("Lifebuoy", prompt, {220, 220}, "lifebuoy", kCaution, {0, 200}, engine::Image::Type::Simple);
-    ui.TimeLimitText = &Label("TimeLimitText", prompt, {200, 160}, kBigFont, {0, 420},
-                              engine::TextAnchor::MiddleCenter, kWhite);
+    ui.TimeLimitText =
+        &Label("TimeLimitText", prompt, {200, 160}, kBigFont, {0, 420}, engine::TextAnchor::MiddleCenter, kWhite);
     engine::Text* accept = nullptr;
-    ui.ReviveAcceptButton = &LabelButton("ReviveAcceptButton", prompt, kButtonSize, {0, -60}, kAccept, kAcceptCap,
-                                         &accept);
+    ui.ReviveAcceptButton =
+        &LabelButton("ReviveAcceptButton", prompt, kButtonSize, {0, -60}, kAccept, kAcceptCap, &accept);
     ui.TextReviveAcceptButton = accept;
     // The advertisement mark beside the accept text, shown once the free first revive is used.
-    Picture("Image", accept->transform().parent() ? *accept->transform().parent() : prompt, {80, 80}, "video",
-            kWhite, {-180, 0}, engine::Image::Type::Simple);
+    Picture("Image", accept->transform().parent() ? *accept->transform().parent() : prompt, {80, 80}, "video", kWhite,
+            {-180, 0}, engine::Image::Type::Simple);
     engine::Text* reject = nullptr;
-    ui.ReviveRejectButton = &LabelButton("ReviveRejectButton", prompt, kSmallButtonSize, {0, -260}, kReject,
-                                         kRejectCap, &reject);
+    ui.ReviveRejectButton =
+        &LabelButton("ReviveRejectButton", prompt, kSmallButtonSize, {0, -260}, kReject, kRejectCap, &reject);
     ui.TextReviveRejectButton = reject;
     prompt.gameObject().SetActive(false);
     ui.ReviveUI = &prompt.gameObject();
@@ -108,8 +109,7 @@ void BuildHalftime(InGameUI& ui, engine::RectTransform& root) {
     Picture("Panel", panel, {860, 900}, "panel", kPanel);
     ui.HalftimeTitle = &Label("HalftimeTitle", panel, {800, 140}, kTitleFont, {0, 300});
     ui.BiggerAcceptButton = &LabelButton("BiggerAcceptButton", panel, kButtonSize, {0, 0}, kAccept, kAcceptCap);
-    ui.BiggerRejectButton =
-        &LabelButton("BiggerRejectButton", panel, kSmallButtonSize, {0, -220}, kReject, kRejectCap);
+    ui.BiggerRejectButton = &LabelButton("BiggerRejectButton", panel, kSmallButtonSize, {0, -220}, kReject, kRejectCap);
     panel.gameObject().SetActive(false);
     ui.HalftimeUI = &panel.gameObject();
 
@@ -136,8 +136,8 @@ void BuildCountDown(engine::RectTransform& canvas) {
     engine::RectTransform& screen = Rect("CountDownUI", canvas, {0, 0});
     screen.Stretch();
     auto& ui = screen.gameObject().AddComponent<CountDownUI>();
-    engine::Text& ready = Label("ReadyText", screen, {900, 200}, 160, {0, 200}, engine::TextAnchor::MiddleCenter,
-                                kWhite);
+    engine::Text& ready =
+        Label("ReadyText", screen, {900, 200}, 160, {0, 200}, engine::TextAnchor::MiddleCenter, kWhite);
     ui.ReadyText = &ready.transform();
     ui.textReady = &ready;
     engine::Text& go = Label("GoText", screen, {900, 200}, 180, {0, 200}, engine::TextAnchor::MiddleCenter, kGold);
@@ -146,16 +146,15 @@ void BuildCountDown(engine::RectTransform& canvas) {
 
     engine::RectTransform& viewer = Rect("TutorialViewer", screen, {500, 300}, {0, -500});
     auto& movement = viewer.gameObject().AddComponent<TutorialMovement>();
-    movement.Finger = &Picture("Finger", viewer, {110, 110}, "circle", Color(1, 1, 1, 0.8f), {0, 0},
-                               engine::Image::Type::Simple)
-                           .transform();
+    movement.Finger =
+        &Picture("Finger", viewer, {110, 110}, "circle", Color(1, 1, 1, 0.8f), {0, 0}, engine::Image::Type::Simple)
+             .transform();
     ui.TutorialViewer = &viewer.gameObject();
 
     engine::RectTransform& popup = Rect("TutorialPopup", screen, {900, 1100});
     Picture("Panel", popup, {900, 1100}, "panel", kPanel);
     Picture("Hand", popup, {260, 260}, "arrow", kCaution, {0, 120}, engine::Image::Type::Simple);
-    EffectButton& close =
-        LabelButton("TutorialCloseButton", popup, kSmallButtonSize, {0, -420}, kAccept, kAcceptCap);
+    EffectButton& close = LabelButton("TutorialCloseButton", popup, kSmallButtonSize, {0, -420}, kAccept, kAcceptCap);
     Picture("Close", close.Cap->transform(), {70, 70}, "check", kWhite, {0, 0}, engine::Image::Type::Simple);
     ui.TutorialCloseButton = &close;
     popup.gameObject().SetActive(false);
@@ -173,7 +172,8 @@ void BuildSuccess(engine::RectTransform& canvas) {
     engine::Text& victory =
         Label("Victory", header, {860, 220}, kTitleFont, {0, 0}, engine::TextAnchor::MiddleCenter, kWhite);
     auto applyVictory = [text = engine::Ref<engine::Text>(&victory)] {
-        if (engine::Text* t = text.Get()) t->SetText(LangLocalizer::Loc("success.victory"));
+        if (engine::Text* t = text.Get())
+            t->SetText(LangLocalizer::Loc("success.victory"));
     };
     applyVictory();
     LangLocalizer::AddActiveChangeListener(victory, applyVictory);
@@ -215,8 +215,8 @@ void BuildMatching(engine::RectTransform& canvas, engine::GameObject& human) {
     Picture("Dim", screen, {0, 0}, "white", kDim).rectTransform()->Stretch();
     auto& ui = screen.gameObject().AddComponent<MatchingUI>();
     ui.Player = human.GetComponent<BallHolderController>();
-    ui.textMatching = &Label("TextMatching", screen, {900, 140}, kTitleFont, {0, 760}, engine::TextAnchor::MiddleCenter,
-                             kWhite);
+    ui.textMatching =
+        &Label("TextMatching", screen, {900, 140}, kTitleFont, {0, 760}, engine::TextAnchor::MiddleCenter, kWhite);
     engine::RectTransform& tiles = Rect("MatchingPlayersBase", screen, {1000, 1000}, {0, 150});
     auto& grid = tiles.gameObject().AddComponent<engine::GridLayoutGroup>();
     grid.SetCellSize(kTileSize);
@@ -251,8 +251,8 @@ void BuildInGameScreens(engine::RectTransform& canvas, engine::GameObject& human
     ui.timerUI = &timer.gameObject();
     ui.killCountText =
         &Label("KillCountText", root, {240, 100}, 64, kKillCountAt, engine::TextAnchor::MiddleLeft, kWhite);
-    ui.scaleUpText = &Label("ScaleUpText", root, {300, 140}, kBigFont, kKillPopAt, engine::TextAnchor::MiddleCenter,
-                            kGold);
+    ui.scaleUpText =
+        &Label("ScaleUpText", root, {300, 140}, kBigFont, kKillPopAt, engine::TextAnchor::MiddleCenter, kGold);
     ui.scaleUpText->gameObject().SetActive(false);
     ui.praisePopup = &BuildPraise(root);
     BuildHalftime(ui, root);

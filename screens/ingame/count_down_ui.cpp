@@ -26,10 +26,12 @@ constexpr float kCloseButtonGrowSeconds = 0.5f;
 constexpr float kPopFrom = 0.1f;
 
 void SetActive(engine::GameObject* object, bool active) {
-    if (object) object->SetActive(active);
+    if (object)
+        object->SetActive(active);
 }
 void SetActive(engine::Transform* transform, bool active) {
-    if (transform) transform->gameObject().SetActive(active);
+    if (transform)
+        transform->gameObject().SetActive(active);
 }
 
 }  // namespace
@@ -40,14 +42,19 @@ void CountDownUI::Start() {
     ApplyTexts();
     StateManager::CountDown.OnStart().Subscribe([this] { OnCountDownStart(); }).AddTo(subscriptions);
     StateManager::Game.OnStart().Subscribe([this] { OnGameStart(); }).AddTo(subscriptions);
-    if (TutorialCloseButton) TutorialCloseButton->onClick.AddListener([this] { CloseTutorial(); });
+    if (TutorialCloseButton)
+        TutorialCloseButton->onClick.AddListener([this] { CloseTutorial(); });
 }
 
-void CountDownUI::OnDestroy() { subscriptions.Dispose(); }
+void CountDownUI::OnDestroy() {
+    subscriptions.Dispose();
+}
 
 void CountDownUI::ApplyTexts() {
-    if (textReady) textReady->SetText(LangLocalizer::Loc("countdown.ready"));
-    if (textGo) textGo->SetText(LangLocalizer::Loc("countdown.go"));
+    if (textReady)
+        textReady->SetText(LangLocalizer::Loc("countdown.ready"));
+    if (textGo)
+        textGo->SetText(LangLocalizer::Loc("countdown.go"));
 }
 
 void CountDownUI::OnCountDownStart() {
@@ -66,7 +73,8 @@ void CountDownUI::OnCountDownStart() {
         popup->SetLocalScale(Vector3(0));
         engine::tween::Scale(*popup, 1, kPopupOpenSeconds).SetEase(Ease::OutBack);
     }
-    if (engine::Button* close = TutorialCloseButton.Get()) close->transform().SetLocalScale(Vector3(0));
+    if (engine::Button* close = TutorialCloseButton.Get())
+        close->transform().SetLocalScale(Vector3(0));
     StopCoroutine(running);
     running = StartCoroutine(ShowCloseButtonLater());
 }
@@ -106,7 +114,8 @@ engine::Routine CountDownUI::CountDownToGame() {
 
 void CountDownUI::PopReady(bool unscaled) {
     engine::Transform* ready = ReadyText.Get();
-    if (!ready) return;
+    if (!ready)
+        return;
     ready->gameObject().SetActive(true);
     engine::tween::Kill(*ready);
     ready->SetLocalScale(Vector3(kPopFrom));
@@ -116,7 +125,8 @@ void CountDownUI::PopReady(bool unscaled) {
 void CountDownUI::PopGo(bool unscaled) {
     SetActive(ReadyText.Get(), false);
     engine::GameObject* go = GoText.Get();
-    if (!go) return;
+    if (!go)
+        return;
     go->SetActive(true);
     engine::tween::Kill(go->transform());
     go->transform().SetLocalScale(Vector3(kPopFrom));

@@ -11,7 +11,7 @@
 // may get a tutorial popup first, which must be closed. After the half-time break the same screen runs a short
 // re-countdown on real time while the game still stands.
 class CountDownUI : public SingletonBehaviour<CountDownUI> {
-public:
+  public:
     // Authored.
     engine::Ref<engine::Transform> ReadyText;
     engine::Ref<engine::GameObject> GoText;
@@ -27,7 +27,7 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-private:
+  private:
     void OnCountDownStart();
     void CloseTutorial();
     void StartCountDown();

@@ -12,7 +12,9 @@ namespace {
 using ingame_testing::InGameWorld;
 using S = StateManager;
 
-bool Is(S::State& state) { return S::Instance().NowStateIs(state); }
+bool Is(S::State& state) {
+    return S::Instance().NowStateIs(state);
+}
 
 TEST(CountDownUITest, ReadyStandsTwoSecondsThenTheMatchStartsWithGoForASecond) {
     InGameWorld world;

@@ -44,8 +44,12 @@ constexpr float kSizeUpInvincibleSeconds = 3.0f;
 
 // The game's ad placements are not in the game yet. Until they are, the half-time interstitial finishes at once
 // and every rewarded placement fails, so nothing is given that an advertisement would have paid for.
-void ShowIntersticialWhenHalftime(const std::function<void()>& finished) { finished(); }
-void ShowRewardWhenBiggerAtHalftime(const std::function<void()>&, const std::function<void()>& failure) { failure(); }
+void ShowIntersticialWhenHalftime(const std::function<void()>& finished) {
+    finished();
+}
+void ShowRewardWhenBiggerAtHalftime(const std::function<void()>&, const std::function<void()>& failure) {
+    failure();
+}
 void ShowRewardWhenInstantLifeSaver(const std::function<void()>&, const std::function<void()>& failure) {
     failure();
 }
@@ -64,20 +68,25 @@ std::string TwoDigits(int value) {
 }
 
 void SetActive(engine::GameObject* object, bool active) {
-    if (object) object->SetActive(active);
+    if (object)
+        object->SetActive(active);
 }
 template <typename C>
 void SetActive(C* component, bool active) {
-    if (component) component->gameObject().SetActive(active);
+    if (component)
+        component->gameObject().SetActive(active);
 }
 
-SettingManager& Settings() { return SettingManager::Instance(); }
+SettingManager& Settings() {
+    return SettingManager::Instance();
+}
 
 }  // namespace
 
 void InGameUI::Start() {
     gameObject().SetActive(false);
-    if (scaleUpText) scaleupTextDefPos = scaleUpText->transform().localPosition();
+    if (scaleUpText)
+        scaleupTextDefPos = scaleUpText->transform().localPosition();
     LangLocalizer::AddActiveChangeListener(*this, [this] { ApplyTexts(); });
     ApplyTexts();
     timer = static_cast<float>(Settings().TimeOfOnePlayNew());
@@ -120,13 +129,15 @@ void InGameUI::Start() {
         killListener = human->OnKillPlayer.AddListener(
             [this](int kills, BallHolderController& victim) { ShowKillPop(kills, victim); });
         blowListener = human->OnBlowingOtherPlayer.AddListener([this](float distance, float, BallHolderController& v) {
-            if (IngamePraisePopup* praise = praisePopup.Get()) praise->ActiveBlowingPopup(v, distance);
+            if (IngamePraisePopup* praise = praisePopup.Get())
+                praise->ActiveBlowingPopup(v, distance);
         });
     }
     ScoreManager::Instance()
         .OnUpdateKillPerOneGame()
         .Subscribe([this](int kills) {
-            if (killCountText) killCountText->SetText("x " + std::to_string(kills));
+            if (killCountText)
+                killCountText->SetText("x " + std::to_string(kills));
         })
         .AddTo(subscriptions);
 
@@ -145,8 +156,10 @@ void InGameUI::Start() {
             }
         });
     }
-    if (ReviveAcceptButton) ReviveAcceptButton->onClick.AddListener([this] { AcceptRevive(); });
-    if (ReviveRejectButton) ReviveRejectButton->onClick.AddListener([this] { ResumeAfterRevivePrompt(false); });
+    if (ReviveAcceptButton)
+        ReviveAcceptButton->onClick.AddListener([this] { AcceptRevive(); });
+    if (ReviveRejectButton)
+        ReviveRejectButton->onClick.AddListener([this] { ResumeAfterRevivePrompt(false); });
 }
 
 void InGameUI::OnDestroy() {
@@ -158,13 +171,19 @@ void InGameUI::OnDestroy() {
 }
 
 void InGameUI::ApplyTexts() {
-    if (TextReviveAcceptButton) TextReviveAcceptButton->SetText(LangLocalizer::Loc("ingame.goback"));
-    if (TextReviveRejectButton) TextReviveRejectButton->SetText(LangLocalizer::Loc("ingame.nothanks"));
-    if (HalftimeTitle) HalftimeTitle->SetText(LangLocalizer::Loc("ingame.halftime.title"));
-    if (HalftimeFloatTitleText) HalftimeFloatTitleText->SetText(LangLocalizer::Loc("ingame.halftime.announce"));
+    if (TextReviveAcceptButton)
+        TextReviveAcceptButton->SetText(LangLocalizer::Loc("ingame.goback"));
+    if (TextReviveRejectButton)
+        TextReviveRejectButton->SetText(LangLocalizer::Loc("ingame.nothanks"));
+    if (HalftimeTitle)
+        HalftimeTitle->SetText(LangLocalizer::Loc("ingame.halftime.title"));
+    if (HalftimeFloatTitleText)
+        HalftimeFloatTitleText->SetText(LangLocalizer::Loc("ingame.halftime.announce"));
     auto label = [](engine::Button* button, const char* key) {
-        if (!button) return;
-        for (engine::Text* text : button->gameObject().GetComponentsInChildren<engine::Text>(true)) text->SetText(LangLocalizer::Loc(key));
+        if (!button)
+            return;
+        for (engine::Text* text : button->gameObject().GetComponentsInChildren<engine::Text>(true))
+            text->SetText(LangLocalizer::Loc(key));
     };
     label(BiggerAcceptButton.Get(), "ingame.growbigger");
     label(BiggerRejectButton.Get(), "ingame.continue");
@@ -175,15 +194,21 @@ void InGameUI::ResetUI() {
     CreateCompanionLabels(*this);
 }
 
-bool InGameUI::IsHalfTimeBefore() const { return timerSeconds > Settings().TimeOfOnePlayNew() / 2; }
+bool InGameUI::IsHalfTimeBefore() const {
+    return timerSeconds > Settings().TimeOfOnePlayNew() / 2;
+}
 
-bool InGameUI::IsHalfTimeBefore10Second() const { return timerSeconds > Settings().TimeOfOnePlayNew() / 2 - 10; }
+bool InGameUI::IsHalfTimeBefore10Second() const {
+    return timerSeconds > Settings().TimeOfOnePlayNew() / 2 - 10;
+}
 
 SnowBallGuide* InGameUI::CreateSnowBallGuide() {
-    if (!snowBallGuideTemplate) return nullptr;
+    if (!snowBallGuideTemplate)
+        return nullptr;
     engine::GameObject& marker = engine::Instantiate(snowBallGuideTemplate, &transform());
     SnowBallGuide* guide = marker.GetComponent<SnowBallGuide>();
-    if (guide) guide->camera = Camera;
+    if (guide)
+        guide->camera = Camera;
     return guide;
 }
 
@@ -213,24 +238,31 @@ void InGameUI::SetUpClock() {
 }
 
 void InGameUI::StepClock() {
-    if (isCountingTimer) timer -= engine::Time::DeltaTime();
-    if (static_cast<int>(std::ceil(timer)) < timerSeconds) updateTimerText();
+    if (isCountingTimer)
+        timer -= engine::Time::DeltaTime();
+    if (static_cast<int>(std::ceil(timer)) < timerSeconds)
+        updateTimerText();
 }
 
 void InGameUI::updateTimerText() {
     timerSeconds = static_cast<int>(std::ceil(timer));
     if (useCountUp) {
         if (StateManager::Instance().NowStateIs(StateManager::CountDown)) {
-            if (timerText) timerText->SetText("00:00");
+            if (timerText)
+                timerText->SetText("00:00");
             return;
         }
         const int elapsed = static_cast<int>(std::ceil(ScoreManager::Instance().currentPlayTime()));
-        if (timerText) timerText->SetText("00:" + TwoDigits(elapsed));
+        if (timerText)
+            timerText->SetText("00:" + TwoDigits(elapsed));
     } else {
-        if (timerSeconds < 0) return;
-        if (timerText) timerText->SetText("00:" + TwoDigits(timerSeconds));
+        if (timerSeconds < 0)
+            return;
+        if (timerText)
+            timerText->SetText("00:" + TwoDigits(timerSeconds));
     }
-    if (timerText) timerText->SetColor(engine::Color::White());
+    if (timerText)
+        timerText->SetColor(engine::Color::White());
 
     if (Settings().EnableHalftimeNew()) {
         const int half = Settings().TimeOfOnePlayNew() / 2;
@@ -277,11 +309,13 @@ void InGameUI::OpenHalftimePanel() {
     engine::Transform* accept = BiggerAcceptButton ? &BiggerAcceptButton->transform() : nullptr;
     engine::Transform* reject = BiggerRejectButton ? &BiggerRejectButton->transform() : nullptr;
     for (engine::Transform* t : {title, accept, reject}) {
-        if (t) t->SetLocalScale(Vector3(0));
+        if (t)
+            t->SetLocalScale(Vector3(0));
     }
     auto growButtons = [accept, reject] {
         for (engine::Transform* t : {accept, reject}) {
-            if (t) engine::tween::Scale(*t, 1, 0.3f).SetEase(Ease::InOutCubic).SetUpdate(true);
+            if (t)
+                engine::tween::Scale(*t, 1, 0.3f).SetEase(Ease::InOutCubic).SetUpdate(true);
         }
     };
     if (title) {
@@ -296,11 +330,11 @@ void InGameUI::ResumeAfterHalftime(bool makeBigger) {
     SetActive(HalftimeFloatUI.Get(), false);
     SetActive(HalftimeUI.Get(), false);
     CountDownUI::Instance().TempCountDown();
-    if (makeBigger) StartSizeUp();
+    if (makeBigger)
+        StartSizeUp();
     StopCoroutine(normalTimeLater);
-    normalTimeLater = Ext::DoAfterSecondsRealtime(*this, kNormalTimeAfterHalftime, [] {
-        engine::Time::SetTimeScale(1);
-    });
+    normalTimeLater =
+        Ext::DoAfterSecondsRealtime(*this, kNormalTimeAfterHalftime, [] { engine::Time::SetTimeScale(1); });
 }
 
 // The revive offer.
@@ -313,7 +347,8 @@ void InGameUI::ShowReviveUI() {
     if (Settings().EnableLevelSetting() && TextReviveAcceptButton) {
         const bool paid = Corvane::IOUtility::PlayerPrefs::LoadEncryptedBool(FirstReviveKey, false);
         if (engine::Transform* parent = TextReviveAcceptButton->transform().parent()) {
-            if (engine::Transform* image = parent->Find("Image")) image->gameObject().SetActive(paid);
+            if (engine::Transform* image = parent->Find("Image"))
+                image->gameObject().SetActive(paid);
         }
         TextReviveAcceptButton->SetAlignment(paid ? engine::TextAnchor::MiddleCenter : engine::TextAnchor::MiddleLeft);
     }
@@ -349,8 +384,7 @@ void InGameUI::AcceptRevive() {
     StopCoroutine(reviveCountdown);
     SetActive(ReviveUI.Get(), false);
     engine::Time::SetTimeScale(SlowTimeScale);
-    if (Settings().EnableLevelSetting() &&
-        !Corvane::IOUtility::PlayerPrefs::LoadEncryptedBool(FirstReviveKey, false)) {
+    if (Settings().EnableLevelSetting() && !Corvane::IOUtility::PlayerPrefs::LoadEncryptedBool(FirstReviveKey, false)) {
         Corvane::IOUtility::PlayerPrefs::SaveEncryptedBool(FirstReviveKey, true);
         ResumeAfterRevivePrompt(true);
         return;
@@ -366,11 +400,13 @@ void InGameUI::ResumeAfterRevivePrompt(bool giveLife) {
     BallHolderController* human = player.Get();
     if (giveLife) {
         --canUseReviveTimes;
-        if (human) ++human->LifeCount;
+        if (human)
+            ++human->LifeCount;
     }
     SetActive(TimeLimitText.Get(), false);
     SetActive(ReviveUI.Get(), false);
-    if (human) human->Fall();
+    if (human)
+        human->Fall();
 }
 
 // The kill pop.
@@ -385,7 +421,8 @@ void InGameUI::ShowKillPop(int victimKills, BallHolderController& victim) {
         StopCoroutine(killPopHide);
         killPopHide = StartCoroutine(HideKillPopLater());
     }
-    if (IngamePraisePopup* praise = praisePopup.Get()) praise->ActiveDefeatedPopup(victim);
+    if (IngamePraisePopup* praise = praisePopup.Get())
+        praise->ActiveDefeatedPopup(victim);
 }
 
 engine::Routine InGameUI::HideKillPopLater() {

@@ -18,7 +18,7 @@ class SnowBallGuide;
 // The match asks it whether half-time has passed and whether a revive is left; snowballs get their caution markers
 // from it.
 class InGameUI : public SingletonBehaviour<InGameUI> {
-public:
+  public:
     // The enciphered preference set once the free first revive of the level layout has been used.
     static constexpr const char* FirstReviveKey = "FirstRevive";
     // The game's speed while the half-time panel or a revive advertisement waits for the player.
@@ -70,7 +70,7 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-private:
+  private:
     void SetUpClock();
     void StepClock();
     void updateTimerText();

@@ -16,7 +16,7 @@ using S = StateManager;
 constexpr float kSlow = InGameUI::SlowTimeScale;
 
 class InGameUITest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         InGameWorld::Tune("enable_timer_new", true);
         InGameWorld::Tune("enable_halftime_new", true);
@@ -159,7 +159,8 @@ class ReviveTest : public InGameUITest, public ::testing::WithParamInterface<Rev
 TEST_P(ReviveTest, TheOfferResumesAtFullSpeedWithALifeOnlyWhenItWasPaidFor) {
     const ReviveCase c = GetParam();
     InGameWorld::Tune("enable_level_setting", c.levelLayout);
-    if (c.firstReviveUsed) Corvane::IOUtility::PlayerPrefs::SaveEncryptedBool(InGameUI::FirstReviveKey, true);
+    if (c.firstReviveUsed)
+        Corvane::IOUtility::PlayerPrefs::SaveEncryptedBool(InGameUI::FirstReviveKey, true);
     InGameWorld::ToGame();
     world.RealSeconds(1);
     ASSERT_TRUE(Hud().CanUseRevive());
@@ -186,13 +187,13 @@ TEST_P(ReviveTest, TheOfferResumesAtFullSpeedWithALifeOnlyWhenItWasPaidFor) {
     EXPECT_LT(Hud().Timer(), timer - 0.9f) << "the clock runs again";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Offers, ReviveTest,
-    ::testing::Values(ReviveCase{"FreeFirstReviveOfTheLevelLayout", true, false, true, true},
-                      ReviveCase{"LaterReviveNeedsTheAdvertisement", true, true, true, false},
-                      ReviveCase{"OldLayoutAlwaysNeedsTheAdvertisement", false, false, true, false},
-                      ReviveCase{"Declined", true, false, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Offers, ReviveTest,
+                         ::testing::Values(ReviveCase{"FreeFirstReviveOfTheLevelLayout", true, false, true, true},
+                                           ReviveCase{"LaterReviveNeedsTheAdvertisement", true, true, true, false},
+                                           ReviveCase{"OldLayoutAlwaysNeedsTheAdvertisement", false, false, true,
+                                                      false},
+                                           ReviveCase{"Declined", true, false, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InGameUITest, TheReviveCountdownShowsThreeToZeroFromTwoSecondsAndDeclinesAtZero) {
     InGameWorld::ToGame();
@@ -203,7 +204,7 @@ TEST_F(InGameUITest, TheReviveCountdownShowsThreeToZeroFromTwoSecondsAndDeclines
         bool rejectShown;
         const char* number;  // empty: hidden
     };
-    const Moment moments[] = {{1.4f, false, ""}, {1.6f, true, ""}, {1.9f, true, ""}, {2.1f, true, "3"},
+    const Moment moments[] = {{1.4f, false, ""}, {1.6f, true, ""},  {1.9f, true, ""}, {2.1f, true, "3"},
                               {2.9f, true, "3"}, {3.1f, true, "2"}, {4.1f, true, "1"}};
     float now = 0;
     for (const Moment& m : moments) {
@@ -227,7 +228,8 @@ TEST_F(InGameUITest, EachMatchHasOneReviveAgain) {
     Hud().ShowReviveUI();
     Hud().ReviveAcceptButton->onClick.Invoke();
     ASSERT_FALSE(Hud().CanUseRevive());
-    for (auto* s : {&S::Success, &S::Result, &S::Back}) InGameWorld::Shift(*s);
+    for (auto* s : {&S::Success, &S::Result, &S::Back})
+        InGameWorld::Shift(*s);
     EXPECT_FALSE(InGameWorld::Shown(&Hud())) << "hidden from the result screen on";
     InGameWorld::ToGame();
     EXPECT_TRUE(InGameWorld::Shown(&Hud()));

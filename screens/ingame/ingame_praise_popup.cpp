@@ -31,7 +31,9 @@ constexpr engine::Color kYellow{1, 0.92f, 0.016f, 1};
 constexpr engine::Color kCyan{0, 1, 1, 1};
 constexpr engine::Color kRed{1, 0, 0, 1};
 
-bool Enabled() { return SettingManager::Instance().EnableInGamePraise(); }
+bool Enabled() {
+    return SettingManager::Instance().EnableInGamePraise();
+}
 
 std::string Meters(float distance) {
     char buffer[32];
@@ -52,14 +54,16 @@ void IngamePraisePopup::Awake() {
 
 void IngamePraisePopup::OnDestroy() {
     subscriptions.Dispose();
-    if (hasDeactiveTweener) deactiveTweener.Kill();
+    if (hasDeactiveTweener)
+        deactiveTweener.Kill();
 }
 
 void IngamePraisePopup::Reset() {
     gameObject().SetActive(false);
     blowMeterTimer = 0;
     defeatingOverrideTimer = 0;
-    if (hasDeactiveTweener) deactiveTweener.Kill();
+    if (hasDeactiveTweener)
+        deactiveTweener.Kill();
     hasDeactiveTweener = false;
     currentBlowingEnemy.Reset();
     maxDistancePerOnce = 0;
@@ -85,7 +89,8 @@ void IngamePraisePopup::SlideOut() {
 }
 
 void IngamePraisePopup::RestartSlideIn() {
-    if (!hasDeactiveTweener) return;
+    if (!hasDeactiveTweener)
+        return;
     deactiveTweener.Kill();
     hasDeactiveTweener = false;
     transform().SetLocalPosition(defPos);
@@ -93,7 +98,8 @@ void IngamePraisePopup::RestartSlideIn() {
 }
 
 void IngamePraisePopup::ActiveDefeatedPopup(BallHolderController& enemy) {
-    if (!Enabled()) return;
+    if (!Enabled())
+        return;
     if (!gameObject().activeSelf()) {
         SlideIn();
     } else {
@@ -114,15 +120,19 @@ void IngamePraisePopup::ActiveDefeatedPopup(BallHolderController& enemy) {
 }
 
 void IngamePraisePopup::ActiveBlowingPopup(BallHolderController& enemy, float distance) {
-    if (!Enabled()) return;
-    if (currentBlowingEnemy.Get() != &enemy) maxDistancePerOnce = 0;
+    if (!Enabled())
+        return;
+    if (currentBlowingEnemy.Get() != &enemy)
+        maxDistancePerOnce = 0;
     currentBlowingEnemy = &enemy;
-    if (distance <= maxDistancePerOnce) return;
+    if (distance <= maxDistancePerOnce)
+        return;
     maxDistancePerOnce = distance;
     RestartSlideIn();
     blowMeterTimer = kBlowingSeconds;
     defeatingOverrideTimer = 0;
-    if (!gameObject().activeSelf()) SlideIn();
+    if (!gameObject().activeSelf())
+        SlideIn();
     if (engine::Text* s = status.Get()) {
         s->SetText(LangLocalizer::Loc("ingame.blowing"));
         s->SetColor(kCyan);
@@ -131,11 +141,13 @@ void IngamePraisePopup::ActiveBlowingPopup(BallHolderController& enemy, float di
         n->SetText(enemy.PlayerName);
         n->SetColor(engine::Color::White());
     }
-    if (engine::Text* m = meter.Get()) m->SetText(Meters(distance));
+    if (engine::Text* m = meter.Get())
+        m->SetText(Meters(distance));
 }
 
 void IngamePraisePopup::StepDisplayTime() {
-    if (!gameObject().activeSelf()) return;
+    if (!gameObject().activeSelf())
+        return;
     const float step = engine::Time::DeltaTime();
     if (defeatingOverrideTimer > 0) {
         defeatingOverrideTimer -= step;
@@ -146,9 +158,13 @@ void IngamePraisePopup::StepDisplayTime() {
         blowMeterTimer = std::numeric_limits<float>::max();
         SlideOut();
         // The banner goes inactive with the slide-out, so the wait runs as a tween on real time.
-        engine::tween::DelayedCall(kForgetFlightSeconds, [this] {
-            currentBlowingEnemy.Reset();
-            maxDistancePerOnce = 0;
-        }, true).SetTarget(gameObject());
+        engine::tween::DelayedCall(
+            kForgetFlightSeconds,
+            [this] {
+                currentBlowingEnemy.Reset();
+                maxDistancePerOnce = 0;
+            },
+            true)
+            .SetTarget(gameObject());
     }
 }

@@ -12,7 +12,7 @@ class BallHolderController;
 // The banner on the HUD that slides in when the human blows a character away, showing the victim's name and how
 // far it is flying, and when the human knocks a character out.
 class IngamePraisePopup : public engine::Component {
-public:
+  public:
     // Authored.
     engine::Ref<engine::Text> status;
     engine::Ref<engine::Text> playerName;
@@ -30,7 +30,7 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     void SlideIn();
     void SlideOut();
     void RestartSlideIn();

@@ -10,7 +10,7 @@ using ingame_testing::InGameWorld;
 using S = StateManager;
 
 class PraiseTest : public ::testing::Test {
-protected:
+  protected:
     PraiseTest() {
         a.PlayerName = "Alpha";
         b.PlayerName = "Bravo";

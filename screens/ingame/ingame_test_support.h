@@ -22,12 +22,13 @@ namespace ingame_testing {
 using S = StateManager;
 
 class InGameWorld {
-public:
+  public:
     // returning: the player has played before, so the clock shows.
     explicit InGameWorld(bool returning = true) {
         LangLocalizer::ResetForTests();
         human = &match.Character(BallHolderController::HumanName);
-        if (returning) Corvane::StageSystem::StageScoreManager::Default().StartStage(ScoreManager::AllMatchesStage);
+        if (returning)
+            Corvane::StageSystem::StageScoreManager::Default().StartStage(ScoreManager::AllMatchesStage);
         engine::RectTransform& canvas = engine::RectTransform::Create("Canvas");
         BuildInGameScreens(canvas, human->gameObject());
         match.Steps(1);  // the displays start
@@ -45,7 +46,8 @@ public:
     static void Shift(S::State& state) { S::Instance().ShiftTo(state); }
     // From the title to the countdown.
     static void ToCountDown() {
-        for (auto* s : {&S::Title, &S::Matching, &S::CountDown}) Shift(*s);
+        for (auto* s : {&S::Title, &S::Matching, &S::CountDown})
+            Shift(*s);
     }
     // From the title straight into the match, as the countdown would.
     static void ToGame() {

@@ -27,13 +27,18 @@ constexpr float kJoinPause = 1.4f;
 constexpr float kJoinPauseLeast = 0.01f;
 
 // The match rules that fix the opponents are not in the game yet. Until they are, the match has the human alone.
-std::vector<BallHolderController*> ActiveEnemies() { return {}; }
-int PlayerNum() { return static_cast<int>(ActiveEnemies().size()) + 1; }
+std::vector<BallHolderController*> ActiveEnemies() {
+    return {};
+}
+int PlayerNum() {
+    return static_cast<int>(ActiveEnemies().size()) + 1;
+}
 
 // The first image among a tile's children.
 engine::Image* FirstImageBelow(engine::Transform& tile) {
     for (engine::Transform* child : tile.Children()) {
-        if (auto* image = child->gameObject().GetComponent<engine::Image>()) return image;
+        if (auto* image = child->gameObject().GetComponent<engine::Image>())
+            return image;
     }
     return nullptr;
 }
@@ -43,7 +48,8 @@ engine::Image* FirstImageBelow(engine::Transform& tile) {
 void MatchingUI::Start() {
     gameObject().SetActive(false);
     auto applyTitle = [this] {
-        if (textMatching) textMatching->SetText(LangLocalizer::Loc("matching.title"));
+        if (textMatching)
+            textMatching->SetText(LangLocalizer::Loc("matching.title"));
     };
     LangLocalizer::AddActiveChangeListener(*this, applyTitle);
     applyTitle();
@@ -52,14 +58,16 @@ void MatchingUI::Start() {
     StateManager::Matching.OnStart()
         .Subscribe([this] {
             const bool on = SettingManager::Instance().EnableMatchingUI();
-            if (on) joinedIndex = 0;
+            if (on)
+                joinedIndex = 0;
             gameObject().SetActive(on);
         })
         .AddTo(subscriptions);
     StateManager::Matching.OnStart()
         .DelayFrame(kFramesWithoutDisplay)
         .Subscribe([this] {
-            if (!StateManager::Instance().NowStateIs(StateManager::Matching)) return;
+            if (!StateManager::Instance().NowStateIs(StateManager::Matching))
+                return;
             if (!SettingManager::Instance().EnableMatchingUI()) {
                 StateManager::Instance().ShiftTo(StateManager::CountDown);
                 return;
@@ -67,15 +75,19 @@ void MatchingUI::Start() {
             // A later match may have more players than the first: every player gets a tile.
             const std::vector<BallHolderController*> enemies = ActiveEnemies();
             EnsureTiles(static_cast<int>(enemies.size()) + 1);
-            if (BallHolderController* human = Player.Get()) AddPlayer(*human);
-            for (BallHolderController* bot : enemies) AddPlayer(*bot);
+            if (BallHolderController* human = Player.Get())
+                AddPlayer(*human);
+            for (BallHolderController* bot : enemies)
+                AddPlayer(*bot);
             StartCoroutine(Reveal());
         })
         .AddTo(subscriptions);
     StateManager::Matching.OnEnd().Subscribe([this] { gameObject().SetActive(false); }).AddTo(subscriptions);
 }
 
-void MatchingUI::OnDestroy() { subscriptions.Dispose(); }
+void MatchingUI::OnDestroy() {
+    subscriptions.Dispose();
+}
 
 void MatchingUI::EnsureTiles(int playerNum) {
     while (static_cast<int>(matchingPlayerUIs.size()) < playerNum) {
@@ -96,7 +108,8 @@ void MatchingUI::EnsureTiles(int playerNum) {
 }
 
 void MatchingUI::AddPlayer(BallHolderController& character) {
-    if (joinedIndex >= static_cast<int>(matchingPlayerUIs.size())) return;
+    if (joinedIndex >= static_cast<int>(matchingPlayerUIs.size()))
+        return;
     if (engine::Transform* tile = matchingPlayerUIs[static_cast<size_t>(joinedIndex)].Get()) {
         if (engine::Image* icon = FirstImageBelow(*tile)) {
             icon->SetSprite(RankIcons::Instance().GetImageFromIdx(character.Rank));
@@ -122,13 +135,15 @@ void MatchingUI::RevealTile(int index, float fromHeight) {
         engine::tween::ScaleY(*tile, 1, kRevealSeconds).SetEase(engine::Ease::OutBack);
         tile->gameObject().SetActive(true);
     }
-    if (engine::Text* line = joinedPlayerNames[static_cast<size_t>(index)].Get()) line->gameObject().SetActive(true);
+    if (engine::Text* line = joinedPlayerNames[static_cast<size_t>(index)].Get())
+        line->gameObject().SetActive(true);
 }
 
 engine::Routine MatchingUI::Reveal() {
     co_await engine::EndOfFrame{};
     const int tiles = static_cast<int>(matchingPlayerUIs.size());
-    if (tiles > 0) RevealTile(0, 0);
+    if (tiles > 0)
+        RevealTile(0, 0);
     for (int i = 1; i < tiles; ++i) {
         const float r = engine::Random::Value();
         co_await engine::Seconds{r * r * kJoinPause + kJoinPauseLeast};

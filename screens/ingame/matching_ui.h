@@ -15,7 +15,7 @@ class BallHolderController;
 // match one by one, in tiles with their rank icons and characters, and then moves on to the countdown; with the
 // switch off it moves on two frames after matching starts.
 class MatchingUI : public engine::Component {
-public:
+  public:
     // After the last tile the countdown follows this many seconds later.
     static constexpr float SecondsAfterLastTile = 1.3f;
 
@@ -33,7 +33,7 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-private:
+  private:
     void EnsureTiles(int playerNum);
     void AddPlayer(BallHolderController& character);
     void RevealTile(int index, float fromHeight);

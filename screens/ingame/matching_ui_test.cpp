@@ -4,8 +4,8 @@
 
 #include "engine/ui/image.h"
 #include "game/screens/rank_gauge_screen.h"
-#include "screens/rank/rank_icons.h"
 #include "screens/ingame/ingame_test_support.h"
+#include "screens/rank/rank_icons.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ using ingame_testing::InGameWorld;
 using S = StateManager;
 
 class MatchingUITest : public ::testing::Test {
-protected:
+  protected:
     MatchingUITest() {
         BuildRankIcons();
         ui = engine::Scene::Current()->FindObjectOfType<MatchingUI>(true);
@@ -60,8 +60,10 @@ TEST_F(MatchingUITest, WithTheDisplayOnTheHumanJoinsFirstAndTheCountdownFollowsT
 
     // Every tile that exists is revealed; the human's is the last one while the match has no bots.
     const size_t tiles = ui->Tiles().size();
-    for (int step = 0; step < 500 && Is(S::Matching); ++step) world.Steps(1);
-    for (size_t i = 0; i < tiles; ++i) EXPECT_TRUE(ui->Tiles()[i]->gameObject().activeSelf()) << i;
+    for (int step = 0; step < 500 && Is(S::Matching); ++step)
+        world.Steps(1);
+    for (size_t i = 0; i < tiles; ++i)
+        EXPECT_TRUE(ui->Tiles()[i]->gameObject().activeSelf()) << i;
     EXPECT_TRUE(Is(S::CountDown));
     EXPECT_FALSE(InGameWorld::Shown(ui));
 }

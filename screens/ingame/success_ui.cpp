@@ -22,15 +22,19 @@ void SuccessUI::Start() {
     StateManager::Success.OnEnd().Subscribe([this] { gameObject().SetActive(false); }).AddTo(subscriptions);
     StateManager::Title.OnStart()
         .Subscribe([this] {
-            if (engine::ParticleSystem* confetti = Confetti.Get()) confetti->Stop();
+            if (engine::ParticleSystem* confetti = Confetti.Get())
+                confetti->Stop();
         })
         .AddTo(subscriptions);
 }
 
-void SuccessUI::OnDestroy() { subscriptions.Dispose(); }
+void SuccessUI::OnDestroy() {
+    subscriptions.Dispose();
+}
 
 void SuccessUI::OnSuccessStart() {
-    if (engine::ParticleSystem* confetti = Confetti.Get()) confetti->Play();
+    if (engine::ParticleSystem* confetti = Confetti.Get())
+        confetti->Play();
     SoundManager::Victory_Text.Play(1);
     gameObject().SetActive(true);
     if (engine::CanvasGroup* group = HeaderCanvasGroup.Get()) {

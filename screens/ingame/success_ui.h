@@ -9,7 +9,7 @@
 // The victory display of the won match: confetti, the victory sound and a header that drops into place; 3 s of
 // game time after the win it moves on to the result screen.
 class SuccessUI : public engine::Component {
-public:
+  public:
     // Game seconds from the win to the result screen.
     static constexpr float SecondsToResult = 3.0f;
 
@@ -21,7 +21,7 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-private:
+  private:
     void OnSuccessStart();
 
     engine::RoutineHandle toResult;

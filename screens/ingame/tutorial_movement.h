@@ -5,7 +5,7 @@
 
 // Moves the tutorial hint's finger on a figure-eight path, a step per frame.
 class TutorialMovement : public engine::Component {
-public:
+  public:
     // Authored.
     engine::Ref<engine::Transform> Finger;
     float animationSpeed = 0.01f;  // radians per frame
