@@ -12,6 +12,7 @@
 #include "match/flow/setting_manager.h"
 #include "match/flow/state_manager.h"
 #include "game/arena_builder.h"
+#include "game/daily_missions.h"
 #include "game/game_layers.h"
 #include "game/match_characters.h"
 #include "game/prefabs/character_prefabs.h"
@@ -91,6 +92,7 @@ void BuildGameScene() {
     BuildStatisticsScreen(canvas);
     BuildInGameScreens(canvas, *score.player);
     BuildFrameRateReadout(canvas);
+    BuildMissionManager();
 }
 
 void LoadGameScene(engine::Scene& scene) {
