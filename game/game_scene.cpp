@@ -12,6 +12,7 @@
 #include "match/flow/setting_manager.h"
 #include "match/flow/state_manager.h"
 #include "game/arena_builder.h"
+#include "game/camera_and_lighting_builder.h"
 #include "game/daily_missions.h"
 #include "game/game_layers.h"
 #include "game/match_characters.h"
@@ -93,6 +94,8 @@ void BuildGameScene() {
     BuildInGameScreens(canvas, *score.player);
     BuildFrameRateReadout(canvas);
     BuildMissionManager();
+    // Last: the camera follows the human, whose body must already be in the scene.
+    BuildCameraAndLighting();
 }
 
 void LoadGameScene(engine::Scene& scene) {
