@@ -22,6 +22,7 @@
 #include "game/match_rules_builder.h"
 #include "game/prefabs/character_prefabs.h"
 #include "game/prefabs/effect_prefabs.h"
+#include "game/screens/ingame_screen.h"
 #include "game/screens/rank_gauge_screen.h"
 #include "game/screens/setting_screen.h"
 #include "game/screens/statistics_screen.h"
@@ -105,6 +106,7 @@ void BuildGameScene() {
     BuildRankIcons();
     BuildRankGauge(canvas);
     BuildStatisticsScreen(canvas);
+    BuildInGameScreens(canvas, *score.player);
     BuildFrameRateReadout(canvas);
     BuildMissionManager();
     // Last: the camera follows the human, whose body must already be in the scene.
