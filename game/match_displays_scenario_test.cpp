@@ -19,6 +19,7 @@
 #include "match/flow/setting_manager_test_support.h"
 #include "match/flow/state_manager.h"
 #include "match/progress/score_manager.h"
+#include "match/rules/game_rule_controller.h"
 #include "screens/ingame/count_down_ui.h"
 #include "screens/ingame/in_game_ui.h"
 #include "sdk/sdk_config.h"
@@ -75,6 +76,9 @@ TEST_F(MatchDisplaysScenarioTest, AReturningPlayerGoesFromMatchingThroughTheCoun
     SetTuningValue(settings, "enable_halftime_new", true);
     SetTuningValue(settings, "enable_intersticial_before_halftime", false);
     SetTuningValue(settings, "time_of_one_play_new", kLength);
+    // The displays are watched on their own: without opponents nobody ends the match before half-time.
+    GameRuleController::Instance().defaultEnemyNum = 0;
+    GameRuleController::Instance().CheckRankEnemyNum(false);
     InGameUI& hud = InGameUI::Instance();
     EXPECT_FALSE(hud.gameObject().activeSelf());
 
