@@ -16,6 +16,7 @@
 #include "game/match_characters.h"
 #include "game/prefabs/character_prefabs.h"
 #include "game/prefabs/effect_prefabs.h"
+#include "game/screens/popup_screens.h"
 #include "game/screens/rank_gauge_screen.h"
 #include "game/screens/setting_screen.h"
 #include "game/screens/statistics_screen.h"
@@ -88,6 +89,8 @@ void BuildGameScene() {
     BuildRankIcons();
     BuildRankGauge(canvas);
     BuildStatisticsScreen(canvas);
+    BuildRankUpPopup(canvas);
+    BuildActivePopup(canvas);
     BuildFrameRateReadout(canvas);
 }
 
