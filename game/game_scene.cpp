@@ -18,6 +18,7 @@
 #include "game/prefabs/effect_prefabs.h"
 #include "game/screens/popup_screens.h"
 #include "game/screens/rank_gauge_screen.h"
+#include "game/screens/roulette_screen.h"
 #include "game/screens/setting_screen.h"
 #include "game/screens/statistics_screen.h"
 #include "game/prefabs/overlay_prefabs.h"
@@ -83,12 +84,14 @@ void BuildGameScene() {
     BuildArena();
     BuildSoundManager();
     BuildPoolManager();
-    score.player = &BuildMatchCharacters();
+    engine::GameObject& human = BuildMatchCharacters();
+    score.player = &human;
     engine::RectTransform& canvas = BuildScreenCanvas();
     BuildSettingScreen(canvas);
     BuildRankIcons();
     BuildRankGauge(canvas);
     BuildStatisticsScreen(canvas);
+    BuildRouletteScreen(canvas, human);
     BuildRankUpPopup(canvas);
     BuildActivePopup(canvas);
     BuildFrameRateReadout(canvas);
