@@ -38,14 +38,10 @@ constexpr float kGuardWallThickness = 0.5f;
 constexpr float kDeadAreaTop = -6.0f;
 constexpr float kDeadAreaThickness = 6.0f;
 constexpr float kDeadAreaWidth = 400.0f;
-// The sea drawn just above the kill zone.
-constexpr float kSeaHeight = -5.0f;
-constexpr float kSeaSize = 400.0f;
 
 constexpr engine::Color kSnowTop{0.96f, 0.98f, 1.0f, 1.0f};
 constexpr engine::Color kIceSide{0.62f, 0.8f, 0.95f, 1.0f};
 constexpr engine::Color kGuardWallColor{0.95f, 0.55f, 0.3f, 1.0f};
-constexpr engine::Color kSeaColor{0.2f, 0.45f, 0.75f, 1.0f};
 
 struct Cell {
     int column;
@@ -63,7 +59,8 @@ struct StageLayout {
 std::vector<Cell> Grid(int columns, int rows) {
     std::vector<Cell> cells;
     for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < columns; ++c) cells.push_back({c - (columns - 1) / 2, r - (rows - 1) / 2});
+        for (int c = 0; c < columns; ++c)
+            cells.push_back({c - (columns - 1) / 2, r - (rows - 1) / 2});
     }
     return cells;
 }
@@ -72,7 +69,8 @@ std::vector<Cell> Diamond(int radius) {
     std::vector<Cell> cells;
     for (int r = -radius; r <= radius; ++r) {
         for (int c = -radius; c <= radius; ++c) {
-            if (std::abs(r) + std::abs(c) <= radius) cells.push_back({c, r});
+            if (std::abs(r) + std::abs(c) <= radius)
+                cells.push_back({c, r});
         }
     }
     return cells;
@@ -81,12 +79,9 @@ std::vector<Cell> Diamond(int radius) {
 // Stage 0 is the beginners' stage; stages 3 to 5 open the level layout and the second mission mode.
 std::vector<StageLayout> StageLayouts() {
     return {
-        {"Stage0", 6.0f, false, Grid(3, 3)},
-        {"Stage1", 6.0f, false, Grid(4, 4)},
-        {"Stage2", 6.0f, true, Grid(4, 4)},
-        {"Stage3", 9.0f, true, {{0, 0}, {0, 1}, {1, 0}, {0, -1}, {-1, 0}}},
-        {"Stage4", 6.0f, true, Diamond(2)},
-        {"Stage5", 6.0f, false, Grid(5, 3)},
+        {"Stage0", 6.0f, false, Grid(3, 3)}, {"Stage1", 6.0f, false, Grid(4, 4)},
+        {"Stage2", 6.0f, true, Grid(4, 4)},  {"Stage3", 9.0f, true, {{0, 0}, {0, 1}, {1, 0}, {0, -1}, {-1, 0}}},
+        {"Stage4", 6.0f, true, Diamond(2)},  {"Stage5", 6.0f, false, Grid(5, 3)},
     };
 }
 
@@ -100,7 +95,8 @@ std::string ConnectionText(const std::vector<Cell>& cells, const Cell& cell) {
     for (size_t i = 0; i < cells.size(); ++i) {
         const int dc = std::abs(cells[i].column - cell.column);
         const int dr = std::abs(cells[i].row - cell.row);
-        if (dc + dr == 1) text += (text.empty() ? "" : ",") + std::to_string(i);
+        if (dc + dr == 1)
+            text += (text.empty() ? "" : ",") + std::to_string(i);
     }
     return text;
 }
@@ -136,8 +132,8 @@ void BuildPart(engine::Transform& parent, int index, const engine::Vector3& cent
     const float width = cellSize - kPartGap;
     part.AddComponent<engine::MeshFilter>(PartMesh(centre, width));
     auto& renderer = part.AddComponent<engine::MeshRenderer>();
-    renderer.SetSharedMaterials({engine::Material::Create(engine::ShaderKind::Lit),
-                                 engine::Material::Create(engine::ShaderKind::Lit)});
+    renderer.SetSharedMaterials(
+        {engine::Material::Create(engine::ShaderKind::Lit), engine::Material::Create(engine::ShaderKind::Lit)});
     auto& collider = part.AddComponent<engine::BoxCollider>();
     collider.size = engine::Vector3(width, kPartThickness, width);
     collider.center = centre + engine::Vector3(0, -kPartThickness * 0.5f, 0);
@@ -150,7 +146,8 @@ void BuildSpawnPoints(engine::Transform& parent, const StageLayout& layout) {
     int made = 0;
     for (const engine::Vector3& quarter : quarters) {
         for (const Cell& cell : layout.cells) {
-            if (made == kSpawnPointCount) return;
+            if (made == kSpawnPointCount)
+                return;
             auto& point = engine::GameObject::Create("SpawnPoint" + std::to_string(made), &parent);
             point.transform().SetLocalPosition(CellCentre(cell, layout.cellSize) + quarter +
                                                engine::Vector3(0, kSpawnHeight, 0));
@@ -206,9 +203,6 @@ void BuildDeadArea() {
     auto& trigger = dead.AddComponent<engine::BoxCollider>();
     trigger.size = engine::Vector3(kDeadAreaWidth, kDeadAreaThickness, kDeadAreaWidth);
     trigger.isTrigger = true;
-    auto& sea = engine::CreateMeshObject("Sea", engine::Meshes::Plane(kSeaSize),
-                                         engine::Material::Create(engine::ShaderKind::Lit, kSeaColor));
-    sea.transform().SetPosition(engine::Vector3(0, kSeaHeight, 0));
 }
 
 }  // namespace
@@ -222,7 +216,8 @@ void BuildArena() {
     for (size_t i = 0; i < layouts.size(); ++i) {
         Field& field = BuildStage(object.transform(), layouts[i]);
         manager.stages.emplace_back(&field);
-        if (i == 0) manager.GuardWallForBeginner = &BuildGuardWall(field.transform(), layouts[i]);
+        if (i == 0)
+            manager.GuardWallForBeginner = &BuildGuardWall(field.transform(), layouts[i]);
     }
     BuildDeadArea();
 }

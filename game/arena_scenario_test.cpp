@@ -45,7 +45,7 @@ struct TriggerRecorder : engine::Component {
 };
 
 class ArenaScenarioTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Clean();
         engine::Random::InitState(11);
@@ -53,7 +53,8 @@ protected:
         loop.AddSystem(physics);
         loop.AddSystem(tweens);
         LoadGameScene(scene);
-        for (int i = 0; i < 600 && S::Current() != &S::Title; ++i) loop.Frame(kFrame);
+        for (int i = 0; i < 600 && S::Current() != &S::Title; ++i)
+            loop.Frame(kFrame);
         ASSERT_EQ(S::Current(), &S::Title);
     }
     void TearDown() override {
@@ -74,14 +75,16 @@ protected:
     static Field& Current() { return *Arena().currentField; }
     static int CurrentIndex() {
         for (size_t i = 0; i < Arena().stages.size(); ++i) {
-            if (Arena().stages[i] == Arena().currentField) return static_cast<int>(i);
+            if (Arena().stages[i] == Arena().currentField)
+                return static_cast<int>(i);
         }
         return -1;
     }
     static void Set(const char* key, bool value) { SetTuningValue(SettingManager::Instance(), key, value); }
 
     static void StartGame() {
-        for (S::State* s : {&S::Matching, &S::CountDown, &S::Game}) S::Instance().ShiftTo(*s);
+        for (S::State* s : {&S::Matching, &S::CountDown, &S::Game})
+            S::Instance().ShiftTo(*s);
     }
     // From the title screen through one match and back; the arena chooses the next stage at the end of Back.
     static void PlayMatch(bool win) {
@@ -95,7 +98,8 @@ protected:
     static int BreakingParts() {
         const int breaking = engine::LayerMask::NameToLayer(FieldManager::BreakingLayerName);
         int count = 0;
-        for (const auto& part : Current().BreakableParts) count += part->gameObject().layer() == breaking;
+        for (const auto& part : Current().BreakableParts)
+            count += part->gameObject().layer() == breaking;
         return count;
     }
 
@@ -200,7 +204,8 @@ TEST_F(ArenaScenarioTest, InTheSecondMissionModeTheArenaWaitsWhileTheRankGaugeIs
     engine::GameObject& gauge = RankGauge::Instance().gameObject();
     std::vector<engine::GameObject*> hidden;
     for (engine::Transform* t = &gauge.transform(); t; t = t->parent()) {
-        if (!t->gameObject().activeSelf()) hidden.push_back(&t->gameObject());
+        if (!t->gameObject().activeSelf())
+            hidden.push_back(&t->gameObject());
         t->gameObject().SetActive(true);
     }
     RunSeconds(10);
@@ -208,7 +213,8 @@ TEST_F(ArenaScenarioTest, InTheSecondMissionModeTheArenaWaitsWhileTheRankGaugeIs
     gauge.SetActive(false);
     RunSeconds(15);
     EXPECT_NEAR(Current().transform().localScale().x, 0.75f, 0.02f);
-    for (engine::GameObject* object : hidden) object->SetActive(false);
+    for (engine::GameObject* object : hidden)
+        object->SetActive(false);
 }
 
 TEST_F(ArenaScenarioTest, ABreakingStageDropsOnePartEveryShareOfTheMatchAndKeepsTheRestConnected) {
@@ -221,8 +227,8 @@ TEST_F(ArenaScenarioTest, ABreakingStageDropsOnePartEveryShareOfTheMatchAndKeeps
     const int parts = static_cast<int>(field.BreakableParts.size());
     ASSERT_EQ(parts, 5);  // a centre and four arms: 60 s / 5 = a part every 12 s from 12 s on
     StartGame();
-    const std::pair<float, int> points[] = {{11.9f, 0}, {12.1f, 1}, {23.9f, 1}, {24.1f, 2}, {36.1f, 3},
-                                            {48.1f, 4}, {59.9f, 4}};
+    const std::pair<float, int> points[] = {{11.9f, 0}, {12.1f, 1}, {23.9f, 1}, {24.1f, 2},
+                                            {36.1f, 3}, {48.1f, 4}, {59.9f, 4}};
     float elapsed = 0;
     for (const auto& [seconds, broken] : points) {
         RunSeconds(seconds - elapsed);
@@ -249,8 +255,8 @@ TEST_F(ArenaScenarioTest, ABreakingPartBlinksSinksAndFallsThenAResetPutsItBackFo
     Field& field = Current();
     StartGame();
     RunSeconds(12.0f + Field::BlinkSeconds);  // the first break's first blink has just peaked
-    auto index = static_cast<size_t>(std::find(field.checkList.begin(), field.checkList.end(), true) -
-                                      field.checkList.begin());
+    auto index =
+        static_cast<size_t>(std::find(field.checkList.begin(), field.checkList.end(), true) - field.checkList.begin());
     ASSERT_LT(index, field.checkList.size());
     engine::Transform& part = *field.BreakableParts[index];
     auto* renderer = part.gameObject().GetComponent<engine::MeshRenderer>();
@@ -283,7 +289,8 @@ TEST_F(ArenaScenarioTest, ARescueLandsOnTheNearestSpawnPointWithIntactFloorUnder
     EXPECT_NE(landed, first);
     EXPECT_TRUE(engine::Physics::Raycast(landed + engine::Vector3(0, 1, 0), engine::Vector3(0, -1, 0), 2,
                                          Arena().fieldLayerMask));
-    for (const auto& part : Current().BreakableParts) part->gameObject().SetLayer(breaking);
+    for (const auto& part : Current().BreakableParts)
+        part->gameObject().SetLayer(breaking);
     EXPECT_EQ(Arena().GetSafeArea(first), engine::Vector3(0));
 }
 

@@ -11,7 +11,10 @@
 #include "match/flow/paramater_manager.h"
 #include "match/flow/setting_manager.h"
 #include "match/flow/state_manager.h"
+#include "game/prefabs/ad_prefabs.h"
 #include "game/arena_builder.h"
+#include "game/camera_and_lighting_builder.h"
+#include "game/daily_missions.h"
 #include "game/game_layers.h"
 #include "game/match_characters.h"
 #include "game/prefabs/character_prefabs.h"
@@ -28,10 +31,13 @@
 #include "match/presentation/pool_manager.h"
 #include "match/presentation/sound_manager.h"
 #include "match/progress/score_manager.h"
+#include "services/ads/ad_controller.h"
 #include "services/loading/dialog_view.h"
 
 void RegisterStartupHooks() {
     engine::StartupHooks::Clear();
+    // The ad service may make its dummy overlay during start-up, before the scene is built.
+    AdPrefabs::Register();
     engine::StartupHooks::RegisterBeforeSceneLoad("RuntimeInitializer",
                                                   [] { Corvane::RuntimeInitializer::InitializeBeforeSceneLoad(); });
 }
@@ -81,6 +87,7 @@ void BuildGameScene() {
     engine::GameObject::Create("SettingManager").AddComponent<SettingManager>();
     engine::GameObject::Create("ParamaterManager").AddComponent<ParamaterManager>();
     auto& score = engine::GameObject::Create("ScoreManager").AddComponent<ScoreManager>();
+    engine::GameObject::Create("AdController").AddComponent<AdController>();
     BuildArena();
     BuildSoundManager();
     BuildPoolManager();
@@ -95,6 +102,9 @@ void BuildGameScene() {
     BuildRankUpPopup(canvas);
     BuildActivePopup(canvas);
     BuildFrameRateReadout(canvas);
+    BuildMissionManager();
+    // Last: the camera follows the human, whose body must already be in the scene.
+    BuildCameraAndLighting();
 }
 
 void LoadGameScene(engine::Scene& scene) {

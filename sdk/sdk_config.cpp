@@ -38,6 +38,21 @@ const std::vector<Rule>& Rules() {
         {"attribution", "network", Kind::Text},
         {"attribution", "attribution_seconds", Kind::Number},
         {"social", "init_seconds", Kind::Number},
+        {"ad_mediation", "init_seconds", Kind::Number},
+        {"ad_mediation", "load_seconds", Kind::Number},
+        {"ad_mediation", "fill_rate", Kind::Number},
+        {"ad_mediation", "show_seconds", Kind::Number},
+        {"ad_mediation", "display_outcome", Kind::Choice, {"ok", "failure"}},
+        {"ad_mediation", "rewarded_watch", Kind::Choice, {"complete", "skip"}},
+        {"ad_mediation", "clicks", Kind::Number},
+        {"ad_mediation", "revenue", Kind::Number},
+        {"ad_mediation", "network", Kind::Text},
+        {"ad_mediation", "reward_label", Kind::Text},
+        {"ad_mediation", "reward_amount", Kind::Number},
+        {"ad_mediation", "error_message", Kind::Text},
+        {"ad_mediation", "answer_thread", Kind::Choice, {"main", "worker"}},
+        {"device", "advertising_id", Kind::Text},
+        {"device", "advertising_id_error", Kind::Text},
     };
     return rules;
 }

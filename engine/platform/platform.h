@@ -41,6 +41,7 @@ struct PlatformValues {
     std::string applicationIdentifier = "io.tundrix.game";
     std::string productName = "Tundrix.io";
     std::string operatingSystem = "Android OS 13 / API-33";
+    std::string deviceModel = "Desktop";  // the maker and model, as the device names itself
     bool isDevelopmentBuild = false;
     bool quitRequested = false;
     std::vector<std::string> openedUrls;  // every URL the game asked to open, in order

@@ -79,15 +79,16 @@ engine::GameObject& Build(const Look& look, engine::Transform* parent) {
     float top = 0;
     auto mesh = BodyMesh(look.shape, &top);
     const float bodyMiddle = (kBodyBottom + top) * 0.5f;
-    for (engine::Vector3& v : mesh->vertices) v.y += bodyMiddle;
+    for (engine::Vector3& v : mesh->vertices)
+        v.y += bodyMiddle;
     mesh->RecalculateBounds();
     mesh->MarkModified();
     root.AddComponent<engine::MeshFilter>(mesh);
     root.AddComponent<engine::MeshRenderer>(Lit(look.body));
 
     const float headY = top + kHeadRadius * 0.8f;
-    auto& head = Part("Head", engine::Meshes::Sphere(kHeadRadius), look.head, root.transform(),
-                      engine::Vector3(0, headY, 0));
+    auto& head =
+        Part("Head", engine::Meshes::Sphere(kHeadRadius), look.head, root.transform(), engine::Vector3(0, headY, 0));
     const float eye = kHeadRadius * 0.4f;
     Part("EyeL", engine::Meshes::Sphere(0.04f), kEyeColor, head.transform(),
          engine::Vector3(-eye, kHeadRadius * 0.2f, kHeadRadius * 0.88f));
@@ -116,9 +117,8 @@ const std::vector<Skin>& All() {
     static const std::vector<Skin> skins = [] {
         std::vector<Skin> list;
         for (const Look& look : kLooks) {
-            list.push_back({look.name, [&look](engine::Transform* parent) -> engine::GameObject& {
-                                return Build(look, parent);
-                            }});
+            list.push_back(
+                {look.name, [&look](engine::Transform* parent) -> engine::GameObject& { return Build(look, parent); }});
         }
         return list;
     }();
@@ -126,7 +126,8 @@ const std::vector<Skin>& All() {
 }
 
 void Register() {
-    for (const Skin& skin : All()) engine::PrefabRegistry::Register(skin.name, skin.prefab);
+    for (const Skin& skin : All())
+        engine::PrefabRegistry::Register(skin.name, skin.prefab);
 }
 
 }  // namespace SkinPrefabs

@@ -17,28 +17,42 @@ constexpr float kRouletteScale = 70;
 
 }  // namespace
 
-void Model::MountOn(engine::Transform& mount) {
-    body = &mount;
-    transform().SetParent(&mount, false);
+void Model::RegisterController(BallHolderController& body) {
+    RemoveControllerHandlers();
+    controller = &body;
+    transform().SetParent(&body.transform(), false);
+    jumpingHandler = body.OnJumping.AddListener([this](engine::Vector3 force) { CastOffTrail(force); });
+    landingHandler = body.OnLanding.AddListener([this] { ReactiveTrail(); });
+    deadHandler = body.OnDead.AddListener([this] { returnAllTrail(); });
+    killHandler = body.OnKillPlayer.AddListener([this](int, BallHolderController&) { FitTrailWidth(); });
     rxEvent.Clear();
-    SubscribeToControllerEvents();
     StateManager::CountDown.OnStart().Subscribe([this] { SetTrail(); }).AddTo(rxEvent);
     // The trails go back to their pool by themselves when a result screen closes; from then on they are not ours.
     StateManager::Result.OnEnd().Subscribe([this] { trails.clear(); }).AddTo(rxEvent);
 }
 
-void Model::SubscribeToControllerEvents() {
-    // Waits for the character body (BallHolderController): its OnJumping casts off the trails, OnLanding shows them
-    // again, OnDead returns them all and OnKillPlayer fits their width; the jumping and landing handlers come off
-    // the body when the model is destroyed. Until it is in the match, the body raises none of them.
+void Model::RemoveControllerHandlers() {
+    // Every handler comes off, not only the blow and landing ones: a body outliving its model must not call it.
+    if (BallHolderController* body = controller.Get()) {
+        body->OnJumping.RemoveListener(jumpingHandler);
+        body->OnLanding.RemoveListener(landingHandler);
+        body->OnDead.RemoveListener(deadHandler);
+        body->OnKillPlayer.RemoveListener(killHandler);
+    }
+    controller.Reset();
 }
 
-float Model::BodyScale() const { return body ? body->localScale().x : 1.0f; }
+float Model::BodyScale() const {
+    const BallHolderController* body = controller.Get();
+    return body ? body->transform().localScale().x : 1.0f;
+}
 
 void Model::SetColor(const engine::Color& color) {
-    if (bodyMaterialIndex < 0) return;
+    if (bodyMaterialIndex < 0)
+        return;
     if (auto* renderer = GetComponent<engine::MeshRenderer>()) {
-        if (engine::Material* material = renderer->GetMaterial(bodyMaterialIndex)) material->SetColor(color);
+        if (engine::Material* material = renderer->GetMaterial(bodyMaterialIndex))
+            material->SetColor(color);
     }
 }
 
@@ -53,12 +67,15 @@ engine::Color Model::GetColor() {
 }
 
 void Model::SetTrail() {
-    if (!PoolManager::IsInstantiated()) return;
+    if (!PoolManager::IsInstantiated())
+        return;
     TrailForPool::Pool* pool = PoolManager::Instance().wheelTrailPool.get();
-    if (!pool) return;
+    if (!pool)
+        return;
     for (const auto& anchorRef : trailAnchors) {
         engine::Transform* anchor = anchorRef.Get();
-        if (!anchor) continue;
+        if (!anchor)
+            continue;
         TrailForPool& trail = pool->Rent();
         trail.transform().SetPosition(anchor->position());
         trail.Init(0, anchor, pool);
@@ -74,20 +91,23 @@ void Model::CastOffTrail(const engine::Vector3& /*blowDir*/) {
 
 void Model::ReactiveTrail() {
     for (const auto& trail : trails) {
-        if (trail) trail->SetTime(TrailForPool::kMatchTrailSeconds);
+        if (trail)
+            trail->SetTime(TrailForPool::kMatchTrailSeconds);
     }
 }
 
 void Model::returnAllTrail() {
     for (const auto& trail : trails) {
-        if (trail) trail->CastOffTrail(CastOffSeconds);
+        if (trail)
+            trail->CastOffTrail(CastOffSeconds);
     }
     trails.clear();
 }
 
 void Model::FitTrailWidth() {
     for (const auto& trail : trails) {
-        if (trail) trail->SetStartWidth(trailWidth * BodyScale());
+        if (trail)
+            trail->SetStartWidth(trailWidth * BodyScale());
     }
 }
 
@@ -99,7 +119,8 @@ void Model::ShadowCastingModeOff() {
 
 void Model::SetupShadow() {
     for (engine::Renderer* renderer : gameObject().GetComponentsInChildren<engine::Renderer>(true)) {
-        for (engine::Material* material : renderer->materials()) material->SetColor(engine::Color::Black());
+        for (engine::Material* material : renderer->materials())
+            material->SetColor(engine::Color::Black());
     }
 }
 
@@ -117,5 +138,6 @@ void Model::SetupTransformRoulette() {
 
 void Model::OnDestroy() {
     returnAllTrail();
+    RemoveControllerHandlers();
     rxEvent.Dispose();
 }

@@ -4,17 +4,19 @@
 
 #include "engine/core/color.h"
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "engine/rx/disposable.h"
+#include "match/actors/ball_holder_controller.h"
 #include "match/presentation/trail_for_pool.h"
 
 // The visible skin of a character. Mounted on a character's body it follows the body, takes the body's colour and
 // draws wheel trails from its anchors, which it leaves behind when the body is blown away and renews after. The
 // skin screens use its placement and silhouette operations to show a skin on its own.
 class Model : public engine::Component {
-public:
+  public:
     static constexpr float DefaultTrailWidth = 0.1f;
     // A cast-off trail stays on the ground this long (seconds) before it goes back to its pool.
     static constexpr float CastOffSeconds = 6.0f;
@@ -27,10 +29,12 @@ public:
     // The trails this model holds: attached to it and in use.
     const std::vector<engine::Ref<TrailForPool>>& Trails() const { return trails; }
 
-    // Puts the model on a body, keeping its local placement, and attaches new trails whenever a countdown starts.
-    // The character's controller mounts its model this way and forwards its blow, landing, knock-out and
-    // growth events to the handlers below.
-    void MountOn(engine::Transform& body);
+    // The body the model is mounted on.
+    engine::Ref<BallHolderController> controller;
+
+    // Puts the model on a body, keeping its local placement: its trails then follow the body's blows, landings,
+    // knock-out and growth, and new ones are attached whenever a countdown starts.
+    void RegisterController(BallHolderController& body);
 
     void SetColor(const engine::Color& color);
     engine::Color GetColor();
@@ -54,11 +58,15 @@ public:
 
     void OnDestroy() override;
 
-private:
-    void SubscribeToControllerEvents();
+  private:
+    void RemoveControllerHandlers();
     float BodyScale() const;
 
-    engine::Ref<engine::Transform> body;
+    // The handlers added to the body's events, removed when the model goes.
+    engine::Event<engine::Vector3>::Id jumpingHandler = 0;
+    engine::Event<>::Id landingHandler = 0;
+    engine::Event<>::Id deadHandler = 0;
+    engine::Event<int, BallHolderController&>::Id killHandler = 0;
     std::vector<engine::Ref<TrailForPool>> trails;
     engine::rx::CompositeDisposable rxEvent;
 };

@@ -16,6 +16,7 @@
 #include "framework/stage/stage_score_manager.h"
 #include "framework/storage/test_storage.h"
 #include "game/game_scene.h"
+#include "game/prefabs/character_prefabs.h"
 #include "game/prefabs/skin_prefabs.h"
 #include "match/flow/state_manager.h"
 #include "match/progress/score_manager.h"
@@ -29,12 +30,13 @@ constexpr float kFrame = 1.0f / 60;
 
 // The real scene at the title, with skins mounted on plain bodies as a character's controller mounts them.
 class ModelTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Clean();
         sdk::SdkConfig::UseSettings({{"remote_config", {{"fetch_seconds", 0.0}, {"outcome", "ok"}}}});
         LoadGameScene(scene);
-        for (int i = 0; i < 600 && S::Current() != &S::Title; ++i) loop.Frame(kFrame);
+        for (int i = 0; i < 600 && S::Current() != &S::Title; ++i)
+            loop.Frame(kFrame);
         ASSERT_EQ(S::Current(), &S::Title);
     }
     void TearDown() override {
@@ -52,24 +54,28 @@ protected:
 
     static Model& Skin(const char* name) {
         for (const auto& skin : SkinPrefabs::All()) {
-            if (skin.name == name) return *engine::Instantiate(skin.prefab, nullptr).GetComponent<Model>();
+            if (skin.name == name)
+                return *engine::Instantiate(skin.prefab, nullptr).GetComponent<Model>();
         }
         throw std::invalid_argument(name);
     }
     static Model& Mounted(const char* body, const engine::Vector3& at, const char* skin = "Snowman") {
-        auto& object = engine::GameObject::Create(body);
+        auto& object = CharacterPrefabs::Character(nullptr, body);
         object.transform().SetPosition(at);
         Model& model = Skin(skin);
-        model.MountOn(object.transform());
+        model.RegisterController(*object.GetComponent<BallHolderController>());
         return model;
     }
+    static BallHolderController& Body(Model& model) { return *model.controller; }
     static std::vector<TrailForPool*> Held(const Model& model) {
         std::vector<TrailForPool*> held;
-        for (const auto& trail : model.Trails()) held.push_back(trail.Get());
+        for (const auto& trail : model.Trails())
+            held.push_back(trail.Get());
         return held;
     }
     static void Walk(std::initializer_list<S::State*> path) {
-        for (S::State* s : path) S::Instance().ShiftTo(*s);
+        for (S::State* s : path)
+            S::Instance().ShiftTo(*s);
     }
     void RunSeconds(float seconds) { loop.RunFrames(std::lround(seconds / kFrame), kFrame); }
 
@@ -80,7 +86,7 @@ protected:
 
 TEST_F(ModelTest, TrailsAreRentedAtTheCountdownFollowTheWheelsAndDrawOnceTheMatchBegins) {
     Model& model = Mounted("Body", engine::Vector3(2, 0, 1));
-    EXPECT_EQ(model.transform().parent(), &engine::GameObject::Find("Body")->transform());
+    EXPECT_EQ(model.transform().parent(), &Body(model).transform());
     EXPECT_EQ(model.transform().position(), engine::Vector3(2, 0, 1));  // its local placement kept
     EXPECT_TRUE(model.Trails().empty());
     Walk({&S::Matching, &S::CountDown});
@@ -92,7 +98,8 @@ TEST_F(ModelTest, TrailsAreRentedAtTheCountdownFollowTheWheelsAndDrawOnceTheMatc
         EXPECT_EQ(model.Trails()[i]->transform().position(), model.trailAnchors[i]->position());
     }
     Walk({&S::Game});
-    for (TrailForPool* trail : Held(model)) EXPECT_FLOAT_EQ(trail->time(), TrailForPool::kMatchTrailSeconds);
+    for (TrailForPool* trail : Held(model))
+        EXPECT_FLOAT_EQ(trail->time(), TrailForPool::kMatchTrailSeconds);
     model.transform().parent()->SetPosition(engine::Vector3(-4, 0, 3));
     loop.Frame(kFrame);
     for (size_t i = 0; i < model.Trails().size(); ++i) {
@@ -105,9 +112,10 @@ TEST_F(ModelTest, ABlownBodyLeavesItsTrailsBehindToFadeAndItsNewTrailsDrawAgainA
     Walk({&S::Matching, &S::CountDown, &S::Game});
     const std::vector<TrailForPool*> left = Held(model);
     std::vector<engine::Vector3> where;
-    for (TrailForPool* trail : left) where.push_back(trail->transform().position());
+    for (TrailForPool* trail : left)
+        where.push_back(trail->transform().position());
 
-    model.CastOffTrail(engine::Vector3(1, 0, 0));
+    Body(model).OnJumping.Invoke(engine::Vector3(30, 5, 0));
     const std::vector<TrailForPool*> renewed = Held(model);
     ASSERT_EQ(renewed.size(), left.size());
     for (TrailForPool* trail : renewed) {
@@ -121,11 +129,14 @@ TEST_F(ModelTest, ABlownBodyLeavesItsTrailsBehindToFadeAndItsNewTrailsDrawAgainA
         EXPECT_TRUE(left[i]->IsInUse());
         EXPECT_EQ(renewed[i]->transform().position(), model.trailAnchors[i]->position());
     }
-    model.ReactiveTrail();
-    for (TrailForPool* trail : renewed) EXPECT_FLOAT_EQ(trail->time(), TrailForPool::kMatchTrailSeconds);
+    Body(model).OnLanding.Invoke();
+    for (TrailForPool* trail : renewed)
+        EXPECT_FLOAT_EQ(trail->time(), TrailForPool::kMatchTrailSeconds);
     RunSeconds(Model::CastOffSeconds - 1 + 0.1f);
-    for (TrailForPool* trail : left) EXPECT_FALSE(trail->IsInUse()) << "back in the pool after 6 s";
-    for (TrailForPool* trail : renewed) EXPECT_TRUE(trail->IsInUse());
+    for (TrailForPool* trail : left)
+        EXPECT_FALSE(trail->IsInUse()) << "back in the pool after 6 s";
+    for (TrailForPool* trail : renewed)
+        EXPECT_TRUE(trail->IsInUse());
 }
 
 TEST_F(ModelTest, AfterAKnockOutTheTrailsAreAsWideAsTheBodyHasGrown) {
@@ -133,11 +144,13 @@ TEST_F(ModelTest, AfterAKnockOutTheTrailsAreAsWideAsTheBodyHasGrown) {
     Walk({&S::Matching, &S::CountDown, &S::Game});
     for (float scale : {1.5f, 2.0f, 3.5f}) {
         model.transform().parent()->SetLocalScale(engine::Vector3(scale));
-        model.FitTrailWidth();
-        for (TrailForPool* trail : Held(model)) EXPECT_FLOAT_EQ(trail->startWidth(), Model::DefaultTrailWidth * scale);
+        Body(model).OnKillPlayer.Invoke(0, Body(model));
+        for (TrailForPool* trail : Held(model))
+            EXPECT_FLOAT_EQ(trail->startWidth(), Model::DefaultTrailWidth * scale);
     }
-    model.CastOffTrail(engine::Vector3(0, 0, 1));  // trails renewed on a grown body start as wide
-    for (TrailForPool* trail : Held(model)) EXPECT_FLOAT_EQ(trail->startWidth(), Model::DefaultTrailWidth * 3.5f);
+    Body(model).OnJumping.Invoke(engine::Vector3(0, 5, 30));  // trails renewed on a grown body start as wide
+    for (TrailForPool* trail : Held(model))
+        EXPECT_FLOAT_EQ(trail->startWidth(), Model::DefaultTrailWidth * 3.5f);
 }
 
 TEST_F(ModelTest, TrailsTheResultScreenSentBackAreNoLongerTheModelsOwn) {
@@ -149,7 +162,7 @@ TEST_F(ModelTest, TrailsTheResultScreenSentBackAreNoLongerTheModelsOwn) {
     // The next match rents the same instances again, in some other order.
     Walk({&S::Matching, &S::CountDown, &S::Game});
     const std::vector<TrailForPool*> seconds = Held(second);
-    first.CastOffTrail(engine::Vector3(1, 0, 0));
+    Body(first).OnJumping.Invoke(engine::Vector3(30, 5, 0));
     second.transform().parent()->SetPosition(engine::Vector3(3, 0, 6));
     loop.Frame(kFrame);
     ASSERT_EQ(Held(second), seconds);
@@ -163,14 +176,27 @@ TEST_F(ModelTest, AKnockedOutOrDestroyedModelLetsItsTrailsFadeAndReturn) {
     Model& gone = Mounted("Gone", engine::Vector3(3, 0, 0));
     Walk({&S::Matching, &S::CountDown, &S::Game});
     std::vector<TrailForPool*> trails = Held(out);
-    for (TrailForPool* trail : Held(gone)) trails.push_back(trail);
-    out.returnAllTrail();
+    for (TrailForPool* trail : Held(gone))
+        trails.push_back(trail);
+    Body(out).OnDead.Invoke();
     EXPECT_TRUE(out.Trails().empty());
+    BallHolderController& left = Body(gone);
+    auto listeners = [&left] {
+        return left.OnJumping.ListenerCount() + left.OnLanding.ListenerCount() + left.OnDead.ListenerCount() +
+               left.OnKillPlayer.ListenerCount();
+    };
+    loop.Frame(kFrame);  // the body has started and listens to its own knock-outs
+    const size_t mounted = listeners();
     engine::Destroy(&gone.gameObject());
     RunSeconds(1);
-    for (TrailForPool* trail : trails) EXPECT_TRUE(trail->IsInUse()) << "fading on the ground";
+    // The body outlives its model: its events reach the model no more.
+    EXPECT_EQ(listeners(), mounted - 4);
+    left.OnJumping.Invoke(engine::Vector3(1, 0, 0));
+    for (TrailForPool* trail : trails)
+        EXPECT_TRUE(trail->IsInUse()) << "fading on the ground";
     RunSeconds(Model::CastOffSeconds);
-    for (TrailForPool* trail : trails) EXPECT_FALSE(trail->IsInUse());
+    for (TrailForPool* trail : trails)
+        EXPECT_FALSE(trail->IsInUse());
 }
 
 TEST_F(ModelTest, OnlyAColourableBodyTakesAColourAndAModelWithoutARendererAnswersADefault) {

@@ -1,8 +1,8 @@
 #include "match/arena/field.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <algorithm>
 #include <deque>
 
 #include "engine/core/color.h"
@@ -26,7 +26,8 @@ constexpr engine::Color kBreakingColor{1.5f, 0.5f, 0.5f, 2.0f};
 constexpr int kBlinkingMaterials = 2;
 
 void TweenColors(engine::MeshRenderer* renderer, const engine::Color& to, float seconds) {
-    if (!renderer) return;
+    if (!renderer)
+        return;
     for (int i = 0; i < kBlinkingMaterials && i < renderer->materialCount(); ++i) {
         engine::Material* material = renderer->GetMaterial(i);
         engine::tween::To([material] { return material->color(); },
@@ -39,7 +40,8 @@ void TweenColors(engine::MeshRenderer* renderer, const engine::Color& to, float 
 
 const std::vector<engine::Ref<engine::Transform>>& Field::SpawnPoints() {
     if (!spawnPointsCollected && SpawnPointParent) {
-        for (engine::Transform* child : SpawnPointParent->Children()) spawnPoints.emplace_back(child);
+        for (engine::Transform* child : SpawnPointParent->Children())
+            spawnPoints.emplace_back(child);
         spawnPointsCollected = true;
     }
     return spawnPoints;
@@ -68,7 +70,8 @@ std::vector<int> Field::ParseConnection(const std::string& text) {
 void Field::Init() {
     BreakableParts.clear();
     if (BreakablePartParent) {
-        for (engine::Transform* child : BreakablePartParent->Children()) BreakableParts.emplace_back(child);
+        for (engine::Transform* child : BreakablePartParent->Children())
+            BreakableParts.emplace_back(child);
     }
     routines.assign(BreakableParts.size(), engine::RoutineHandle{});
     checkList.assign(connectionSource.size(), false);
@@ -78,7 +81,8 @@ void Field::Init() {
         std::vector<int> neighbours;
         // An index naming no part would send the search off the list; such an authoring slip is dropped.
         for (int n : ParseConnection(text)) {
-            if (n >= 0 && n < count) neighbours.push_back(n);
+            if (n >= 0 && n < count)
+                neighbours.push_back(n);
         }
         connections.push_back(std::move(neighbours));
     }
@@ -86,7 +90,8 @@ void Field::Init() {
 
 void Field::StopBreaking() {
     for (engine::RoutineHandle& routine : routines) {
-        if (routine) StopCoroutine(routine);
+        if (routine)
+            StopCoroutine(routine);
         routine = engine::RoutineHandle{};
     }
 }
@@ -97,23 +102,27 @@ void Field::Reset() {
     StopBreaking();
     for (const auto& partRef : BreakableParts) {
         engine::Transform* part = partRef.Get();
-        if (!part) continue;
+        if (!part)
+            continue;
         auto* renderer = part->gameObject().GetComponent<engine::MeshRenderer>();
         // A fall still under way would carry the part off again after it is put back.
         engine::tween::Kill(*part);
-        if (renderer) engine::tween::Kill(*renderer);
+        if (renderer)
+            engine::tween::Kill(*renderer);
         if (isBreak) {
             part->SetLocalPosition(engine::Vector3(0));
             part->SetLocalRotation(engine::math::Identity());
         }
         if (renderer) {
-            for (engine::Material* material : renderer->materials()) material->SetColor(engine::Color::White());
+            for (engine::Material* material : renderer->materials())
+                material->SetColor(engine::Color::White());
         }
         part->gameObject().SetLayer(fieldLayer);
     }
     timer = 0;
-    breakPerTime = BreakableParts.empty() ? 0 : FieldManager::Instance().TimeofOnePlay() /
-                                                     static_cast<float>(BreakableParts.size());
+    breakPerTime = BreakableParts.empty()
+                       ? 0
+                       : FieldManager::Instance().TimeofOnePlay() / static_cast<float>(BreakableParts.size());
     checkList.assign(checkList.size(), false);
     currentIndex = 0;
 }
@@ -121,16 +130,19 @@ void Field::Reset() {
 void Field::UpdateStatus() {
     const engine::Vector3 scale = transform().localScale();
     const bool halfOnly = SettingManager::Instance().EnableDailyMission() && ScoreManager::Instance().IsFirstResult();
-    if (scale.x < (halfOnly ? HalfShrinkLimit : ShrinkLimit)) return;
+    if (scale.x < (halfOnly ? HalfShrinkLimit : ShrinkLimit))
+        return;
     const float shrink = engine::Time::DeltaTime() / FieldManager::Instance().TimeofOnePlay();
     transform().SetLocalScale(engine::Vector3(scale.x - shrink, scale.y, scale.z - shrink));
 }
 
 void Field::UpdateStatusForBreak() {
     timer += engine::Time::DeltaTime();
-    if (breakPerTime <= 0) return;
+    if (breakPerTime <= 0)
+        return;
     const int k = static_cast<int>(std::floor(timer / breakPerTime));
-    if (k >= static_cast<int>(BreakableParts.size())) return;
+    if (k >= static_cast<int>(BreakableParts.size()))
+        return;
     if (currentIndex < k) {
         const int index = selectRandomIndex(checkList, connections);
         if (index < 0 || index >= static_cast<int>(BreakableParts.size())) {
@@ -148,11 +160,13 @@ void Field::UpdateStatusForBreak() {
 
 int Field::selectRandomIndex(const std::vector<bool>& checkList, const std::vector<std::vector<int>>& connections) {
     const int count = static_cast<int>(checkList.size());
-    if (count == 0) return -1;
+    if (count == 0)
+        return -1;
     const int start = engine::Random::Range(0, count);
     for (int step = 0; step < count; ++step) {
         const int candidate = (start + step) % count;
-        if (checkList[static_cast<size_t>(candidate)]) continue;
+        if (checkList[static_cast<size_t>(candidate)])
+            continue;
         std::vector<bool> marks = checkList;
         marks[static_cast<size_t>(candidate)] = true;
         std::deque<int> queue;
@@ -168,7 +182,8 @@ int Field::selectRandomIndex(const std::vector<bool>& checkList, const std::vect
         while (!queue.empty()) {
             const int part = queue.front();
             queue.pop_front();
-            if (static_cast<size_t>(part) >= connections.size()) continue;
+            if (static_cast<size_t>(part) >= connections.size())
+                continue;
             for (int n : connections[static_cast<size_t>(part)]) {
                 if (!marks[static_cast<size_t>(n)]) {
                     marks[static_cast<size_t>(n)] = true;
@@ -177,8 +192,10 @@ int Field::selectRandomIndex(const std::vector<bool>& checkList, const std::vect
             }
         }
         bool all = true;
-        for (bool mark : marks) all = all && mark;
-        if (all) return candidate;
+        for (bool mark : marks)
+            all = all && mark;
+        if (all)
+            return candidate;
     }
     return -1;
 }
@@ -186,7 +203,8 @@ int Field::selectRandomIndex(const std::vector<bool>& checkList, const std::vect
 engine::Routine Field::BreakSequence(int index) {
     engine::Ref<engine::Transform> partRef = BreakableParts[static_cast<size_t>(index)];
     engine::Transform* part = partRef.Get();
-    if (!part) co_return;
+    if (!part)
+        co_return;
     engine::Ref<engine::MeshRenderer> renderer = part->gameObject().GetComponent<engine::MeshRenderer>();
     const engine::Color lastBlink = engine::Color::Lerp(engine::Color::White(), kBreakingColor, LastBlinkShare);
 
@@ -199,7 +217,8 @@ engine::Routine Field::BreakSequence(int index) {
     co_await engine::Seconds{BlinkSeconds};
     TweenColors(renderer.Get(), lastBlink, LastBlinkSeconds);
     co_await engine::Seconds{BlinkSeconds};
-    if (partRef) engine::tween::MoveY(*partRef, FallenHeight, FallSeconds).SetEase(engine::Ease::InQuad);
+    if (partRef)
+        engine::tween::MoveY(*partRef, FallenHeight, FallSeconds).SetEase(engine::Ease::InQuad);
     co_await engine::Seconds{FallSeconds};
     routines[static_cast<size_t>(index)] = engine::RoutineHandle{};
 }

@@ -11,7 +11,7 @@
 // One arena stage: its floor parts, its spawn points and how its parts touch. During a match it either shrinks
 // evenly or, when it breaks, drops one floor part at a time while the intact parts stay connected.
 class Field : public engine::Component {
-public:
+  public:
     // Logged when no floor part can go without cutting the intact floor in two.
     static constexpr const char* NoPartToBreakLog = "yavai";
     // The break sequence: the part sinks this much (metres) as it starts, blinks, then falls to FallenHeight.
@@ -35,11 +35,11 @@ public:
     // Filled by Init and the break.
     std::vector<engine::Ref<engine::Transform>> BreakableParts;
     std::vector<std::vector<int>> connections;
-    std::vector<bool> checkList;  // which parts have started to break
+    std::vector<bool> checkList;                  // which parts have started to break
     std::vector<engine::RoutineHandle> routines;  // the running break sequence of each part
-    float timer = 0;          // seconds this stage has been breaking in this match
-    float breakPerTime = 0;   // seconds between two breaks
-    int currentIndex = 0;     // break intervals already handled
+    float timer = 0;                              // seconds this stage has been breaking in this match
+    float breakPerTime = 0;                       // seconds between two breaks
+    int currentIndex = 0;                         // break intervals already handled
 
     bool IsBreak() const { return isBreak; }
     // The children of SpawnPointParent, collected on first use.
@@ -60,7 +60,7 @@ public:
     // "1,3" as {1, 3}; pieces that are not integers are left out.
     static std::vector<int> ParseConnection(const std::string& text);
 
-private:
+  private:
     engine::Routine BreakSequence(int index);
     void StopBreaking();
 

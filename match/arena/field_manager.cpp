@@ -21,15 +21,19 @@ bool RankGaugeIsShown() {
 
 // Whether the in-game display is in the ten seconds before half-time. Waits for the in-game display
 // (InGameUI::IsHalfTimeBefore10Second); until it is in the scene there is no half-time to wait for.
-bool IsHalfTimeBefore10Second() { return false; }
+bool IsHalfTimeBefore10Second() {
+    return false;
+}
 
 }  // namespace
 
 int FieldManager::StageIndexFor(int playCount, int stageCount, bool newModes) {
-    if (stageCount <= 0) return 0;
+    if (stageCount <= 0)
+        return 0;
     int index = playCount % stageCount;
     if (newModes) {
-        if (playCount <= NewModeFirstPlays) index += LastNormalStage;
+        if (playCount <= NewModeFirstPlays)
+            index += LastNormalStage;
         // Those modes are authored with enough stages; fewer wrap round rather than name a missing one.
         index %= stageCount;
     } else if (index > LastNormalStage) {
@@ -43,7 +47,8 @@ bool FieldManager::GuardWallInForce() const {
 }
 
 void FieldManager::Init() {
-    if (Field* current = currentField.Get()) current->gameObject().SetActive(false);
+    if (Field* current = currentField.Get())
+        current->gameObject().SetActive(false);
     if (stages.empty()) {
         engine::Log::Warning("FieldManager: the scene has no stage");
         return;
@@ -53,8 +58,10 @@ void FieldManager::Init() {
     int index = StageIndexFor(ScoreManager::Instance().PlayCount(), static_cast<int>(stages.size()), newModes);
     timeOfOnePlay = static_cast<float>(settings.TimeOfOnePlayNew());
     const bool guarded = GuardWallInForce();
-    if (guarded) index = 0;
-    if (GuardWallForBeginner) GuardWallForBeginner->SetActive(guarded);
+    if (guarded)
+        index = 0;
+    if (GuardWallForBeginner)
+        GuardWallForBeginner->SetActive(guarded);
     Field* chosen = stages[static_cast<size_t>(index)].Get();
     currentField = chosen;
     if (!chosen) {
@@ -68,10 +75,13 @@ void FieldManager::Init() {
 
 void FieldManager::UpdateStatus() {
     Field* field = currentField.Get();
-    if (!field) return;
+    if (!field)
+        return;
     const SettingManager& settings = SettingManager::Instance();
-    if (settings.EnableDailyMission() && RankGaugeIsShown()) return;
-    if (settings.EnableHalftimeNew() && IsHalfTimeBefore10Second()) return;
+    if (settings.EnableDailyMission() && RankGaugeIsShown())
+        return;
+    if (settings.EnableHalftimeNew() && IsHalfTimeBefore10Second())
+        return;
     if (GuardWallInForce() || !field->IsBreak() || !settings.EnableBreakField()) {
         field->UpdateStatus();
     } else {
@@ -81,12 +91,14 @@ void FieldManager::UpdateStatus() {
 
 engine::Vector3 FieldManager::GetSafeArea(const engine::Vector3& position) const {
     Field* field = currentField.Get();
-    if (!field) return engine::Vector3(0);
+    if (!field)
+        return engine::Vector3(0);
     engine::Vector3 nearest(0);
     float best = std::numeric_limits<float>::infinity();
     for (const auto& pointRef : field->SpawnPoints()) {
         const engine::Transform* point = pointRef.Get();
-        if (!point) continue;
+        if (!point)
+            continue;
         const engine::Vector3 at = point->position();
         if (!engine::Physics::Raycast(at + engine::Vector3(0, SafeAreaRayLift, 0), engine::Vector3(0, -1, 0),
                                       SafeAreaRayLength, fieldLayerMask)) {
@@ -116,4 +128,6 @@ void FieldManager::Start() {
     }
 }
 
-void FieldManager::OnDestroy() { subscriptions.Dispose(); }
+void FieldManager::OnDestroy() {
+    subscriptions.Dispose();
+}

@@ -12,7 +12,7 @@
 // The arena: the stages of the scene, the one chosen for the next match, its shrinking or breaking while a match
 // runs, and where a rescued character or an item may safely land.
 class FieldManager : public SingletonBehaviour<FieldManager> {
-public:
+  public:
     static constexpr const char* FieldLayerName = "FieldCollider";
     static constexpr const char* BreakingLayerName = "BreakingField";
     static constexpr const char* DeadAreaTag = "DeadArea";
@@ -49,7 +49,7 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-private:
+  private:
     bool GuardWallInForce() const;
 
     float timeOfOnePlay = InitialTimeOfOnePlay;

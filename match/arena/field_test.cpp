@@ -19,7 +19,8 @@ struct RemovalCase {
 
 std::vector<std::vector<int>> Parse(const std::vector<std::string>& texts) {
     std::vector<std::vector<int>> parsed;
-    for (const auto& text : texts) parsed.push_back(Field::ParseConnection(text));
+    for (const auto& text : texts)
+        parsed.push_back(Field::ParseConnection(text));
     return parsed;
 }
 
@@ -57,7 +58,8 @@ TEST(FieldTest, ConnectionTextsReadAsCommaSeparatedIndicesAndSkipPiecesThatAreNo
     const std::vector<std::pair<std::string, std::vector<int>>> cases = {
         {"1,3", {1, 3}}, {"", {}}, {" 2 , 4", {2, 4}}, {"1,x,2", {1, 2}}, {"7", {7}}, {"1,,2", {1, 2}},
     };
-    for (const auto& [text, expected] : cases) EXPECT_EQ(Field::ParseConnection(text), expected) << text;
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(Field::ParseConnection(text), expected) << text;
 }
 
 }  // namespace
