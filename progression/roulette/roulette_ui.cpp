@@ -1,7 +1,6 @@
 #include "progression/roulette/roulette_ui.h"
 
 #include <cmath>
-#include <functional>
 
 #include "engine/core/game_object.h"
 #include "engine/random/random.h"
@@ -14,15 +13,9 @@
 #include "match/flow/state_manager.h"
 #include "match/progress/score_manager.h"
 #include "progression/roulette/roulette_part.h"
+#include "services/ads/ad_controller.h"
 
 namespace {
-
-// The rewarded ad before a re-spin (placement "spin_roulette"): success or failure, exactly one. Waits for the
-// game's ad placements, AdController.ShowRewardBeforeSpineRoulette; until then no ad is offered and the re-spin
-// fails, leaving the reveal as it is.
-void ShowRewardBeforeSpinRoulette(const std::function<void()>& /*success*/, const std::function<void()>& failure) {
-    failure();
-}
 
 void SetActive(engine::Component* component, bool active) {
     if (component)
@@ -69,7 +62,8 @@ void RouletteUI::Start() {
     if (rewardFullView && rewardFullView->ReSpinButton) {
         engine::Ref<RouletteUI> self(this);
         rewardFullView->ReSpinButton->onClick.AddListener([self] {
-            ShowRewardBeforeSpinRoulette(
+            // A failed or cancelled ad leaves the reveal and its buttons as they are.
+            AdController::Instance().ShowRewardBeforeSpineRoulette(
                 [self] {
                     if (RouletteUI* live = self.Get())
                         live->StartSpinRoulette();
