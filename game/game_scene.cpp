@@ -13,7 +13,9 @@
 #include "match/flow/state_manager.h"
 #include "game/prefabs/ad_prefabs.h"
 #include "game/arena_builder.h"
+#include "game/battle_items.h"
 #include "game/camera_and_lighting_builder.h"
+#include "game/character_companions.h"
 #include "game/daily_missions.h"
 #include "game/game_layers.h"
 #include "game/match_characters.h"
@@ -93,6 +95,8 @@ void BuildGameScene() {
     BuildPoolManager();
     engine::GameObject& human = BuildMatchCharacters();
     score.player = &human;
+    BuildCharacterCompanions(human);
+    BuildBattleItems();
     engine::RectTransform& canvas = BuildScreenCanvas();
     BuildSettingScreen(canvas);
     BuildRankIcons();

@@ -9,6 +9,7 @@
 #include "engine/physics/physics.h"
 #include "engine/time/time.h"
 #include "engine/tween/transform_tweens.h"
+#include "match/actors/companions/rescue_arm.h"
 #include "match/actors/snow_ball.h"
 #include "match/arena/field_manager.h"
 #include "match/flow/setting_manager.h"
@@ -81,9 +82,6 @@ bool IsRewardedVideoLoaded() {
 bool CarriesHumanController(const engine::GameObject&) {
     return false;
 }
-// The crane arm that lifts the human back: shown at once, sent away when the flight ends. Not in the scene yet.
-void ShowRescueArm() {}
-void SendRescueArmAway() {}
 
 // Interpolates the heading spherically and the length linearly; t = 1 gives to itself.
 Vector3 Slerp(const Vector3& from, const Vector3& to, float t) {
@@ -438,13 +436,13 @@ void BallHolderController::Rescue() {
                 rigid->isKinematic = false;
             }
             isRescued = false;
-            if (IsPlayer()) {
-                SendRescueArmAway();
+            if (RescueArm* arm = RescueObject.Get(); arm && IsPlayer()) {
+                arm->Bye();
             }
             InvincibleTime = kRescueInvincibleSeconds;
         });
-    if (IsPlayer()) {
-        ShowRescueArm();
+    if (RescueArm* arm = RescueObject.Get(); arm && IsPlayer()) {
+        arm->Rescue();
     }
 }
 

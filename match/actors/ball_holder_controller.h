@@ -13,6 +13,7 @@
 #include "match/actors/snow_ball_input.h"
 
 class SnowBall;
+class RescueArm;
 
 // The body of every character in a match, the human's and each bot's. It moves from its steering input, holds one
 // snowball in front of it and makes a new one after each loss, shoots it, takes the force of enemy balls, falls into
@@ -30,6 +31,7 @@ class BallHolderController final : public engine::Component {
     float MoveSensitivity = 1;    // metres per physics step at full steering and speed factor 1
     float RotateSensitivity = 1;  // share of the turn toward the steering taken each step (1: at once)
     float DefScale = 1;
+    engine::Ref<RescueArm> RescueObject;  // the crane arm that carries the human back
 
     // Read and written by the match, the screens and the score keeper.
     std::string PlayerName;

@@ -1,0 +1,50 @@
+#include "match/actors/companions/name_anchor.h"
+
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "match/actors/ball_holder_controller.h"
+#include "match/flow/state_manager.h"
+#include "screens/rank/rank_icons.h"
+
+void NameAnchor::SetPlayer(BallHolderController& player) {
+    Player = &player;
+    Target = &player.transform();
+    if (engine::Text* name = text.Get()) {
+        name->SetText(player.PlayerName);
+    }
+    RankIcons& icons = RankIcons::Instance();
+    if (engine::Image* icon = rankIcon.Get()) {
+        icon->SetSprite(icons.GetImageFromIdx(player.Rank));
+    }
+    if (engine::Text* tier = mythicRank.Get()) {
+        const bool mythic = icons.IsMythic(player.Rank);
+        tier->gameObject().SetActive(mythic);
+        if (mythic) {
+            tier->SetText(std::to_string(icons.MythicRankFromRank(player.Rank)));
+        }
+    }
+}
+
+void NameAnchor::Start() {
+    using S = StateManager;
+    for (S::State* state : {&S::CountDown, &S::Game, &S::LosePlayer, &S::Result}) {
+        state->OnLateFrame().Subscribe([this] { Place(); }).AddTo(subscriptions);
+    }
+}
+
+void NameAnchor::OnDestroy() {
+    subscriptions.Dispose();
+}
+
+void NameAnchor::Place() {
+    BallHolderController* player = Player.Get();
+    engine::Transform* target = Target.Get();
+    engine::Camera* view = Camera.Get();
+    if (!player || player->isDead || !target) {
+        transform().SetPosition(engine::Vector3(kParked));
+        return;
+    }
+    const engine::Vector3 s = view ? view->WorldToScreenPoint(target->position()) : engine::Vector3(0);
+    transform().SetPosition({s.x, s.y + kRise * target->localScale().y, 0});
+}
