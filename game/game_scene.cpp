@@ -23,7 +23,9 @@
 #include "game/prefabs/character_prefabs.h"
 #include "game/prefabs/effect_prefabs.h"
 #include "game/screens/ingame_screen.h"
+#include "game/screens/popup_screens.h"
 #include "game/screens/rank_gauge_screen.h"
+#include "game/screens/roulette_screen.h"
 #include "game/screens/setting_screen.h"
 #include "game/screens/statistics_screen.h"
 #include "game/prefabs/overlay_prefabs.h"
@@ -106,7 +108,10 @@ void BuildGameScene() {
     BuildRankIcons();
     BuildRankGauge(canvas);
     BuildStatisticsScreen(canvas);
-    BuildInGameScreens(canvas, *score.player);
+    BuildInGameScreens(canvas, human);
+    BuildRouletteScreen(canvas, human);
+    BuildRankUpPopup(canvas);
+    BuildActivePopup(canvas);
     BuildFrameRateReadout(canvas);
     BuildMissionManager();
     // Last: the camera follows the human, whose body must already be in the scene.
