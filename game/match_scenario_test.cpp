@@ -30,6 +30,7 @@
 #include "match/progress/score_manager.h"
 #include "match/rules/game_rule_controller.h"
 #include "match/rules/player_state_controller.h"
+#include "screens/popups/rank_up_popup.h"
 #include "sdk/sdk_config.h"
 #include "sdk/stand_ins.h"
 
@@ -93,6 +94,13 @@ protected:
         S::Instance().ShiftTo(S::CountDown);
         loop.Frame(kFrame);  // the placed bots start
         S::Instance().ShiftTo(S::Game);
+    }
+    // The human falls for good; the result screen closes and Back leads to the title.
+    void LoseAndGoBack() {
+        KnockOut(Human());
+        S::Instance().ShiftTo(S::Result);
+        S::Instance().ShiftTo(S::Back);
+        loop.Frame(kFrame);
     }
     static std::vector<BallHolderController*> Bots() {
         std::vector<BallHolderController*> bots;
@@ -238,16 +246,29 @@ TEST_F(MatchScenarioTest, AfterTheHumanFallsTheBotsWanderUntilTheLastOneStaysAsT
 TEST_F(MatchScenarioTest, ASmallFirstMatchBoundsEveryLaterMatchOfTheRun) {
     SetTuningValue(SettingManager::Instance(), "enable_small_number_at_first", true);
     SetTuningValue(SettingManager::Instance(), "number_of_people_at_fist", 4);
+    // A rank rise would lift the bound through its popup on the title (the next test): no popup here.
+    engine::Destroy(&RankUpPopup::Instance().gameObject());
+    loop.Frame(kFrame);
     for (int match = 0; match < 2; ++match) {
         StartGame();
         EXPECT_EQ(Rules().enemyNum(), 4) << match;
         EXPECT_EQ(Bots().size(), 4u) << match;
-        KnockOut(Human());
-        S::Instance().ShiftTo(S::Result);
-        S::Instance().ShiftTo(S::Back);
-        loop.Frame(kFrame);
+        LoseAndGoBack();
     }
     EXPECT_EQ(ScoreManager::Instance().PlayCount(), 2);
+}
+
+TEST_F(MatchScenarioTest, ARankUpPopupOnTheTitleLiftsTheBoundOfASmallFirstMatch) {
+    SetTuningValue(SettingManager::Instance(), "enable_small_number_at_first", true);
+    SetTuningValue(SettingManager::Instance(), "number_of_people_at_fist", 4);
+    const int rankBefore = ScoreManager::Instance().Rank();
+    StartGame();
+    EXPECT_EQ(Bots().size(), 4u);
+    LoseAndGoBack();
+    ASSERT_GT(ScoreManager::Instance().Rank(), rankBefore) << "a new player's lost match still ranks it up";
+    StartGame();
+    EXPECT_EQ(Rules().enemyNum(), 5) << "4 at first + one play, bounded by the scene's count again";
+    EXPECT_EQ(Bots().size(), 5u);
 }
 
 TEST_F(MatchScenarioTest, UnderTheLevelLayoutAtMostFiveBotsHomeOnAFarHumanAndTheRestWander) {

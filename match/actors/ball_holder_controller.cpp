@@ -17,7 +17,9 @@
 #include "match/presentation/pool_manager.h"
 #include "match/presentation/sound_manager.h"
 #include "match/progress/score_manager.h"
+#include "match/rules/player_state_controller.h"
 #include "screens/ingame/in_game_ui.h"
+#include "services/ads/ad_controller.h"
 
 namespace {
 
@@ -79,13 +81,13 @@ void ShowReviveOffer() {
 bool IsHalfTimeBefore() {
     return InGameUI::IsInstantiated() && InGameUI::Instance().IsHalfTimeBefore();
 }
-// Whether a rewarded video is ready to show. The ad controller is not in the scene yet: never.
+// Whether a rewarded video is ready to show; a scene without the ad placements has none.
 bool IsRewardedVideoLoaded() {
-    return false;
+    return AdController::IsInstantiated() && AdController::Instance().IsRewardBasedVideoLoaded();
 }
-// Whether the object carries the human's controller. That controller is not in the scene yet: never.
-bool CarriesHumanController(const engine::GameObject&) {
-    return false;
+// Whether the object carries the human's controller (only the human is offered a revive).
+bool CarriesHumanController(const engine::GameObject& object) {
+    return object.GetComponent<PlayerStateController>() != nullptr;
 }
 
 // Interpolates the heading spherically and the length linearly; t = 1 gives to itself.

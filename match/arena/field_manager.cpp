@@ -10,6 +10,7 @@
 #include "match/flow/setting_manager.h"
 #include "match/flow/state_manager.h"
 #include "match/progress/score_manager.h"
+#include "screens/ingame/in_game_ui.h"
 #include "screens/rank/rank_gauge.h"
 
 namespace {
@@ -19,10 +20,9 @@ bool RankGaugeIsShown() {
     return RankGauge::IsInstantiated() && RankGauge::Instance().gameObject().activeInHierarchy();
 }
 
-// Whether the in-game display is in the ten seconds before half-time. Waits for the in-game display
-// (InGameUI::IsHalfTimeBefore10Second); until it is in the scene there is no half-time to wait for.
+// Whether the in-game display is in the ten seconds before half-time; a scene without it has no half-time.
 bool IsHalfTimeBefore10Second() {
-    return false;
+    return InGameUI::IsInstantiated() && InGameUI::Instance().IsHalfTimeBefore10Second();
 }
 
 }  // namespace

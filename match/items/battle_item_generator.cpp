@@ -7,20 +7,23 @@
 #include "match/arena/field_manager.h"
 #include "match/flow/setting_manager.h"
 #include "match/flow/state_manager.h"
+#include "screens/ingame/count_down_ui.h"
+#include "screens/ingame/in_game_ui.h"
 
 namespace {
 
-// Seconds left on the HUD's match clock. The in-game display is not in the scene yet: the whole match time.
+// Seconds left on the HUD's match clock; without a HUD, the whole match time.
 int HudTimerSeconds() {
-    return SettingManager::Instance().TimeOfOnePlayNew();
+    return InGameUI::IsInstantiated() ? InGameUI::Instance().TimerSeconds()
+                                      : SettingManager::Instance().TimeOfOnePlayNew();
 }
 // Whether the title screen is shown (its object active). The title screen is not in the scene yet: never.
 bool TitleScreenShown() {
     return false;
 }
-// Whether the countdown display is shown (its object active). It is not in the scene yet: never.
+// Whether the countdown display is shown (its object active).
 bool CountDownScreenShown() {
-    return false;
+    return CountDownUI::IsInstantiated() && CountDownUI::Instance().gameObject().activeSelf();
 }
 
 }  // namespace

@@ -10,9 +10,11 @@
 #include "framework/stage/stage_score_manager.h"
 #include "framework/storage/key_value_store.h"
 #include "match/actors/ball_holder_controller.h"
+#include "match/actors/snow_ball.h"
 #include "match/flow/setting_manager.h"
 #include "match/flow/state_manager.h"
 #include "match/rules/game_rule_controller.h"
+#include "services/ads/ad_controller.h"
 #include "services/analytics/snowball_event_manager.h"
 
 namespace {
@@ -51,6 +53,7 @@ void ScoreManager::AwakeValidly() {
 void ScoreManager::Start() {
     StateManager::CountDown.OnStart().Subscribe([this] { OnCountDownStart(); }).AddTo(subscriptions);
     StateManager::Game.OnStart().Subscribe([this] { OnGameStart(); }).AddTo(subscriptions);
+    StateManager::Game.OnUpdate().Subscribe([this] { OnGameFrame(); }).AddTo(subscriptions);
     StateManager::LosePlayer.OnStart().Subscribe([this] { OnLoseStart(); }).AddTo(subscriptions);
     StateManager::Success.OnStart().Subscribe([this] { OnSuccessStart(); }).AddTo(subscriptions);
     StateManager::Result.OnStart().Subscribe([this] { OnResultStart(); }).AddTo(subscriptions);
@@ -241,6 +244,22 @@ void ScoreManager::OnGameStart() {
     stageScoreManager->StartStage(AllMatchesStage);
     stageScoreManager->StartStage(PlayCount());
     GameStartTime = engine::Time::UnscaledTime();
+    const BallHolderController* human = Human();
+    LifeSaverCount = human ? human->LifeCount : 0;
+    if (AdController::IsInstantiated()) AdController::Instance().SetGameTimeSec(0);
+}
+
+const BallHolderController* ScoreManager::Human() const {
+    const engine::GameObject* object = player.Get();
+    return object ? object->GetComponent<BallHolderController>() : nullptr;
+}
+
+void ScoreManager::OnGameFrame() {
+    const BallHolderController* human = Human();
+    if (!human) return;
+    const SnowBall* ball = human->heldBall.Get();
+    const float height = human->transform().localScale().y;
+    if (height > 0) ObserveSnowballSizeRate((ball ? ball->Size() : 0.0f) / height);
 }
 
 void ScoreManager::OnLoseStart() {
@@ -262,8 +281,11 @@ void ScoreManager::OnSuccessStart() {
     PrevTimeOfOnePlay = settings.TimeOfOnePlayNew();
     PrevRate = VictoryRate;
     const int match = PlayCount();
-    stageScoreManager->Success(AllMatchesStage, KillPerOneGame(), 0);
-    stageScoreManager->Success(match, KillPerOneGame(), 0);
+    const BallHolderController* human = Human();
+    // Spare lives used in this match; never negative, even if a life was given during the match.
+    const int continues = std::max(0, LifeSaverCount - (human ? human->LifeCount : LifeSaverCount));
+    stageScoreManager->Success(AllMatchesStage, KillPerOneGame(), continues);
+    stageScoreManager->Success(match, KillPerOneGame(), continues);
     playerOrder = 1;
     UpdateVictoryRate(1);
     if (settings.UseDynamicTimeOfOnePlay()) {
@@ -287,6 +309,7 @@ void ScoreManager::OnResultStart() {
     SnowballEventManager::SendEventGameResult(PlayCount(), seconds, KillPerOneGame(), playerOrder, prevRank, PrevRate,
                                               PrevTimeOfOnePlay);
     SnowballEventManager::SendEventPlayerStatus(PlayCount(), Exp(), Rank(), VictoryRate);
+    if (AdController::IsInstantiated()) AdController::Instance().SetGameTimeSec(seconds);
 }
 
 void ScoreManager::UpdateVictoryRate(float victory) {

@@ -23,6 +23,8 @@ class StageScoreManager;
 // rate, the finishing order of the current match and the per-match values that missions and achievements watch.
 // It turns a finishing order and knock-outs into experience, adapts the match length to the player's results,
 // reports every match to the per-stage play records and sends the game-result events. Stored in "DefaultKVS".
+class BallHolderController;
+
 class ScoreManager : public SingletonBehaviour<ScoreManager> {
 public:
     static constexpr const char* StoreName = "DefaultKVS";
@@ -172,6 +174,10 @@ protected:
 private:
     void OnCountDownStart();
     void OnGameStart();
+    // Every frame of a match: the largest ball ratio so far.
+    void OnGameFrame();
+    // The human's body, or none outside a scene with one.
+    const BallHolderController* Human() const;
     void OnLoseStart();
     void OnSuccessStart();
     void OnResultStart();

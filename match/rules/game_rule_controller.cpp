@@ -8,13 +8,14 @@
 #include "engine/log/log.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/random/random.h"
-#include "game/prefabs/skin_prefabs.h"
 #include "match/actors/ball_holder_controller.h"
 #include "match/actors/model.h"
 #include "match/arena/field_manager.h"
 #include "match/flow/setting_manager.h"
 #include "match/flow/state_manager.h"
 #include "match/progress/score_manager.h"
+#include "progression/skins/skin_manager.h"
+#include "screens/ingame/in_game_ui.h"
 
 namespace {
 
@@ -23,18 +24,16 @@ using engine::Random;
 using engine::Vector3;
 namespace math = engine::math;
 
-// A random skin model for a bot of that rank, built under parent. The skin catalogue that matches skins to ranks is
-// not in the game yet: until it is, any one of the authored skins, whatever the rank.
-Model* RandomSkinModelForRank(int /*rank*/, engine::Transform& parent) {
-    const auto& skins = SkinPrefabs::All();
-    if (skins.empty()) return nullptr;
-    const auto& skin = skins[static_cast<size_t>(Random::Range(0, static_cast<int>(skins.size())))];
-    return engine::Instantiate(skin.prefab, &parent).GetComponent<Model>();
+// A random skin model for a bot of that rank, from the skin catalogue.
+Model* RandomSkinModelForRank(int rank) {
+    return SkinManager::IsInstantiated() ? SkinManager::Instance().GetRandomSkin(rank) : nullptr;
 }
 
-// Rebuilds the in-game display's and the result screen's rows for a changed number of characters. Neither screen
-// is in the game yet.
-void ResetInGameUI() {}
+// Rebuilds the in-game display's rows for a changed number of characters.
+void ResetInGameUI() {
+    if (InGameUI::IsInstantiated()) InGameUI::Instance().ResetUI();
+}
+// The result screen lays out one row per character as well; it is not in the game yet.
 void ResetResultUI() {}
 
 // A uniformly random point of the unit disc.
@@ -131,7 +130,7 @@ void GameRuleController::CreateEnemy() {
     bot->BlowPowerRateWhenPlayerLose = settings.EnemysBlowPowerRateWhenPlayerLose();
     bot->BlowPowerRateWhenPlayerWin = settings.EnemysBlowPowerRateWhenPlayerWin();
     SetGravity(*bot, false);
-    if (Model* model = RandomSkinModelForRank(rank, bot->transform())) model->RegisterController(*bot);
+    if (Model* model = RandomSkinModelForRank(rank)) model->RegisterController(*bot);
     activeEnemies.emplace_back(bot);
 }
 

@@ -13,6 +13,7 @@
 #include "match/actors/model.h"
 #include "match/flow/setting_manager.h"
 #include "match/flow/state_manager.h"
+#include "match/rules/player_state_controller.h"
 #include "progression/skins/skin_manager_extensions.h"
 #include "progression/skins/user_skin_manager.h"
 
@@ -29,10 +30,13 @@ constexpr float kViewerGrowYSeconds = 1.3f;
 constexpr float kViewerGrowXZSeconds = 0.7f;
 constexpr float kViewerSettleSeconds = 0.4f;
 
-// Waits for PlayerStateController::ChangeSkin, which makes the human drop its old model and wear this one. Until
-// the human's controller exists nobody wears the model, so it goes at once.
+// The human drops its old model and wears this one; with no human in the scene nobody wears it, so it goes.
 void HandToPlayer(Model& model) {
-    engine::Destroy(&model.gameObject());
+    if (PlayerStateController::IsInstantiated()) {
+        PlayerStateController::Instance().ChangeSkin(model);
+    } else {
+        engine::Destroy(&model.gameObject());
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "match/flow/state_manager.h"
 #include "match/presentation/sound_manager.h"
 #include "match/progress/score_manager.h"
+#include "match/rules/game_rule_controller.h"
 #include "screens/rank/rank_gauge.h"
 #include "screens/rank/rank_icons.h"
 
@@ -23,9 +24,10 @@ void SetText(const engine::Ref<engine::Text>& text, const char* key) {
         text->SetText(LangLocalizer::Loc(key));
 }
 
-// The opponent count follows the new rank. Waits for the match rules' GameRuleController.CheckRankEnemyNum,
-// called with its start flag off.
-void FollowRankWithOpponentCount() {}
+// The opponent count follows the new rank (the match rules re-prepare a match when it changes).
+void FollowRankWithOpponentCount() {
+    if (GameRuleController::IsInstantiated()) GameRuleController::Instance().CheckRankEnemyNum(false);
+}
 
 // Hands over to the skin popups: in the level layout the skin-button popup when it has an entry queued, otherwise
 // the use-skin popup when it has one. Waits for UnLockSkinButtonPopup and UseSkinPopup (ShouldPopup, Open).

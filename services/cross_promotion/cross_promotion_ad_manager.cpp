@@ -5,17 +5,14 @@
 #include "engine/random/random.h"
 #include "framework/core/application_status_detector.h"
 #include "framework/core/behaviour_extensions.h"
+#include "services/ads/ad_manager.h"
 
 namespace Corvane::CrossPromotion {
 namespace {
 
-// WAITS FOR THE AD SERVICE: whether it has initialised its mediation adapter, and the advertising identifier it
-// then answers. Until the ad service is built, the identifier stays unknown and the links carry it empty.
+// Whether the ad service has initialised its mediation adapter, which then knows the advertising identifier.
 bool IsAdMediationInited() {
-    return false;
-}
-std::string GetAdvertisingIdFromAdService() {
-    return {};
+    return Corvane::Ads::AdManager::IsLoaded() && Corvane::Ads::AdManager::Instance().IsInitedAdMediation();
 }
 
 }  // namespace
@@ -77,7 +74,9 @@ void CrossPromotionAdManager::LoadAdID() {
         if (!*live || !IsAdMediationInited()) {
             return;
         }
-        advertisingId = GetAdvertisingIdFromAdService();
+        Corvane::Ads::AdManager::Instance().GetAdversitingID([this, live](const std::string& id) {
+            if (*live) advertisingId = id;
+        });
         if (ApplicationStatusDetector::IsInstantiated()) {
             ApplicationStatusDetector::Instance().StopCoroutine(loadAdIdRoutine);
         }
