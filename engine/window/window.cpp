@@ -91,7 +91,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0 && dpi > 1.0f) {
         Platform::Values().dpi = dpi;
     }
-    Platform::Values().runtimePlatform = RuntimePlatform::Desktop;
+    // The platform the game believes it runs on stays as configured: windowed and headless runs are the same build.
     w->UpdateScreenSize();
     Log::Info("Window open: " + std::to_string(w->windowW) + "x" + std::to_string(w->windowH) + " (" + w->driver + ")");
     return w;
