@@ -28,6 +28,7 @@
 #include "match/flow/setting_manager_test_support.h"
 #include "match/flow/state_manager.h"
 #include "match/progress/score_manager.h"
+#include "match/rules/game_rule_controller.h"
 #include "screens/rank/rank_gauge.h"
 #include "sdk/sdk_config.h"
 #include "sdk/stand_ins.h"
@@ -56,6 +57,9 @@ class ArenaScenarioTest : public ::testing::Test {
         for (int i = 0; i < 600 && S::Current() != &S::Title; ++i)
             loop.Frame(kFrame);
         ASSERT_EQ(S::Current(), &S::Title);
+        // The arena is watched on its own: without opponents no match ends before the test has seen it through.
+        GameRuleController::Instance().defaultEnemyNum = 0;
+        GameRuleController::Instance().CheckRankEnemyNum(false);
     }
     void TearDown() override {
         sdk::StandIns::ResetAll();

@@ -13,6 +13,7 @@
 #include "engine/storage/data_path.h"
 #include "engine/tween/tween_manager.h"
 #include "game/game_scene.h"
+#include "game/match_runner.h"
 #include "game/presentation.h"
 #include "sdk/call_log.h"
 #include "sdk/sdk_config.h"
@@ -42,10 +43,6 @@ int RunGame(const CommandLine& commandLine) {
         engine::Platform::Values().systemLanguage = commandLine.language;
     }
     engine::Log::Info("Tundrix.io starting, data in " + dataDir);
-    if (commandLine.matches) {
-        // Matches cannot be played yet; the run goes on as a plain run of frames.
-        engine::Log::Warning("--matches: matches cannot be played yet; running frames only");
-    }
 
     Presentation presentation;
     if (!presentation.Start(commandLine, &error)) {
@@ -69,11 +66,23 @@ int RunGame(const CommandLine& commandLine) {
 
     LoadGameScene(scene);
 
-    const long frames = presentation.Run(loop, commandLine.frames, kDefaultHeadlessFrames, kHeadlessFrameSeconds);
+    long frames = 0;
+    bool matchesFailed = false;
+    if (commandLine.matches) {
+        MatchRunner runner(loop);
+        MatchRunner::UseDebugSteering();
+        matchesFailed = !runner.Play(*commandLine.matches, [](const std::string& line) {
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+        });
+        frames = runner.Frames();
+    } else {
+        frames = presentation.Run(loop, commandLine.frames, kDefaultHeadlessFrames, kHeadlessFrameSeconds);
+    }
     loop.Quit();
     // No SDK answer may arrive on its worker once the scene and its queue are gone.
     sdk::Worker::Shutdown();
     sdk::CallLog::Flush();
     engine::Log::Info("Tundrix.io stopped after " + std::to_string(frames) + " frames");
-    return presentation.screenshotFailed() ? 1 : 0;
+    return presentation.screenshotFailed() || matchesFailed ? 1 : 0;
 }

@@ -19,15 +19,20 @@
 #include "game/daily_missions.h"
 #include "game/game_layers.h"
 #include "game/match_characters.h"
+#include "game/match_rules_builder.h"
 #include "game/prefabs/character_prefabs.h"
 #include "game/prefabs/effect_prefabs.h"
+#include "game/screens/ingame_screen.h"
+#include "game/screens/popup_screens.h"
 #include "game/screens/rank_gauge_screen.h"
+#include "game/screens/roulette_screen.h"
 #include "game/screens/setting_screen.h"
 #include "game/screens/statistics_screen.h"
 #include "game/prefabs/overlay_prefabs.h"
 #include "game/prefabs/rate_dialog_prefab.h"
 #include "game/frame_rate_readout.h"
 #include "game/prefabs/skin_prefabs.h"
+#include "game/skin_services.h"
 #include "match/presentation/pool_manager.h"
 #include "match/presentation/sound_manager.h"
 #include "match/progress/score_manager.h"
@@ -40,6 +45,7 @@ void RegisterStartupHooks() {
     AdPrefabs::Register();
     engine::StartupHooks::RegisterBeforeSceneLoad("RuntimeInitializer",
                                                   [] { Corvane::RuntimeInitializer::InitializeBeforeSceneLoad(); });
+    RegisterSkinServicesStartupHooks();
 }
 
 namespace {
@@ -91,14 +97,21 @@ void BuildGameScene() {
     BuildArena();
     BuildSoundManager();
     BuildPoolManager();
-    score.player = &BuildMatchCharacters();
-    BuildCharacterCompanions(*score.player);
+    engine::GameObject& human = BuildMatchCharacters();
+    score.player = &human;
+    BuildMatchRules(human);
+    BuildSkinServices();
+    BuildCharacterCompanions(human);
     BuildBattleItems();
     engine::RectTransform& canvas = BuildScreenCanvas();
     BuildSettingScreen(canvas);
     BuildRankIcons();
     BuildRankGauge(canvas);
     BuildStatisticsScreen(canvas);
+    BuildInGameScreens(canvas, human);
+    BuildRouletteScreen(canvas, human);
+    BuildRankUpPopup(canvas);
+    BuildActivePopup(canvas);
     BuildFrameRateReadout(canvas);
     BuildMissionManager();
     // Last: the camera follows the human, whose body must already be in the scene.

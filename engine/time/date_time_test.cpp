@@ -164,8 +164,9 @@ TEST(Clock, SystemClockGivesTheLocalAndUniversalTime) {
     const DateTime local = Clock::Now();
     const std::time_t after = std::time(nullptr);
     const int64_t unixSeconds = (utc.Ticks() - DateTime(1970, 1, 1).Ticks()) / TimeSpan::TicksPerSecond;
-    EXPECT_GE(unixSeconds, before);
-    EXPECT_LE(unixSeconds, after);
+    // time() may read the coarse clock, a tick behind the precise one: allow it one second either way.
+    EXPECT_GE(unixSeconds, before - 1);
+    EXPECT_LE(unixSeconds, after + 1);
     std::tm parts{};
     localtime_r(&after, &parts);
     const int64_t offsetSeconds = ((local - utc).Ticks() + TimeSpan::TicksPerSecond / 2) / TimeSpan::TicksPerSecond;

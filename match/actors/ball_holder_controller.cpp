@@ -17,6 +17,7 @@
 #include "match/presentation/pool_manager.h"
 #include "match/presentation/sound_manager.h"
 #include "match/progress/score_manager.h"
+#include "screens/ingame/in_game_ui.h"
 
 namespace {
 
@@ -64,15 +65,19 @@ constexpr float kRescueHeight = 4.0f;
 constexpr float kRescueInvincibleSeconds = 3.0f;
 constexpr float kFallGroundSeconds = 0.5f;
 
-// Whether the in-game HUD still has a revive for this match. The HUD is not in the scene yet: never.
+// The in-game HUD is asked only where the scene has one: a scene without it (a test of the bodies alone) has no
+// revive offer and no match clock, so no revive and no half-time.
+// Whether the HUD still has a revive for this match.
 bool HudCanUseRevive() {
-    return false;
+    return InGameUI::IsInstantiated() && InGameUI::Instance().CanUseRevive();
 }
-// Opens the HUD's revive offer, which calls Fall when it closes. The HUD is not in the scene yet.
-void ShowReviveOffer() {}
-// Whether half-time of the match clock has not yet come. The HUD's clock is not in the scene yet: never.
+// Opens the HUD's revive offer, which calls Fall when it closes.
+void ShowReviveOffer() {
+    InGameUI::Instance().ShowReviveUI();
+}
+// Whether half-time of the match clock has not yet come.
 bool IsHalfTimeBefore() {
-    return false;
+    return InGameUI::IsInstantiated() && InGameUI::Instance().IsHalfTimeBefore();
 }
 // Whether a rewarded video is ready to show. The ad controller is not in the scene yet: never.
 bool IsRewardedVideoLoaded() {

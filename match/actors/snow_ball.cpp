@@ -14,6 +14,7 @@
 #include "match/presentation/pool_manager.h"
 #include "match/presentation/sound_manager.h"
 #include "match/progress/score_manager.h"
+#include "screens/ingame/in_game_ui.h"
 
 namespace {
 
@@ -44,10 +45,9 @@ constexpr float kCrashEffectSeconds = 0.7f;
 // The first match of the second mission mode is easier for the human up to this rank.
 constexpr int kEasyRank = 10;
 
-// The HUD's caution marker for a new ball. The in-game HUD that creates the markers is not part of the scene yet,
-// so no ball has one until it is.
+// The HUD's caution marker for a new ball; none in a scene without the in-game HUD.
 SnowBallGuide* CreateCautionMarker() {
-    return nullptr;
+    return InGameUI::IsInstantiated() ? InGameUI::Instance().CreateSnowBallGuide() : nullptr;
 }
 
 bool IsEasyFirstMatch() {

@@ -38,7 +38,7 @@ protected:
     engine::TestDataDirectory dataDirectory;
 };
 
-TEST_F(LangLocalizerTest, TheBuiltInTableHas110UniqueKeysEachWithThreeTexts) {
+TEST_F(LangLocalizerTest, TheBuiltInTableHas113UniqueKeysEachWithThreeTexts) {
     std::set<std::string> keys;
     for (const LangTableEntry& row : BuiltInLangTable()) {
         EXPECT_TRUE(keys.insert(row.key).second) << row.key;
@@ -46,8 +46,8 @@ TEST_F(LangLocalizerTest, TheBuiltInTableHas110UniqueKeysEachWithThreeTexts) {
         EXPECT_STRNE(row.japanese, "") << row.key;
         EXPECT_STRNE(row.chinese, "") << row.key;
     }
-    EXPECT_EQ(keys.size(), 110u);
-    EXPECT_EQ(LangLocalizer::Count(), 110u);
+    EXPECT_EQ(keys.size(), 113u);
+    EXPECT_EQ(LangLocalizer::Count(), 113u);
 }
 
 TEST_F(LangLocalizerTest, EnglishTextsStandExactlyIncludingTheirSpaces) {
@@ -234,13 +234,13 @@ struct RemoteTextCase {
 
 TEST_F(LangLocalizerTest, TheRemoteSwitchesChooseTheThreeAddedTexts) {
     const RemoteTextCase cases[] = {
-        {true, true, 0, "Highest position", "Blew away!", "result.expbonus", 112},
-        {false, false, 1, "Highest rank", "Blowing!", "Double EXP!", 113},
-        {true, false, 2, "Highest position", "Blowing!", "EXP Bonus!", 113},
-        {false, true, 3, "Highest rank", "Blew away!", "Double EXP Bonus!", 113},
-        {false, false, 4, "Highest rank", "Blowing!", "Get Extra EXP!", 113},
-        {false, false, 5, "Highest rank", "Blowing!", "result.expbonus", 112},
-        {false, false, -1, "Highest rank", "Blowing!", "result.expbonus", 112},
+        {true, true, 0, "Highest position", "Blew away!", "result.expbonus", 115},
+        {false, false, 1, "Highest rank", "Blowing!", "Double EXP!", 116},
+        {true, false, 2, "Highest position", "Blowing!", "EXP Bonus!", 116},
+        {false, true, 3, "Highest rank", "Blew away!", "Double EXP Bonus!", 116},
+        {false, false, 4, "Highest rank", "Blowing!", "Get Extra EXP!", 116},
+        {false, false, 5, "Highest rank", "Blowing!", "result.expbonus", 115},
+        {false, false, -1, "Highest rank", "Blowing!", "result.expbonus", 115},
     };
     for (const RemoteTextCase& c : cases) {
         Fresh("en");
@@ -262,7 +262,7 @@ TEST_F(LangLocalizerTest, ASecondSetupOfTheRemoteTextsChangesNothing) {
     LangLocalizer::SetupRemoteConfigLocalizations(false, false, 2);
     EXPECT_EQ(LangLocalizer::Loc("statistics.bestorder"), "Highest position");
     EXPECT_EQ(LangLocalizer::Loc("result.expbonus"), "Double EXP!");
-    EXPECT_EQ(LangLocalizer::Count(), 113u);
+    EXPECT_EQ(LangLocalizer::Count(), 116u);
 }
 
 }  // namespace

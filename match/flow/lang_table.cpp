@@ -116,6 +116,9 @@ constexpr LangTableEntry kRows[] = {
     {"roulette.startspin", "Spin!", "まわす！", "转动！"},
     {"roulette.respin", "Spin Again", "もう一回まわす", "再转一次"},
     {"roulette.nothanks", "No Thanks", "いいえ", "不用了"},
+    {"roulette.reward.x2", "x2", "2倍", "2倍"},
+    {"roulette.reward.x3", "x3", "3倍", "3倍"},
+    {"roulette.reward.x5", "x5", "5倍", "5倍"},
 
     // rating prompt
     {"rate.question", "Do you enjoy the game?", "このゲームは楽しいですか？", "你喜欢这款游戏吗？"},

@@ -9,8 +9,10 @@
 #include "engine/time/time.h"
 #include "framework/stage/stage_score_manager.h"
 #include "framework/storage/key_value_store.h"
+#include "match/actors/ball_holder_controller.h"
 #include "match/flow/setting_manager.h"
 #include "match/flow/state_manager.h"
+#include "match/rules/game_rule_controller.h"
 #include "services/analytics/snowball_event_manager.h"
 
 namespace {
@@ -53,7 +55,39 @@ void ScoreManager::Start() {
     StateManager::Success.OnStart().Subscribe([this] { OnSuccessStart(); }).AddTo(subscriptions);
     StateManager::Result.OnStart().Subscribe([this] { OnResultStart(); }).AddTo(subscriptions);
     StateManager::Back.OnStart().Subscribe([this] { SaveScore(); }).AddTo(subscriptions);
+    SubscribeToMatch();
     ResetRankExp();
+}
+
+void ScoreManager::SubscribeToMatch() {
+    // The handlers hold the keeper by reference, so a keeper gone before the match or the human hears nothing.
+    const engine::Ref<ScoreManager> self(this);
+    if (GameRuleController::IsInstantiated()) {
+        GameRuleController& rules = GameRuleController::Instance();
+        rules.OnDeadPlayer.AddListener([self](BallHolderController& character) {
+            if (ScoreManager* keeper = self.Get()) {
+                keeper->OnDeadPlayer(character.gameObject(), GameRuleController::Instance().PlayerNum());
+            }
+        });
+        rules.OnWonPlayer.AddListener([self](BallHolderController& character) {
+            if (ScoreManager* keeper = self.Get()) keeper->OnWonPlayer(character.gameObject());
+        });
+    }
+    engine::GameObject* object = player.Get();
+    BallHolderController* human = object ? object->GetComponent<BallHolderController>() : nullptr;
+    if (!human) return;
+    human->OnKillPlayer.AddListener([self](int, BallHolderController&) {
+        if (ScoreManager* keeper = self.Get()) keeper->OnKillPlayer();
+    });
+    human->OnRun.AddListener([self](float distance) {
+        if (ScoreManager* keeper = self.Get()) keeper->OnRun(distance);
+    });
+    human->OnRevive.AddListener([self] {
+        if (ScoreManager* keeper = self.Get()) keeper->OnPlayerRevive();
+    });
+    human->OnBlowingOtherPlayer.AddListener([self](float distance, float gain, BallHolderController&) {
+        if (ScoreManager* keeper = self.Get()) keeper->OnBlowingOtherPlayer(distance, gain);
+    });
 }
 
 void ScoreManager::OnDestroy() { subscriptions.Dispose(); }

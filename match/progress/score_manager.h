@@ -177,6 +177,8 @@ private:
     void OnResultStart();
     void UpdateVictoryRate(float victory);
     void CountFirstPlace();
+    // The match rules' eliminations and winner, and what the human does in a match.
+    void SubscribeToMatch();
     void AddToRanking(engine::GameObject& character);
 
     static inline const ExpTable* table = &ExpTable::Normal();

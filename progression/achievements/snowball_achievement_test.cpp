@@ -1,0 +1,205 @@
+#include "progression/achievements/snowball_achievement.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "engine/log/log.h"
+#include "framework/storage/key_value_store.h"
+#include "progression/skins/skin_test_support.h"
+
+namespace {
+
+using S = StateManager;
+using Corvane::Storages::KeyValueStore;
+using Corvane::User::Skin;
+using skins_testing::Layout;
+using skins_testing::SkinWorld;
+
+constexpr const char* kLevelLayoutOffRows[] = {"findHiddenButton", "Kill4In1Game", "Kill6In1Game", "run100m",
+                                               "x3Snowball"};
+
+const Skin* LinkedSkin(const std::string& name) {
+    for (const auto& skin : SkinWorld::Catalogue().GetSkinGroup(SnowballAchievement::LinkedPart)->Skins) {
+        if (skin.Name == name)
+            return &skin;
+    }
+    return nullptr;
+}
+
+bool Achieved(const std::string& key) {
+    auto row = SkinWorld::Table().Find(key);
+    return row && row->IsAchieved();
+}
+
+bool PopupOpened(const engine::LogCapture& log, const std::string& key) {
+    return log.Contains("Achieved " + key + ";");
+}
+
+TEST(SnowballAchievementTest, AFreshInstallBuildsTheTableOfItsLayoutWithEveryRowLinkedAndNoneAchieved) {
+    for (const bool levelSetting : {false, true}) {
+        SkinWorld world(Layout{levelSetting, false});
+        const auto& rows = SkinWorld::Table().achievements;
+        EXPECT_EQ(static_cast<int>(rows.size()),
+                  levelSetting ? SnowballAchievement::LevelLayoutTableSize : SnowballAchievement::FullTableSize);
+        for (const char* key : kLevelLayoutOffRows) {
+            EXPECT_EQ(SkinWorld::Table().Find(key) == nullptr, levelSetting) << key;
+        }
+        for (const auto& row : rows) {
+            EXPECT_FALSE(row->IsAchieved()) << row->Key();
+            EXPECT_FALSE(row->Description().empty()) << row->Key();
+            const Skin* skin = LinkedSkin(row->Key() == "x3Snowball" ? "x2Snowball" : row->Key());
+            ASSERT_NE(skin, nullptr) << row->Key();
+            EXPECT_EQ(skin->Achievement->GetKey(false), row->Key());
+            EXPECT_FALSE(skin->IsAvailable()) << row->Key();
+        }
+        EXPECT_EQ(LinkedSkin("x3Snowball"), nullptr);
+    }
+}
+
+// Each row is reached exactly at its threshold, opens its popup then, and makes its skin available in both
+// character groups.
+TEST(SnowballAchievementTest, RowsUnlockTheirSkinsAtTheirThresholds) {
+    struct Case {
+        const char* key;
+        bool dailyMissionSecond;
+        std::function<void(ScoreManager&)> justBelow;
+        std::function<void(ScoreManager&)> reach;
+        bool reached;
+    };
+    auto kills = [](int n) {
+        return [n](ScoreManager& s) {
+            for (int i = 0; i < n; ++i)
+                s.OnKillPlayer();
+        };
+    };
+    auto gauge = [](int rank) { return [rank](ScoreManager& s) { s.SetRankGauge(rank); }; };
+    auto run = [](float metres) { return [metres](ScoreManager& s) { s.OnRun(metres); }; };
+    auto ball = [](float ratio) { return [ratio](ScoreManager& s) { s.ObserveSnowballSizeRate(ratio); }; };
+    const Case cases[] = {
+        {"KillTotal50", false, kills(49), kills(1), true},
+        {"Kill4In1Game", false, kills(3), kills(1), true},
+        {"Kill4In1Game", true, kills(3), kills(1), false},  // not while the second mission mode is on
+        {"Rank1Silver", false, gauge(0), gauge(1), true},
+        {"Rank4Expert", false, gauge(23), gauge(24), true},
+        {"Rank1Silver1", true, gauge(1), gauge(2), true},
+        {"Rank1Silver1", false, gauge(1), gauge(2), false},  // only while the second mission mode is on
+        {"run1000m", false, run(999.5f), run(0.5f), true},
+        {"run10000m", true, run(9999), run(1), true},
+        {"x3Snowball", false, ball(2.99f), ball(3.0f), true},
+        {"BlowDistanceTotal10000", false, [](ScoreManager& s) { s.OnBlowingOtherPlayer(5, 9999); },
+         [](ScoreManager& s) { s.OnBlowingOtherPlayer(5, 1); }, true},
+    };
+    for (const Case& c : cases) {
+        SkinWorld world(Layout{false, c.dailyMissionSecond});
+        engine::LogCapture log;
+        const std::string link = c.key == std::string("x3Snowball") ? "x2Snowball" : c.key;
+        c.justBelow(SkinWorld::Score());
+        EXPECT_FALSE(Achieved(c.key)) << c.key << " below its threshold";
+        c.reach(SkinWorld::Score());
+        EXPECT_EQ(Achieved(c.key), c.reached) << c.key;
+        EXPECT_EQ(PopupOpened(log, c.key), c.reached) << c.key;
+        for (const char* part : {"Character", "Character_dailyMission"}) {
+            for (const auto& skin : SkinWorld::Catalogue().GetSkinGroup(part)->Skins) {
+                if (skin.Name == link) {
+                    EXPECT_EQ(skin.IsAvailable(), c.reached) << part << "/" << link;
+                    EXPECT_EQ(SkinExtensions::IsUnlock(skin), c.reached) << part << "/" << link;
+                }
+            }
+        }
+    }
+}
+
+TEST(SnowballAchievementTest, ProgressTextsAndRatiosAreComputedWhenAskedFromTheCurrentStatistics) {
+    SkinWorld world;
+    auto& score = SkinWorld::Score();
+    score.ObserveSnowballSizeRate(2.57f);
+    score.OnRun(123.46f);
+    for (int i = 0; i < 3; ++i)
+        score.OnKillPlayer();
+    struct Case {
+        const char* key;
+        const char* text;
+        float ratio;
+    };
+    const Case cases[] = {
+        {"x3Snowball", "Best 2.5", 2.57f / 3},
+        {"x4Snowball", "Best 2.5", 2.57f / 6},
+        {"run1000m", "123.5/1000", 0.12346f},
+        {"KillTotal50", "3/50", 0.06f},
+        {"champion", "0 / 1", 0},
+        {"champTotal10", "0 / 10", 0},
+        {"Rank4Expert", "0/24", 0},
+        {"findHiddenButton", "0/1", 0},
+        {"Kill4In1Game", "0/4", 0},  // the best of a won match, not the current one
+    };
+    for (const Case& c : cases) {
+        auto row = SkinWorld::Table().Find(c.key);
+        ASSERT_NE(row, nullptr) << c.key;
+        EXPECT_EQ(row->RatioText(), c.text) << c.key;
+        EXPECT_NEAR(row->Ratio(), c.ratio, 1e-4f) << c.key;
+    }
+}
+
+TEST(SnowballAchievementTest, StoredStatisticsAchieveTheirRowsDuringTheBuildWithoutAPopupAndTheyStayAchieved) {
+    SkinWorld world;
+    auto& store = KeyValueStore::Get(ScoreManager::StoreName);
+    store.Set(ScoreManager::Keys::topCount, 30);
+    store.Save();
+    engine::LogCapture log;
+    world.Restart();
+    EXPECT_TRUE(Achieved("champTotal30"));
+    EXPECT_TRUE(Achieved("champTotal10"));
+    EXPECT_FALSE(Achieved("champTotal50"));
+    EXPECT_TRUE(LinkedSkin("champTotal30")->IsAvailable());
+    EXPECT_FALSE(PopupOpened(log, "champTotal30"));
+
+    // Stored by the registry: achieved at the next launch though the statistic is gone.
+    auto& reloaded = KeyValueStore::Get(ScoreManager::StoreName);
+    reloaded.Set(ScoreManager::Keys::topCount, 0);
+    reloaded.Save();
+    world.Restart(Layout{false, true});
+    EXPECT_TRUE(Achieved("champTotal30"));
+    EXPECT_TRUE(LinkedSkin("champTotal30")->IsAvailable());
+}
+
+TEST(SnowballAchievementTest, TheFirstWinIsRewardedTwoFramesAfterSuccessOnlyWithoutTheLevelLayout) {
+    for (const bool levelSetting : {false, true}) {
+        SkinWorld world(Layout{levelSetting, false});
+        for (S::State* s : {&S::Title, &S::Matching, &S::CountDown, &S::Game, &S::Success})
+            S::Instance().ShiftTo(*s);
+        world.Frames(1);
+        EXPECT_FALSE(Achieved("champion"));
+        world.Frames(2);
+        EXPECT_EQ(Achieved("champion"), !levelSetting);
+    }
+}
+
+TEST(SnowballAchievementTest, TheTitleLogoAndTheFirstTournamentPrizeEachAchieveTheirRowOnce) {
+    SkinWorld world;
+    engine::LogCapture log;
+    SkinWorld::Table().OnGetSpecialReward(0);
+    EXPECT_FALSE(Achieved("tournament1_santa"));
+    SkinWorld::Table().OnGetSpecialReward(1);
+    SkinWorld::Table().OnGetSpecialReward(2);
+    SkinWorld::Table().OnClickTitleLogo();
+    SkinWorld::Table().OnClickTitleLogo();
+    EXPECT_TRUE(Achieved("tournament1_santa"));
+    EXPECT_TRUE(Achieved("findHiddenButton"));
+    int popups = 0;
+    for (const auto& line : log.Lines())
+        popups += line.text.rfind("Achieved ", 0) == 0;
+    EXPECT_EQ(popups, 2);
+}
+
+TEST(SnowballAchievementTest, RewardFlagsPersistAcrossARestart) {
+    SkinWorld world;
+    EXPECT_FALSE(SnowballAchievement::IsUnlocked("x4Snowball"));
+    SnowballAchievement::Unlock("x4Snowball");
+    world.Restart();
+    EXPECT_TRUE(SnowballAchievement::IsUnlocked("x4Snowball"));
+    EXPECT_FALSE(SnowballAchievement::IsUnlocked("x2Snowball"));
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "progression/skins/skin.h"
+
+// The game's unlock rule and the skin screen's order of skins.
+class SkinExtensions {
+  public:
+    static constexpr int SortOrderIndexSilver = 2;
+    static constexpr int SortOrderIndexGold = 3;
+    static constexpr int UnsortedOrder = 999;
+
+    // A default skin; under the level layout an after-win gauge skin by its stored claim flag; any other skin by
+    // its linked achievement. Tiers order the skins and lock nothing.
+    static bool IsUnlock(const Corvane::User::Skin& skin);
+    static bool IsLocked(const Corvane::User::Skin& skin) { return !IsUnlock(skin); }
+
+    // The skin's place on the skin screen by its name (exact, case-sensitive); 999 for any other name.
+    static int SortOrder(const Corvane::User::Skin& skin);
+    static int SortOrder(const std::string& name);
+    // The hundreds digit of the order: 1 the first tier, 2 silver, 3 gold, 4 the last tier.
+    static int SortOrderIndex(const Corvane::User::Skin& skin) { return SortOrder(skin) / 100; }
+    static bool IsSilver(const Corvane::User::Skin& skin);
+    static bool IsGold(const Corvane::User::Skin& skin);
+
+    // The after-win skin gauge's answers: whether a skin is one of its prizes, and whether the player has claimed
+    // it (its stored flag). The gauge installs them when it is built; until then no skin is a gauge prize.
+    struct AfterWinGauge {
+        std::function<bool(const Corvane::User::Skin&)> checkRandomUnlockSkin;
+        std::function<bool(const std::string& skinName)> loadSkinUnlock;
+    };
+    static void SetAfterWinGauge(AfterWinGauge gauge);
+    static bool IsAfterWinGaugeSkin(const Corvane::User::Skin& skin);
+};

@@ -1,0 +1,434 @@
+#include "screens/ingame/in_game_ui.h"
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "engine/core/transform.h"
+#include "engine/log/log.h"
+#include "engine/time/time.h"
+#include "engine/tween/transform_tweens.h"
+#include "engine/ui/ui_tweens.h"
+#include "framework/core/behaviour_extensions.h"
+#include "framework/storage/player_prefs.h"
+#include "match/actors/ball_holder_controller.h"
+#include "match/actors/snow_ball_guide.h"
+#include "match/flow/lang_localizer.h"
+#include "match/flow/setting_manager.h"
+#include "match/flow/state_manager.h"
+#include "match/progress/score_manager.h"
+#include "screens/ingame/count_down_ui.h"
+#include "screens/ingame/ingame_praise_popup.h"
+
+namespace {
+
+using engine::Ease;
+using engine::Vector3;
+namespace Ext = Corvane::BehaviourExtensions;
+
+// The half-time notice counts down this many seconds before the break.
+constexpr int kNoticeSeconds = 5;
+// The revive offer: the reject button appears after 1.5 s and the countdown from 3 starts after 2 s, one number a
+// second, all on real time.
+constexpr float kRejectButtonDelay = 1.5f;
+constexpr float kReviveCountdownDelay = 2.0f;
+constexpr int kReviveCountdownFrom = 3;
+// After the half-time break the game is slowed for the 2 s of the re-countdown's "ready".
+constexpr float kNormalTimeAfterHalftime = 2.0f;
+// The kill pop rises this far and hides after a second of real time.
+constexpr float kKillPopRise = 30.0f;
+constexpr float kKillPopSeconds = 1.0f;
+// The human's growth and invincibility when it starts or resumes bigger.
+constexpr float kSizeUpCount = 2.0f;
+constexpr float kSizeUpInvincibleSeconds = 3.0f;
+
+// The game's ad placements are not in the game yet. Until they are, the half-time interstitial finishes at once
+// and every rewarded placement fails, so nothing is given that an advertisement would have paid for.
+void ShowIntersticialWhenHalftime(const std::function<void()>& finished) {
+    finished();
+}
+void ShowRewardWhenBiggerAtHalftime(const std::function<void()>&, const std::function<void()>& failure) {
+    failure();
+}
+void ShowRewardWhenInstantLifeSaver(const std::function<void()>&, const std::function<void()>& failure) {
+    failure();
+}
+
+// The name labels over the characters and the arrows toward opponents off screen are the characters' companions,
+// and those are not in the game yet; the match rules that know the players are not either. Until both are, the HUD
+// creates, binds and steers no labels or arrows.
+void CreateCompanionLabels(InGameUI&) {}
+void DeactivateCompanionLabels() {}
+void BindCompanionLabels() {}
+void UpdateDirectionGuides() {}
+
+std::string TwoDigits(int value) {
+    std::string digits = std::to_string(value);
+    return digits.size() < 2 ? "0" + digits : digits;
+}
+
+void SetActive(engine::GameObject* object, bool active) {
+    if (object)
+        object->SetActive(active);
+}
+template <typename C>
+void SetActive(C* component, bool active) {
+    if (component)
+        component->gameObject().SetActive(active);
+}
+
+SettingManager& Settings() {
+    return SettingManager::Instance();
+}
+
+}  // namespace
+
+void InGameUI::Start() {
+    gameObject().SetActive(false);
+    if (scaleUpText)
+        scaleupTextDefPos = scaleUpText->transform().localPosition();
+    LangLocalizer::AddActiveChangeListener(*this, [this] { ApplyTexts(); });
+    ApplyTexts();
+    timer = static_cast<float>(Settings().TimeOfOnePlayNew());
+    timerSeconds = Settings().TimeOfOnePlayNew();
+    isCountingTimer = true;
+    CreateCompanionLabels(*this);
+
+    auto hide = [this] { gameObject().SetActive(false); };
+    StateManager::Title.OnStart().Subscribe(hide).AddTo(subscriptions);
+    StateManager::Result.OnStart().Subscribe(hide).AddTo(subscriptions);
+    StateManager::CountDown.OnStart()
+        .Subscribe([this] {
+            gameObject().SetActive(true);
+            SetActive(HalftimeUI.Get(), false);
+            SetActive(HalftimeFloatUI.Get(), false);
+            SetUpClock();
+            Ext::DoOnNextFrame(*this, [] { BindCompanionLabels(); });
+        })
+        .AddTo(subscriptions);
+    StateManager::CountDown.OnPhysicsStep().Subscribe([] { UpdateDirectionGuides(); }).AddTo(subscriptions);
+    StateManager::Game.OnStart()
+        .Subscribe([this] {
+            canUseReviveTimes = 1;
+            if (!firstGameStarted) {
+                firstGameStarted = true;
+                SetActive(ReviveUIBackground.Get(), Settings().DarkenBackgroundReviveAd());
+            }
+        })
+        .AddTo(subscriptions);
+    StateManager::Game.OnPhysicsStep()
+        .Subscribe([this] {
+            UpdateDirectionGuides();
+            StepClock();
+        })
+        .AddTo(subscriptions);
+    StateManager::Game.OnEnd().Subscribe([this] { SetActive(ReviveUI.Get(), false); }).AddTo(subscriptions);
+
+    if (BallHolderController* human = player.Get()) {
+        listenedPlayer = human;
+        killListener = human->OnKillPlayer.AddListener(
+            [this](int kills, BallHolderController& victim) { ShowKillPop(kills, victim); });
+        blowListener = human->OnBlowingOtherPlayer.AddListener([this](float distance, float, BallHolderController& v) {
+            if (IngamePraisePopup* praise = praisePopup.Get())
+                praise->ActiveBlowingPopup(v, distance);
+        });
+    }
+    ScoreManager::Instance()
+        .OnUpdateKillPerOneGame()
+        .Subscribe([this](int kills) {
+            if (killCountText)
+                killCountText->SetText("x " + std::to_string(kills));
+        })
+        .AddTo(subscriptions);
+
+    if (BiggerAcceptButton) {
+        BiggerAcceptButton->onClick.AddListener([this] {
+            ShowRewardWhenBiggerAtHalftime([this] { ResumeAfterHalftime(true); },
+                                           [this] { ResumeAfterHalftime(false); });
+        });
+    }
+    if (BiggerRejectButton) {
+        BiggerRejectButton->onClick.AddListener([this] {
+            if (Settings().EnableIntersticialBeforeHalfTime()) {
+                ResumeAfterHalftime(false);
+            } else {
+                ShowIntersticialWhenHalftime([this] { ResumeAfterHalftime(false); });
+            }
+        });
+    }
+    if (ReviveAcceptButton)
+        ReviveAcceptButton->onClick.AddListener([this] { AcceptRevive(); });
+    if (ReviveRejectButton)
+        ReviveRejectButton->onClick.AddListener([this] { ResumeAfterRevivePrompt(false); });
+}
+
+void InGameUI::OnDestroy() {
+    subscriptions.Dispose();
+    if (BallHolderController* human = listenedPlayer.Get()) {
+        human->OnKillPlayer.RemoveListener(killListener);
+        human->OnBlowingOtherPlayer.RemoveListener(blowListener);
+    }
+}
+
+void InGameUI::ApplyTexts() {
+    if (TextReviveAcceptButton)
+        TextReviveAcceptButton->SetText(LangLocalizer::Loc("ingame.goback"));
+    if (TextReviveRejectButton)
+        TextReviveRejectButton->SetText(LangLocalizer::Loc("ingame.nothanks"));
+    if (HalftimeTitle)
+        HalftimeTitle->SetText(LangLocalizer::Loc("ingame.halftime.title"));
+    if (HalftimeFloatTitleText)
+        HalftimeFloatTitleText->SetText(LangLocalizer::Loc("ingame.halftime.announce"));
+    auto label = [](engine::Button* button, const char* key) {
+        if (!button)
+            return;
+        for (engine::Text* text : button->gameObject().GetComponentsInChildren<engine::Text>(true))
+            text->SetText(LangLocalizer::Loc(key));
+    };
+    label(BiggerAcceptButton.Get(), "ingame.growbigger");
+    label(BiggerRejectButton.Get(), "ingame.continue");
+}
+
+void InGameUI::ResetUI() {
+    DeactivateCompanionLabels();
+    CreateCompanionLabels(*this);
+}
+
+bool InGameUI::IsHalfTimeBefore() const {
+    return timerSeconds > Settings().TimeOfOnePlayNew() / 2;
+}
+
+bool InGameUI::IsHalfTimeBefore10Second() const {
+    return timerSeconds > Settings().TimeOfOnePlayNew() / 2 - 10;
+}
+
+SnowBallGuide* InGameUI::CreateSnowBallGuide() {
+    if (!snowBallGuideTemplate)
+        return nullptr;
+    engine::GameObject& marker = engine::Instantiate(snowBallGuideTemplate, &transform());
+    SnowBallGuide* guide = marker.GetComponent<SnowBallGuide>();
+    if (guide)
+        guide->camera = Camera;
+    return guide;
+}
+
+void InGameUI::StartSizeUp() {
+    if (BallHolderController* human = player.Get()) {
+        human->Grow(kSizeUpCount, true);
+        human->startInvincibleSpan(kSizeUpInvincibleSeconds);
+    }
+}
+
+// The clock.
+
+void InGameUI::SetUpClock() {
+    if (!Settings().EnableTimerNew() || ScoreManager::Instance().PlayCount() <= 0) {
+        SetActive(timerUI.Get(), false);
+        return;
+    }
+    SetActive(timerUI.Get(), true);
+    if (timerText) {
+        engine::tween::Kill(timerText->transform());
+        timerText->transform().SetLocalScale(Vector3(1));
+    }
+    timer = static_cast<float>(Settings().TimeOfOnePlayNew());
+    timerSeconds = Settings().TimeOfOnePlayNew();
+    isCountingTimer = true;
+    updateTimerText();
+}
+
+void InGameUI::StepClock() {
+    if (isCountingTimer)
+        timer -= engine::Time::DeltaTime();
+    if (static_cast<int>(std::ceil(timer)) < timerSeconds)
+        updateTimerText();
+}
+
+void InGameUI::updateTimerText() {
+    timerSeconds = static_cast<int>(std::ceil(timer));
+    if (useCountUp) {
+        if (StateManager::Instance().NowStateIs(StateManager::CountDown)) {
+            if (timerText)
+                timerText->SetText("00:00");
+            return;
+        }
+        const int elapsed = static_cast<int>(std::ceil(ScoreManager::Instance().currentPlayTime()));
+        if (timerText)
+            timerText->SetText("00:" + TwoDigits(elapsed));
+    } else {
+        if (timerSeconds < 0)
+            return;
+        if (timerText)
+            timerText->SetText("00:" + TwoDigits(timerSeconds));
+    }
+    if (timerText)
+        timerText->SetColor(engine::Color::White());
+
+    if (Settings().EnableHalftimeNew()) {
+        const int half = Settings().TimeOfOnePlayNew() / 2;
+        if (half < timerSeconds && timerSeconds <= half + kNoticeSeconds) {
+            SetActive(HalftimeFloatUI.Get(), true);
+            SetActive(HalftimeFloatTitleText.Get(), true);
+            if (engine::Text* count = HalftimeFloatCountdownText.Get()) {
+                count->SetText(std::to_string(timerSeconds - half));
+                engine::tween::Kill(count->transform());
+                count->transform().SetLocalScale(Vector3(0.1f));
+                engine::tween::Scale(count->transform(), 1, 0.9f).SetEase(Ease::OutBack);
+            }
+        }
+        if (timerSeconds == half) {
+            if (Settings().EnableIntersticialBeforeHalfTime()) {
+                engine::Time::SetTimeScale(SlowTimeScale);
+                ShowIntersticialWhenHalftime([this] { OpenHalftimePanel(); });
+            } else {
+                OpenHalftimePanel();
+            }
+        }
+    }
+
+    if (!useCountUp && timerSeconds <= 0 && timerText) {
+        engine::tween::GraphicColor(*timerText, engine::Color(1, 0, 0, 1), 0.5f);
+        engine::tween::Scale(timerText->transform(), 1.3f, 0.5f).SetEase(Ease::InOutCubic);
+        isCountingTimer = false;
+    }
+}
+
+// The half-time break.
+
+void InGameUI::OpenHalftimePanel() {
+    engine::Log::Info("Half time");
+    SetActive(HalftimeFloatTitleText.Get(), false);
+    if (engine::Text* count = HalftimeFloatCountdownText.Get()) {
+        count->SetText("0");
+        engine::tween::Kill(count->transform());
+        count->transform().SetLocalScale(Vector3(0.1f));
+        engine::tween::Scale(count->transform(), 0.001f, 0);
+    }
+    SetActive(HalftimeUI.Get(), true);
+    engine::Transform* title = HalftimeTitle ? &HalftimeTitle->transform() : nullptr;
+    engine::Transform* accept = BiggerAcceptButton ? &BiggerAcceptButton->transform() : nullptr;
+    engine::Transform* reject = BiggerRejectButton ? &BiggerRejectButton->transform() : nullptr;
+    for (engine::Transform* t : {title, accept, reject}) {
+        if (t)
+            t->SetLocalScale(Vector3(0));
+    }
+    auto growButtons = [accept, reject] {
+        for (engine::Transform* t : {accept, reject}) {
+            if (t)
+                engine::tween::Scale(*t, 1, 0.3f).SetEase(Ease::InOutCubic).SetUpdate(true);
+        }
+    };
+    if (title) {
+        engine::tween::Scale(*title, 1, 0.5f).SetUpdate(true).OnComplete(growButtons);
+    } else {
+        growButtons();
+    }
+    engine::Time::SetTimeScale(SlowTimeScale);
+}
+
+void InGameUI::ResumeAfterHalftime(bool makeBigger) {
+    SetActive(HalftimeFloatUI.Get(), false);
+    SetActive(HalftimeUI.Get(), false);
+    CountDownUI::Instance().TempCountDown();
+    if (makeBigger)
+        StartSizeUp();
+    StopCoroutine(normalTimeLater);
+    normalTimeLater =
+        Ext::DoAfterSecondsRealtime(*this, kNormalTimeAfterHalftime, [] { engine::Time::SetTimeScale(1); });
+}
+
+// The revive offer.
+
+void InGameUI::ShowReviveUI() {
+    isCountingTimer = false;
+    SetActive(ReviveUI.Get(), true);
+    SetActive(TimeLimitText.Get(), false);
+    SetActive(ReviveRejectButton.Get(), false);
+    if (Settings().EnableLevelSetting() && TextReviveAcceptButton) {
+        const bool paid = Corvane::IOUtility::PlayerPrefs::LoadEncryptedBool(FirstReviveKey, false);
+        if (engine::Transform* parent = TextReviveAcceptButton->transform().parent()) {
+            if (engine::Transform* image = parent->Find("Image"))
+                image->gameObject().SetActive(paid);
+        }
+        TextReviveAcceptButton->SetAlignment(paid ? engine::TextAnchor::MiddleCenter : engine::TextAnchor::MiddleLeft);
+    }
+    StopCoroutine(reviveCountdown);
+    reviveCountdown = StartCoroutine(ReviveCountdown());
+}
+
+engine::Routine InGameUI::ReviveCountdown() {
+    co_await engine::SecondsRealtime{kRejectButtonDelay};
+    if (engine::Button* reject = ReviveRejectButton.Get()) {
+        reject->gameObject().SetActive(true);
+        reject->transform().SetLocalScale(Vector3(0));
+        engine::tween::Scale(reject->transform(), 1, 0.2f).SetUpdate(true);
+    }
+    co_await engine::SecondsRealtime{kReviveCountdownDelay - kRejectButtonDelay};
+    for (int n = kReviveCountdownFrom; ReviveUI && ReviveUI->activeSelf(); --n) {
+        if (engine::Text* count = TimeLimitText.Get()) {
+            count->gameObject().SetActive(true);
+            count->SetText(std::to_string(n));
+            engine::tween::Kill(count->transform());
+            count->transform().SetLocalScale(Vector3(0.1f));
+            engine::tween::Scale(count->transform(), 1, 1).SetEase(Ease::OutBack).SetUpdate(true);
+        }
+        if (n == 0) {
+            ResumeAfterRevivePrompt(false);
+            co_return;
+        }
+        co_await engine::SecondsRealtime{1};
+    }
+}
+
+void InGameUI::AcceptRevive() {
+    StopCoroutine(reviveCountdown);
+    SetActive(ReviveUI.Get(), false);
+    engine::Time::SetTimeScale(SlowTimeScale);
+    if (Settings().EnableLevelSetting() && !Corvane::IOUtility::PlayerPrefs::LoadEncryptedBool(FirstReviveKey, false)) {
+        Corvane::IOUtility::PlayerPrefs::SaveEncryptedBool(FirstReviveKey, true);
+        ResumeAfterRevivePrompt(true);
+        return;
+    }
+    ShowRewardWhenInstantLifeSaver([this] { ResumeAfterRevivePrompt(true); },
+                                   [this] { ResumeAfterRevivePrompt(false); });
+}
+
+void InGameUI::ResumeAfterRevivePrompt(bool giveLife) {
+    StopCoroutine(reviveCountdown);
+    isCountingTimer = true;
+    engine::Time::SetTimeScale(1);
+    BallHolderController* human = player.Get();
+    if (giveLife) {
+        --canUseReviveTimes;
+        if (human)
+            ++human->LifeCount;
+    }
+    SetActive(TimeLimitText.Get(), false);
+    SetActive(ReviveUI.Get(), false);
+    if (human)
+        human->Fall();
+}
+
+// The kill pop.
+
+void InGameUI::ShowKillPop(int victimKills, BallHolderController& victim) {
+    if (engine::Text* pop = scaleUpText.Get()) {
+        engine::tween::Kill(pop->transform());
+        pop->transform().SetLocalPosition(scaleupTextDefPos);
+        pop->gameObject().SetActive(true);
+        pop->SetText("+" + std::to_string(victimKills + 1));
+        engine::tween::LocalMoveY(pop->transform(), scaleupTextDefPos.y + kKillPopRise, 0.2f).SetEase(Ease::OutExpo);
+        StopCoroutine(killPopHide);
+        killPopHide = StartCoroutine(HideKillPopLater());
+    }
+    if (IngamePraisePopup* praise = praisePopup.Get())
+        praise->ActiveDefeatedPopup(victim);
+}
+
+engine::Routine InGameUI::HideKillPopLater() {
+    co_await engine::SecondsRealtime{kKillPopSeconds};
+    if (engine::Text* pop = scaleUpText.Get()) {
+        pop->gameObject().SetActive(false);
+        pop->transform().SetLocalPosition(scaleupTextDefPos);
+    }
+}
