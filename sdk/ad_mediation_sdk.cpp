@@ -222,7 +222,15 @@ void AdMediationSdk::SetVerboseLogging(bool enabled) {
 }
 
 std::string AdMediationSdk::ConsentDialogState() {
-    return "Unknown";
+    // "Unknown" before initialisation, as the SDK tells; afterwards the configured state.
+    if (!IsInitialized())
+        return "Unknown";
+    const auto* v = SdkConfig::Current().Find("ad_mediation", "consent_dialog_state");
+    return v && v->is_string() ? v->get<std::string>() : "DoesNotApply";
+}
+
+void AdMediationSdk::SetHasUserConsent(bool consented) {
+    CallLog::Append("ad_mediation", "SetHasUserConsent", {{"consented", consented}});
 }
 
 void AdMediationSdk::ShowMediationDebugger() {

@@ -79,7 +79,9 @@ class AdMediationSdk {
     static void InitializeSdk();
     static bool IsInitialized();
     static void SetVerboseLogging(bool enabled);
+    // "Unknown" until initialised; then "Applies", "DoesNotApply" or "Unknown" (sdk.json "consent_dialog_state").
     static std::string ConsentDialogState();
+    static void SetHasUserConsent(bool consented);
     static void ShowMediationDebugger();
 
     static void CreateBanner(const std::string& adUnitId, BannerPosition position);

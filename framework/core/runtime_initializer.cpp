@@ -3,31 +3,14 @@
 #include <clocale>
 #include <locale>
 
-#include "framework/core/application_status_detector.h"
-#include "framework/core/behaviour_extensions.h"
 #include "framework/core/main_thread_action_container.h"
-#include "framework/remote_config/remote_config_manager.h"
 #include "framework/user/achievement_manager.h"
 #include "framework/user/user_data_manager.h"
-#include "services/ads/ad_manager.h"
-#include "services/analytics/analytics_manager.h"
+#include "services/consent/consent_manager.h"
 #include "services/cross_promotion/cross_promotion_ad_manager.h"
 #include "services/notification/reengagement_notification_manager.h"
 
 namespace Corvane {
-namespace {
-
-// What the consent flow's ad-mediation check does once consent is settled: the adapter first, the ad units when the
-// adapter's SDK reports itself ready.
-void StartAdServiceAsConsentWould() {
-    auto& ads = Ads::AdManager::Instance();
-    ads.InitAdMediation();
-    BehaviourExtensions::DoAfterFlagActivated(
-        ApplicationStatusDetector::Instance(), [] { return Ads::AdManager::Instance().IsInitedAdMediation(); },
-        [] { Ads::AdManager::Instance().InitAdUnits(); });
-}
-
-}  // namespace
 
 void RuntimeInitializer::InitializeBeforeSceneLoad() {
     // Every number and date is written and read in the invariant culture from here on.
@@ -41,15 +24,9 @@ void RuntimeInitializer::InitializeBeforeSceneLoad() {
     // the remote-configuration fetch), re-engagement notifications and cross-promotion when their settings exist,
     // the asset-based achievements, the attribution milestones, and last the login.
 
-    // STAND-IN FOR THE CONSENT FLOW, until it is built: outside a privacy-sensitive region consent sets up the ad
-    // service (adapter, then ad units once its SDK is ready), starts the analytics services with consent given and
-    // then the run's remote-configuration fetch. The consent manager's initialisation replaces these calls.
-    SetConsentStandInActivated(true);
-    Ads::AdManager::Instance();  // touching the ad service's settings starts its load routine
-    StartAdServiceAsConsentWould();
-    Analytics::AnalyticsManager::Instance().Activate(true);
-    auto& remoteConfig = RemoteConfig::RemoteConfigManager::Instance();
-    remoteConfig.FetchAsyncAndActivateForABTest(remoteConfig.GetCacheExpiration(), true);
+    // Loading the consent settings runs the consent flow: the ad service's settings (starting its load routine),
+    // the region and consent, the dialog where needed, then the ads, the analytics and the fetch.
+    Consent::ConsentManager::Instance();
 
     // Optional: without its settings asset no notification work is done in this run.
     if (SettingsObject<Notification::ReengagementNotificationManager>::Exists()) {

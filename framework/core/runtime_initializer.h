@@ -11,14 +11,8 @@ public:
     static bool IsNewLogin() { return isNewLogin; }
     static void SetIsNewLogin(bool value) { isNewLogin = value; }
 
-    // Whether the start-up's stand-in for the consent flow has run, activating the analytics with consent given;
-    // the ad service counts consent as decided from then on.
-    static bool HasActivatedConsentStandIn() { return consentStandInActivated; }
-    static void SetConsentStandInActivated(bool value) { consentStandInActivated = value; }
-
 private:
     static inline bool isNewLogin = false;
-    static inline bool consentStandInActivated = false;
 };
 
 }  // namespace Corvane

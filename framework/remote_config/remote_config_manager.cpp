@@ -20,6 +20,7 @@
 #include "sdk/installations.h"
 #include "sdk/remote_config.h"
 #include "services/analytics/analytics_services.h"
+#include "services/consent/sensitive_resion.h"
 
 namespace Corvane::RemoteConfig {
 namespace {
@@ -58,7 +59,7 @@ const char* TrueFalse(bool value) { return value ? "True" : "False"; }
 }  // namespace
 
 std::function<bool()>& RemoteConfigManager::SensitiveRegionCheck() {
-    static std::function<bool()> check = [] { return false; };
+    static std::function<bool()> check = [] { return Consent::SensitiveResion::IsInGoogleSensitiveRegion(); };
     return check;
 }
 

@@ -113,8 +113,8 @@ public:
     size_t BindingCount() const { return remoteConfigBindings.size(); }
     const Defaults& GetDefaults() const { return defaults; }
 
-    // Whether the device is in the region where no fetch is made unless allowed. The consent rules supply it;
-    // until they stand, no region is sensitive.
+    // Whether the device is in the region where no fetch is made unless allowed: the consent rules' region list;
+    // a test may answer in its place.
     static std::function<bool()>& SensitiveRegionCheck();
 
 private:

@@ -6,7 +6,6 @@
 
 #include "engine/log/log.h"
 #include "engine/ui/ui_test_support.h"
-#include "framework/core/runtime_initializer.h"
 #include "framework/core/settings_object.h"
 #include "framework/storage/test_storage.h"
 #include "framework/ui/screen_utility.h"
@@ -29,14 +28,14 @@ class DummyAdsTest : public ::testing::Test {
   protected:
     DummyAdsTest() {
         Clean();
-        Corvane::RuntimeInitializer::SetConsentStandInActivated(true);
+        Corvane::Ads::AdManager::ConsentDecidedCheck() = [] { return true; };
         engine::Platform::Values().isDevelopmentBuild = true;
         AdPrefabs::Register();
         world.MakeEventSystem();
     }
     ~DummyAdsTest() override {
         Clean();
-        Corvane::RuntimeInitializer::SetConsentStandInActivated(false);
+        Corvane::Ads::AdManager::ConsentDecidedCheck() = nullptr;
     }
     static void Clean() {
         Corvane::SettingsObjects::ResetAll();

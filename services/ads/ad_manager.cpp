@@ -9,7 +9,7 @@
 #include "engine/resources/prefab_registry.h"
 #include "framework/core/application_status_detector.h"
 #include "framework/core/behaviour_extensions.h"
-#include "framework/core/runtime_initializer.h"
+#include "services/consent/consent_manager.h"
 #include "framework/storage/player_prefs.h"
 #include "framework/user/user_data_manager.h"
 #include "sdk/advertising_identifier.h"
@@ -26,16 +26,17 @@ using Keys = Analytics::DefaultEventKeys;
 using IOUtility::PlayerPrefs;
 namespace BE = BehaviourExtensions;
 
-// Every ad request waits for the player's privacy consent. Waits for ConsentManager::IsDecided, which is not there
-// yet: until then consent counts as decided once the start-up's stand-in for the consent flow has activated the
-// analytics services, as the consent flow will.
+// Every ad request waits for the player's privacy consent.
 bool IsConsentDecided() {
-    return RuntimeInitializer::HasActivatedConsentStandIn();
+    const auto& check = AdManager::ConsentDecidedCheck();
+    return check ? check() : Consent::ConsentManager::Instance().IsDecided();
 }
 
-// A request refused for undecided consent restarts the consent flow. Waits for ConsentManager::Init, which is not
-// there yet; the start-up's stand-in runs once, so there is nothing to restart.
-void RestartConsentFlow() {}
+// A request refused for undecided consent restarts the consent flow (nothing once it finished or while it runs).
+void RestartConsentFlow() {
+    if (!AdManager::ConsentDecidedCheck())
+        Consent::ConsentManager::Instance().Init();
+}
 
 // Every paid impression goes to the analytics. Waits for AnalyticsManager::SendAdRevenueEvent, which is not there
 // yet; until then the impression is only noted in the log.
@@ -66,6 +67,11 @@ engine::Color ReadColor(const engine::Json& j, engine::Color fallback) {
 }
 
 }  // namespace
+
+std::function<bool()>& AdManager::ConsentDecidedCheck() {
+    static std::function<bool()> check;
+    return check;
+}
 
 std::string_view AdManager::ErrorName(Error error) {
     switch (error) {

@@ -53,6 +53,9 @@ class AdManager : public SettingsObject<AdManager> {
         SkippedByConditionToShow,
     };
     static std::string_view ErrorName(Error error);
+    // Whether consent is settled: the consent manager's answer while empty; a test may answer in its place (and
+    // then no request restarts the consent flow).
+    static std::function<bool()>& ConsentDecidedCheck();
 
     // The impression counters, stored as JSON.
     struct AdData {

@@ -53,13 +53,13 @@ TEST_F(AdManagerTest, EachRefusalHandsItsErrorToTheFailureAction) {
     const Case cases[] = {
         {"switched off, whatever the consent",
          [](AdManagerTest& t) {
-             RuntimeInitializer::SetConsentStandInActivated(false);
+             AdManager::ConsentDecidedCheck() = [] { return false; };
              t.Ads().isAvailable = false;
          },
          {Error::NotAvailable, Error::NotAvailable, Error::NotAvailable},
          0},
         {"consent undecided",
-         [](AdManagerTest&) { RuntimeInitializer::SetConsentStandInActivated(false); },
+         [](AdManagerTest&) { AdManager::ConsentDecidedCheck() = [] { return false; }; },
          {Error::NotDecidedConsent, Error::NotDecidedConsent, Error::NotDecidedConsent},
          0},
         {"ad units not initialised",
@@ -86,7 +86,7 @@ TEST_F(AdManagerTest, EachRefusalHandsItsErrorToTheFailureAction) {
         SCOPED_TRACE(c.name);
         SettingsObjects::ResetAll();
         engine::Platform::Reset();
-        RuntimeInitializer::SetConsentStandInActivated(true);
+        AdManager::ConsentDecidedCheck() = [] { return true; };
         events->received.clear();
         c.setup(*this);
         const Outcome o = RequestAll("placement");

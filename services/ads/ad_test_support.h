@@ -10,7 +10,6 @@
 
 #include "engine/time/date_time.h"
 #include "engine/time/time.h"
-#include "framework/core/runtime_initializer.h"
 #include "services/ads/ad_manager.h"
 #include "services/analytics/analytics_test_support.h"
 
@@ -56,11 +55,11 @@ class AdTest : public Analytics::testing::AnalyticsTest {
         R"({"ad_mediation": {"init_seconds": 0, "load_seconds": 0, "show_seconds": 1, "answer_thread": "main"}})";
 
     AdTest() {
-        RuntimeInitializer::SetConsentStandInActivated(true);
+        AdManager::ConsentDecidedCheck() = [] { return true; };
         UseSdk(kQuickSdk);
         Analytics::AnalyticsManager::Instance().AddAdapter(events);
     }
-    ~AdTest() override { RuntimeInitializer::SetConsentStandInActivated(false); }
+    ~AdTest() override { AdManager::ConsentDecidedCheck() = nullptr; }
 
   public:
     AdManager& Ads() { return AdManager::Instance(); }

@@ -6,6 +6,7 @@
 #include "sdk/crash_reporting.h"
 #include "sdk/social.h"
 #include "services/analytics/flag_wait.h"
+#include "services/consent/facebook_consent_setter.h"
 
 namespace Corvane::Analytics {
 
@@ -39,7 +40,8 @@ void AnalyticsServices::InitFirebaseAnalytics(bool active) {
     });
 }
 
-void AnalyticsServices::InitFacebookAnalytics(bool /*active*/) {
+void AnalyticsServices::InitFacebookAnalytics(bool active) {
+    Consent::FacebookConsentSetter::SetConsent(active);
     if (sdk::Social::IsInitialized()) {
         return;
     }
