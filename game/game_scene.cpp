@@ -4,6 +4,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/scene.h"
 #include "engine/core/startup_hooks.h"
+#include "engine/render/camera.h"
 #include "engine/resources/prefab_registry.h"
 #include "engine/ui/event_system.h"
 #include "framework/core/main_thread_action_container.h"
@@ -37,6 +38,7 @@
 #include "match/presentation/sound_manager.h"
 #include "match/progress/score_manager.h"
 #include "services/ads/ad_controller.h"
+#include "screens/ingame/in_game_ui.h"
 #include "services/loading/dialog_view.h"
 
 void RegisterStartupHooks() {
@@ -116,6 +118,8 @@ void BuildGameScene() {
     BuildMissionManager();
     // Last: the camera follows the human, whose body must already be in the scene.
     BuildCameraAndLighting();
+    // The HUD's labels, arrows and caution markers project through the scene camera, which exists only now.
+    InGameUI::Instance().Camera = engine::Camera::main();
 }
 
 void LoadGameScene(engine::Scene& scene) {
