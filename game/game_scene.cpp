@@ -26,6 +26,7 @@
 #include "game/screens/ingame_screen.h"
 #include "game/screens/popup_screens.h"
 #include "game/screens/rank_gauge_screen.h"
+#include "game/screens/result_screen.h"
 #include "game/screens/roulette_screen.h"
 #include "game/screens/setting_screen.h"
 #include "game/screens/statistics_screen.h"
@@ -111,6 +112,8 @@ void BuildGameScene() {
     BuildRankGauge(canvas);
     BuildStatisticsScreen(canvas);
     BuildInGameScreens(canvas, human);
+    // Beside the in-game display, where the rank gauge and the match rules look for it.
+    BuildResultScreen(canvas, human);
     BuildRouletteScreen(canvas, human);
     BuildRankUpPopup(canvas);
     BuildActivePopup(canvas);
