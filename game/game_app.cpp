@@ -70,7 +70,7 @@ int RunGame(const CommandLine& commandLine) {
     bool matchesFailed = false;
     if (commandLine.matches) {
         MatchRunner runner(loop);
-        MatchRunner::UseDebugSteering();
+        MatchRunner::UseAttackSteering();
         matchesFailed = !runner.Play(*commandLine.matches, [](const std::string& line) {
             std::printf("%s\n", line.c_str());
             std::fflush(stdout);
