@@ -32,7 +32,7 @@ CrossPromotionAdSetting App(const std::string& id, Type type, bool impression = 
     CrossPromotionAdSetting s;
     s.AppTitleText = "Title of " + id;
     s.AppIdentifier = id;
-    s.VideoClip = {id + "_clip", 2.0f};
+    s.VideoClip = {id + "_clip", "Videos/pebble_drift.mp4"};
     s.TrackingType = type;
     s.AndroidClickLink = "https://track.example/click/" + id;
     s.AndroidImpressionLink = impression ? "https://track.example/imp/" + id : "";
