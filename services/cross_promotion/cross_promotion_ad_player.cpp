@@ -132,6 +132,11 @@ void CrossPromotionAdPlayer::Play() {
             self->GetRequest(AddLinkParameters(impressionLink, *setting));
             Analytics::AnalyticsManager::Instance().SendEvent(Analytics::DefaultEventKeys::StartCrossPromotionAdKey(),
                                                               setting->AppIdentifier, setting->VideoClip.name);
+        }, [self] {
+            // The player has logged why; a panel without its picture is not shown.
+            if (self) {
+                self->Hide();
+            }
         });
     }
 }
