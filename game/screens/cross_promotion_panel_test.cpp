@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/random/random.h"
+#include "engine/render/image_file.h"
 #include "engine/render/render_system.h"
 #include "engine/render/video_player.h"
 #include "engine/time/time.h"
@@ -190,6 +191,58 @@ TEST_F(CrossPromotionPanelTest, AHiddenPanelLetsTapsThroughAndOpensNothing) {
     ui.Tap(Middle(panel));
     EXPECT_TRUE(engine::Platform::Values().openedUrls.empty());
     EXPECT_EQ(recorder->Names(), std::vector<std::string>{"ad_crosspromotion_start"});
+}
+
+// Drawn for real (OpenGL on the offscreen driver): the clip's picture stands upright in the panel's frame, with
+// the app's title under it. The picture is kept beside the test's temporary files for a look.
+TEST_F(CrossPromotionPanelTest, ThePanelDrawsTheClipUprightInItsFrameWithTheTitleBelow) {
+    std::string why;
+    auto window = engine::testing::OpenOffscreenWindow(540, 960, &why);
+    if (!window) {
+        GTEST_SKIP() << "no offscreen OpenGL: " << why;
+    }
+    ui.loop.RemoveSystem(ui.renderer);
+    engine::RenderSystem drawn(ui.scene, window->backend());
+    ui.loop.AddSystem(drawn);
+    auto& back = engine::testing::UiWorld::MakeImage("Sky", canvas.transform(), {0, 0});
+    back.rectTransform()->Stretch();
+    back.SetColor({0.55f, 0.78f, 0.95f, 1});
+    auto& panel = Panel();
+    // Pebble Drift: pale sky over the top third of its pictures, dark water below.
+    while (Title(panel) != "Pebble Drift") {
+        panel.Play();
+    }
+    Seconds(0.5f);
+    std::vector<uint8_t> rgba;
+    int w = 0;
+    int h = 0;
+    ASSERT_TRUE(window->backend().ReadPixels(rgba, w, h));
+    ui.loop.RemoveSystem(drawn);
+    engine::ImageFile::WritePng(::testing::TempDir() + "cross_promotion_panel.png", rgba, w, h);
+
+    const auto clip =
+        static_cast<engine::RectTransform&>(Part(panel, CrossPromotionAdPlayer::VideoPath)).GetWorldCorners();
+    const int left = static_cast<int>(clip[0].x);
+    const int right = static_cast<int>(clip[2].x);
+    const int top = h - static_cast<int>(clip[2].y);  // rows from the top
+    const int bottom = h - static_cast<int>(clip[0].y);
+    const int middle = (left + right) / 2;
+    const engine::Color sky = engine::testing::PixelAt(rgba, w, middle, top + 4);
+    const engine::Color water = engine::testing::PixelAt(rgba, w, middle, bottom - 4);
+    EXPECT_GT(sky.r, 0.4f);
+    EXPECT_GT(sky.b, 0.85f);
+    EXPECT_LT(water.r, 0.25f);
+    EXPECT_GT(water.b, water.r + 0.3f);
+    // The title's dark ink on the pale frame, below the clip.
+    const auto label =
+        static_cast<engine::RectTransform&>(Part(panel, CrossPromotionAdPlayer::TitlePath)).GetWorldCorners();
+    int ink = 0;
+    for (int y = h - static_cast<int>(label[2].y); y < h - static_cast<int>(label[0].y); ++y) {
+        for (int x = static_cast<int>(label[0].x); x < static_cast<int>(label[2].x); ++x) {
+            ink += engine::testing::PixelAt(rgba, w, x, y).r < 0.4f ? 1 : 0;
+        }
+    }
+    EXPECT_GT(ink, 100);
 }
 
 }  // namespace
