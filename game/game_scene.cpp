@@ -29,6 +29,7 @@
 #include "game/screens/roulette_screen.h"
 #include "game/screens/setting_screen.h"
 #include "game/screens/statistics_screen.h"
+#include "game/screens/title_screen.h"
 #include "game/prefabs/overlay_prefabs.h"
 #include "game/prefabs/rate_dialog_prefab.h"
 #include "game/frame_rate_readout.h"
@@ -106,6 +107,8 @@ void BuildGameScene() {
     BuildCharacterCompanions(human);
     BuildBattleItems();
     engine::RectTransform& canvas = BuildScreenCanvas();
+    // Under the side screens, which open over the lobby.
+    BuildTitleScreen(canvas, human);
     BuildSettingScreen(canvas);
     BuildRankIcons();
     BuildRankGauge(canvas);

@@ -125,7 +125,18 @@ void RankGauge::Start() {
     StateManager::Result.OnEnd().Subscribe([this] { HideLotteryLayout(); }).AddTo(subscriptions);
 }
 
+// A hidden gauge's animation stops where it stands.
+void RankGauge::OnDisable() { updateRoutine = {}; }
+
 void RankGauge::OnDestroy() { subscriptions.Dispose(); }
+
+void RankGauge::ShowStored() {
+    if (updateRoutine) {
+        return;
+    }
+    currentExp = static_cast<float>(ScoreManager::Instance().Exp());
+    Init();
+}
 
 void RankGauge::Init() {
     rank = ScoreManager::Instance().Rank();

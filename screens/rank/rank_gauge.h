@@ -72,6 +72,8 @@ public:
 
     // Shows the score keeper's rank and the shown total's progress through it.
     void Init();
+    // Shows the stored experience and rank at once, unless an animation is still taking the gauge there.
+    void ShowStored();
     // In the level layout, switches the display to the new layout.
     void SetNewUI();
     // Hides the first-place counter beside the gauge.
@@ -86,6 +88,7 @@ public:
     void OnUpdateView(int next, std::function<void()> callback = {});
 
     void Start() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
