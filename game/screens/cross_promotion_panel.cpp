@@ -20,7 +20,12 @@ constexpr float kClipY = 32;
 constexpr Vector2 kTitleSize{304, 56};
 constexpr float kTitleY = -92;
 constexpr int kTitleFont = 34;
+constexpr int kTitleFontSmallest = 20;  // a long title shrinks to fit, down to this
 constexpr engine::Color kFrame{0.96f, 0.98f, 1.0f, 0.96f};
+// A soft shadow under the frame, so it stands out over the snow.
+constexpr Vector2 kShadowGrow{28, 28};
+constexpr Vector2 kShadowOffset{0, -10};
+constexpr engine::Color kShadow{0.05f, 0.12f, 0.3f, 0.45f};
 
 }  // namespace
 
@@ -39,6 +44,7 @@ Corvane::CrossPromotion::CrossPromotionAdPlayer& BuildCrossPromotionPanel(engine
     safeArea.Stretch();
     safeArea.gameObject().AddComponent<Corvane::UI::SafeAreaBounds>();
 
+    Picture("Shadow", safeArea, kFrameSize + kShadowGrow, "shadow", kShadow, position + kShadowOffset);
     engine::Image& frame = Picture("CrossPromotionAdButton", safeArea, kFrameSize, "rounded_rect", kFrame, position);
     frame.raycastTarget = true;
     frame.gameObject().AddComponent<engine::Button>();
@@ -54,6 +60,9 @@ Corvane::CrossPromotion::CrossPromotionAdPlayer& BuildCrossPromotionPanel(engine
     auto& bottom = Rect("Bottom", frame.transform(), kTitleSize, {0, kTitleY});
     engine::Text& title = Label("TitleLabel", bottom, kTitleSize, kTitleFont);
     title.SetSupportRichText(false);  // an app's title is shown as written
+    title.SetResizeTextForBestFit(true);
+    title.SetResizeTextMinSize(kTitleFontSmallest);
+    title.SetResizeTextMaxSize(kTitleFont);
 
     auto& panel = root.gameObject().AddComponent<CrossPromotionAdPlayer>();
     panel.playOnStart = false;

@@ -55,6 +55,8 @@ const std::vector<ShippedApp> kShippedApps = {
 constexpr int kClipFrames = 45;
 constexpr int kClipWidth = 256;
 constexpr int kClipHeight = 144;
+// Lower right, clear of the screen's edges.
+constexpr engine::Vector2 kPanelAt{360, -430};
 
 class CrossPromotionPanelTest : public ::testing::Test {
   protected:
@@ -74,7 +76,7 @@ class CrossPromotionPanelTest : public ::testing::Test {
     CrossPromotionAdPlayer& Panel() {
         auto& screen = engine::RectTransform::Create("TitleUI", &canvas.transform());
         screen.Stretch();
-        CrossPromotionAdPlayer& panel = BuildCrossPromotionPanel(screen);
+        CrossPromotionAdPlayer& panel = BuildCrossPromotionPanel(screen, kPanelAt);
         ui.Frame();
         return panel;
     }
