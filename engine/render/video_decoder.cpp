@@ -58,7 +58,9 @@ struct VideoDecoder::State {
     }
 };
 
-VideoDecoder::VideoDecoder() : state(std::make_unique<State>()) { QuietLibraries(); }
+VideoDecoder::VideoDecoder() : state(std::make_unique<State>()) {
+    QuietLibraries();
+}
 
 VideoDecoder::~VideoDecoder() = default;
 
@@ -108,11 +110,17 @@ void VideoDecoder::Close() {
     state->error.clear();
 }
 
-bool VideoDecoder::isOpen() const { return state->codec != nullptr; }
+bool VideoDecoder::isOpen() const {
+    return state->codec != nullptr;
+}
 
-int VideoDecoder::width() const { return state->codec ? state->codec->width : 0; }
+int VideoDecoder::width() const {
+    return state->codec ? state->codec->width : 0;
+}
 
-int VideoDecoder::height() const { return state->codec ? state->codec->height : 0; }
+int VideoDecoder::height() const {
+    return state->codec ? state->codec->height : 0;
+}
 
 double VideoDecoder::frameRate() const {
     if (!state->format) {
@@ -166,9 +174,9 @@ bool VideoDecoder::NextFrame(uint8_t* rgba) {
     // Every picture comes out at the stream's size, whatever size or pixel format the codec gives it.
     const int w = s.codec->width;
     const int h = s.codec->height;
-    s.scaler = sws_getCachedContext(s.scaler, s.frame->width, s.frame->height,
-                                    static_cast<AVPixelFormat>(s.frame->format), w, h, AV_PIX_FMT_RGBA,
-                                    SWS_BILINEAR, nullptr, nullptr, nullptr);
+    s.scaler =
+        sws_getCachedContext(s.scaler, s.frame->width, s.frame->height, static_cast<AVPixelFormat>(s.frame->format), w,
+                             h, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!s.scaler) {
         av_frame_unref(s.frame);
         return s.Fail("cannot convert a picture", AVERROR(EINVAL));
@@ -194,6 +202,8 @@ bool VideoDecoder::Rewind() {
     return true;
 }
 
-const std::string& VideoDecoder::error() const { return state->error; }
+const std::string& VideoDecoder::error() const {
+    return state->error;
+}
 
 }  // namespace engine

@@ -26,13 +26,21 @@ VideoPlayer::VideoPlayer() : decoder(std::make_unique<VideoDecoder>()) {}
 
 VideoPlayer::~VideoPlayer() = default;
 
-int VideoPlayer::frameCount() const { return decoder->frameCount(); }
+int VideoPlayer::frameCount() const {
+    return decoder->frameCount();
+}
 
-double VideoPlayer::frameRate() const { return decoder->frameRate(); }
+double VideoPlayer::frameRate() const {
+    return decoder->frameRate();
+}
 
-int VideoPlayer::width() const { return decoder->width(); }
+int VideoPlayer::width() const {
+    return decoder->width();
+}
 
-int VideoPlayer::height() const { return decoder->height(); }
+int VideoPlayer::height() const {
+    return decoder->height();
+}
 
 void VideoPlayer::Prepare() {
     if (!clip) {

@@ -16,8 +16,8 @@ namespace {
 
 // Eight pictures at 8 a second, 64x36: a light square on dark blue, 6 pixels further right on each picture.
 // Found from the source tree (the parent of its resources folder), wherever the tests run.
-const std::string kClipFile =
-    std::filesystem::path(TUNDRIX_RESOURCE_SOURCE).parent_path() / "engine" / "render" / "testdata" / "stepping_square.mp4";
+const std::string kClipFile = std::filesystem::path(TUNDRIX_RESOURCE_SOURCE).parent_path() / "engine" / "render" /
+                              "testdata" / "stepping_square.mp4";
 constexpr int kClipFrames = 8;
 constexpr float kFrameSeconds = 1.0f / 32;  // four loop frames to a picture
 

@@ -177,8 +177,7 @@ TEST_F(CrossPromotionPanelTest, TappingThePanelOpensTheShownAppsTrackingLinkAfte
         EXPECT_EQ(calls.Of("web_request", "Get")[0]["uri"], app.impressionUrl);
         ui.Tap(Middle(panel));
         EXPECT_EQ(engine::Platform::Values().openedUrls, std::vector<std::string>{app.clickUrl});
-        ASSERT_EQ(recorder->Names(),
-                  (std::vector<std::string>{"ad_crosspromotion_start", "ad_crosspromotion_click"}));
+        ASSERT_EQ(recorder->Names(), (std::vector<std::string>{"ad_crosspromotion_start", "ad_crosspromotion_click"}));
         for (const auto& event : recorder->received) {
             EXPECT_EQ(event.values, (std::vector<Corvane::Analytics::EventValue>{app.identifier, app.clip}));
         }
