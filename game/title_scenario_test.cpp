@@ -33,6 +33,8 @@
 #include "match/flow/state_manager.h"
 #include "match/progress/score_manager.h"
 #include "match/rules/game_rule_controller.h"
+#include "progression/missions/mission.h"
+#include "progression/missions/mission_manager.h"
 #include "screens/ingame/in_game_ui.h"
 #include "screens/rank/rank_gauge.h"
 #include "screens/statistics/statistics_ui.h"
@@ -320,6 +322,34 @@ TEST_F(TitleScenarioTest, TheGaugeShowsTheStoredRankAndExperienceWhenTheTitleCom
     EXPECT_EQ(gauge.Rank(), 6);
     EXPECT_EQ(gauge.nowExpText->text(), "10");
     EXPECT_EQ(gauge.requreExpText->text(), "200");
+}
+
+TEST_F(TitleScenarioTest, AFetchedSecondMissionModeRecountsTheRankOnItsTablesBeforeTheTitleShowsTheGauge) {
+    Store().Set(std::string(ScoreManager::Keys::exp), 260);
+    Launch({{"enable_daily_mission_second", true}});
+    // Its bronze steps need 100, 160 and 170: 260 is the third step, with nothing into it yet.
+    EXPECT_EQ(ScoreManager::Instance().Rank(), 2);
+    RankGauge& gauge = RankGauge::Instance();
+    EXPECT_EQ(gauge.Rank(), 2);
+    EXPECT_EQ(gauge.nowExpText->text(), "0");
+    EXPECT_EQ(gauge.requreExpText->text(), "170");
+}
+
+TEST_F(TitleScenarioTest, MissionProgressDoesNotCountWhileTheTitleIsShownAndCountsOnceAMatchBegan) {
+    Launch();
+    MissionManager& missions = MissionManager::Instance();
+    Mission* slot = missions.MissionList()[0].Get();
+    ASSERT_NE(slot, nullptr);
+    ASSERT_NE(slot->missionObject, nullptr);
+    const MissionObject::MissionType type = slot->missionObject->missionType;
+    const int before = slot->value;
+    missions.CheckSetValue(type, 1);
+    EXPECT_EQ(slot->value, before);
+
+    Tap(OldStartButton());
+    ASSERT_FALSE(title->gameObject().activeSelf());
+    missions.CheckSetValue(type, 1);
+    EXPECT_NE(slot->value, before);
 }
 
 // The first match of a run is played on the fetched values: without a fetch on stage 0 behind the guard wall with
