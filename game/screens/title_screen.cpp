@@ -58,8 +58,10 @@ constexpr Vector2 kNewStartAt{0, -620};
 constexpr int kStartFont = 78;
 constexpr Vector2 kOfferSize{640, 140};
 constexpr Vector2 kOldOfferAt{0, -300};
-constexpr Vector2 kLifeSaverAt{0, -240};
-constexpr Vector2 kSizeUpAt{0, -410};
+// The level layout's two offers stand side by side above its start button.
+constexpr Vector2 kPairedOfferSize{470, 150};
+constexpr Vector2 kLifeSaverAt{-250, -390};
+constexpr Vector2 kSizeUpAt{250, -390};
 constexpr int kOfferFont = 46;
 constexpr Vector2 kBottomButton{300, 150};
 constexpr Vector2 kBottomLeftAt{-330, -830};
@@ -111,11 +113,11 @@ EffectButton& CornerButton(const std::string& name, engine::Transform& parent, V
 }
 
 // An offer button: the advertisement mark, then its text.
-EffectButton& OfferButton(const std::string& name, engine::Transform& parent, Vector2 at, const char* icon,
-                          engine::Text** label) {
-    EffectButton& button = CapButton(name, parent, kOfferSize, at, kOffer, kOfferCap);
-    ButtonIcon(button, icon, {90, 90}, {-kOfferSize.x / 2 + 70, 0}, kWhite);
-    *label = &ButtonLabel(button, {kOfferSize.x - 170, kOfferSize.y - 30}, kOfferFont, {45, 0});
+EffectButton& OfferButton(const std::string& name, engine::Transform& parent, Vector2 size, Vector2 at,
+                          const char* icon, engine::Text** label) {
+    EffectButton& button = CapButton(name, parent, size, at, kOffer, kOfferCap);
+    ButtonIcon(button, icon, {80, 80}, {-size.x / 2 + 60, 0}, kWhite);
+    *label = &ButtonLabel(button, {size.x - 140, size.y - 30}, kOfferFont, {50, 0});
     return button;
 }
 
@@ -152,12 +154,12 @@ void WireNameField(TitleUI& ui, engine::InputField& field) {
     });
 }
 
-// The lobby's scenery: snowflakes drifting round the logo, behind everything else.
+// The lobby's scenery: snowflakes round the logo and the nickname, clear of the rank gauge in both its places.
 engine::GameObject& BuildScenery(engine::RectTransform& canvas) {
     engine::RectTransform& scenery = Rect("TitleScene", canvas, {0, 0});
     scenery.Stretch();
     scenery.SetAsFirstSibling();
-    const Vector2 flakes[] = {{-420, 600}, {-300, 700}, {380, 620}, {450, 430}, {-470, 380}, {300, 300}};
+    const Vector2 flakes[] = {{-470, 470}, {-420, 330}, {470, 480}, {430, 330}, {-470, 150}, {470, 170}};
     const float sizes[] = {90, 50, 70, 50, 60, 40};
     for (size_t i = 0; i < std::size(flakes); ++i) {
         Picture("Snowflake", scenery, {sizes[i], sizes[i]}, "snowflake", kFlake, flakes[i], engine::Image::Type::Simple);
@@ -222,7 +224,7 @@ void BuildOldLayout(TitleUI& ui, engine::RectTransform& root) {
     ui.MissionButton = &missions;
 
     engine::Text* getLifeSaver = nullptr;
-    ui.PreviousRewardButton = &OfferButton("PreviousRewardButton", old, kOldOfferAt, "video", &getLifeSaver);
+    ui.PreviousRewardButton = &OfferButton("PreviousRewardButton", old, kOfferSize, kOldOfferAt, "video", &getLifeSaver);
     ui.textGetLifeSaver = getLifeSaver;
 
     ui.OpenSettingButton = &CornerButton("OpenSettingButton", old, {-kCornerX, kTopRowY}, "gear");
@@ -252,10 +254,10 @@ void BuildNewLayout(TitleUI& ui, engine::RectTransform& root) {
     ui.StartButton = &start;
 
     engine::Text* sizeUp = nullptr;
-    ui.StartSizeUpButton = &OfferButton("StartSizeUpButton", next, kSizeUpAt, "video", &sizeUp);
+    ui.StartSizeUpButton = &OfferButton("StartSizeUpButton", next, kPairedOfferSize, kSizeUpAt, "video", &sizeUp);
     ui.TextSizeUp = sizeUp;
     engine::Text* lifeSaver = nullptr;
-    ui.LifeSaverButton = &OfferButton("LifeSaverButton", next, kLifeSaverAt, "lifebuoy", &lifeSaver);
+    ui.LifeSaverButton = &OfferButton("LifeSaverButton", next, kPairedOfferSize, kLifeSaverAt, "lifebuoy", &lifeSaver);
     ui.TextLifeSaver = lifeSaver;
 
     EffectButton& skins = CapButton("SkinButton", next, kBottomButton, kBottomLeftAt, kSide, kSideCap);
