@@ -4,17 +4,13 @@
 
 #include "engine/physics2d/rigidbody2d.h"
 #include "engine/render/sprites.h"
-#include "engine/render/video_player.h"
 #include "engine/ui/button.h"
-#include "engine/ui/canvas_group.h"
 #include "engine/ui/input_field.h"
-#include "engine/ui/raw_image.h"
+#include "game/screens/cross_promotion_panel.h"
 #include "game/screens/screen_parts.h"
 #include "match/actors/ball_holder_controller.h"
 #include "progression/skins/skin_data.h"
 #include "screens/title/title_ui.h"
-#include "services/cross_promotion/cross_promotion_ad_player.h"
-#include "services/cross_promotion/ui_video_player.h"
 
 namespace {
 
@@ -62,8 +58,10 @@ constexpr Vector2 kNewStartAt{0, -620};
 constexpr int kStartFont = 78;
 constexpr Vector2 kOfferSize{640, 140};
 constexpr Vector2 kOldOfferAt{0, -300};
-constexpr Vector2 kLifeSaverAt{0, -240};
-constexpr Vector2 kSizeUpAt{0, -410};
+// The level layout's two offers stand side by side above its start button.
+constexpr Vector2 kPairedOfferSize{470, 150};
+constexpr Vector2 kLifeSaverAt{-250, -390};
+constexpr Vector2 kSizeUpAt{250, -390};
 constexpr int kOfferFont = 46;
 constexpr Vector2 kBottomButton{300, 150};
 constexpr Vector2 kBottomLeftAt{-330, -830};
@@ -73,8 +71,8 @@ constexpr Vector2 kViewerSize{240, 120};
 constexpr Vector2 kViewerAt{0, -90};
 // The viewer drops in from this far above its rest place.
 constexpr float kViewerDrop = 160;
-constexpr Vector2 kPromoSize{220, 300};
-constexpr Vector2 kPromoAt{-410, -90};
+// The cross-promotion panel's middle: on the left, between the name field and the offers of either layout.
+constexpr Vector2 kPromoAt{-360, 20};
 // The logo's body: light, so the push throws it; gravity well above the shared 9.81 (canvas units per s²).
 constexpr float kLogoMass = 0.005f;
 constexpr float kLogoInertia = 40;
@@ -115,11 +113,11 @@ EffectButton& CornerButton(const std::string& name, engine::Transform& parent, V
 }
 
 // An offer button: the advertisement mark, then its text.
-EffectButton& OfferButton(const std::string& name, engine::Transform& parent, Vector2 at, const char* icon,
-                          engine::Text** label) {
-    EffectButton& button = CapButton(name, parent, kOfferSize, at, kOffer, kOfferCap);
-    ButtonIcon(button, icon, {90, 90}, {-kOfferSize.x / 2 + 70, 0}, kWhite);
-    *label = &ButtonLabel(button, {kOfferSize.x - 170, kOfferSize.y - 30}, kOfferFont, {45, 0});
+EffectButton& OfferButton(const std::string& name, engine::Transform& parent, Vector2 size, Vector2 at,
+                          const char* icon, engine::Text** label) {
+    EffectButton& button = CapButton(name, parent, size, at, kOffer, kOfferCap);
+    ButtonIcon(button, icon, {80, 80}, {-size.x / 2 + 60, 0}, kWhite);
+    *label = &ButtonLabel(button, {size.x - 140, size.y - 30}, kOfferFont, {50, 0});
     return button;
 }
 
@@ -156,12 +154,12 @@ void WireNameField(TitleUI& ui, engine::InputField& field) {
     });
 }
 
-// The lobby's scenery: snowflakes drifting round the logo, behind everything else.
+// The lobby's scenery: snowflakes round the logo and the nickname, clear of the rank gauge in both its places.
 engine::GameObject& BuildScenery(engine::RectTransform& canvas) {
     engine::RectTransform& scenery = Rect("TitleScene", canvas, {0, 0});
     scenery.Stretch();
     scenery.SetAsFirstSibling();
-    const Vector2 flakes[] = {{-420, 600}, {-300, 700}, {380, 620}, {450, 430}, {-470, 380}, {300, 300}};
+    const Vector2 flakes[] = {{-470, 470}, {-420, 330}, {470, 480}, {430, 330}, {-470, 150}, {470, 170}};
     const float sizes[] = {90, 50, 70, 50, 60, 40};
     for (size_t i = 0; i < std::size(flakes); ++i) {
         Picture("Snowflake", scenery, {sizes[i], sizes[i]}, "snowflake", kFlake, flakes[i], engine::Image::Type::Simple);
@@ -226,7 +224,7 @@ void BuildOldLayout(TitleUI& ui, engine::RectTransform& root) {
     ui.MissionButton = &missions;
 
     engine::Text* getLifeSaver = nullptr;
-    ui.PreviousRewardButton = &OfferButton("PreviousRewardButton", old, kOldOfferAt, "video", &getLifeSaver);
+    ui.PreviousRewardButton = &OfferButton("PreviousRewardButton", old, kOfferSize, kOldOfferAt, "video", &getLifeSaver);
     ui.textGetLifeSaver = getLifeSaver;
 
     ui.OpenSettingButton = &CornerButton("OpenSettingButton", old, {-kCornerX, kTopRowY}, "gear");
@@ -256,10 +254,10 @@ void BuildNewLayout(TitleUI& ui, engine::RectTransform& root) {
     ui.StartButton = &start;
 
     engine::Text* sizeUp = nullptr;
-    ui.StartSizeUpButton = &OfferButton("StartSizeUpButton", next, kSizeUpAt, "video", &sizeUp);
+    ui.StartSizeUpButton = &OfferButton("StartSizeUpButton", next, kPairedOfferSize, kSizeUpAt, "video", &sizeUp);
     ui.TextSizeUp = sizeUp;
     engine::Text* lifeSaver = nullptr;
-    ui.LifeSaverButton = &OfferButton("LifeSaverButton", next, kLifeSaverAt, "lifebuoy", &lifeSaver);
+    ui.LifeSaverButton = &OfferButton("LifeSaverButton", next, kPairedOfferSize, kLifeSaverAt, "lifebuoy", &lifeSaver);
     ui.TextLifeSaver = lifeSaver;
 
     EffectButton& skins = CapButton("SkinButton", next, kBottomButton, kBottomLeftAt, kSide, kSideCap);
@@ -286,31 +284,6 @@ void BuildExtendLifeViewer(TitleUI& ui, engine::RectTransform& root) {
     ui.ExtendLifeDropHeight = kViewerDrop;
 }
 
-// The cross-promotion panel: a button with the clip in its middle and the app's title below.
-void BuildCrossPromotionPanel(TitleUI& ui, engine::RectTransform& root) {
-    engine::RectTransform& panel = Rect("CrossPromotion", root, kPromoSize, kPromoAt);
-    panel.gameObject().AddComponent<engine::CanvasGroup>();
-    engine::RectTransform& safeArea = Rect("SafeArea", panel, {0, 0});
-    safeArea.Stretch();
-    engine::Image& back = Picture("CrossPromotionAdButton", safeArea, kPromoSize, "rounded_rect", kSideCap);
-    back.raycastTarget = true;
-    back.gameObject().AddComponent<engine::Button>();
-    engine::RectTransform& middle = Rect("Middle", back.transform(), {200, 200}, {0, 30});
-    engine::RectTransform& clip = Rect("CrossPromotionAd", middle, {200, 200});
-    clip.gameObject().AddComponent<engine::RawImage>();
-    clip.gameObject().AddComponent<engine::VideoPlayer>();
-    clip.gameObject().AddComponent<Corvane::CrossPromotion::UIVideoPlayer>();
-    engine::RectTransform& bottom = Rect("Bottom", back.transform(), {200, 70}, {0, -110});
-    engine::Text& title = Label("TitleLabel", bottom, {200, 70}, 30);
-    title.SetResizeTextForBestFit(true);
-    title.SetResizeTextMinSize(18);
-    title.SetResizeTextMaxSize(30);
-    auto& player = panel.gameObject().AddComponent<Corvane::CrossPromotion::CrossPromotionAdPlayer>();
-    // The lobby decides when the panel plays.
-    player.playOnStart = false;
-    ui.CrossPromoVideo = &player;
-}
-
 // Covers the screen until the first title update, while the game waits for its tuning values.
 void BuildBlind(TitleUI& ui, engine::RectTransform& root) {
     engine::Image& blind = Picture("Blind", root, {0, 0}, "white", kSky, {0, 0}, engine::Image::Type::Simple);
@@ -333,6 +306,6 @@ void BuildTitleScreen(engine::RectTransform& canvas, engine::GameObject& human) 
     BuildOldLayout(ui, root);
     BuildNewLayout(ui, root);
     BuildExtendLifeViewer(ui, root);
-    BuildCrossPromotionPanel(ui, root);
+    ui.CrossPromoVideo = &BuildCrossPromotionPanel(root, kPromoAt);
     BuildBlind(ui, root);
 }

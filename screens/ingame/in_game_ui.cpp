@@ -222,6 +222,9 @@ void InGameUI::StartSizeUp() {
 // The clock.
 
 void InGameUI::SetUpClock() {
+    // A hidden clock still measures the match, on the length the arena uses (fetched after this display started).
+    timer = static_cast<float>(Settings().TimeOfOnePlayNew());
+    timerSeconds = Settings().TimeOfOnePlayNew();
     if (!Settings().EnableTimerNew() || ScoreManager::Instance().PlayCount() <= 0) {
         SetActive(timerUI.Get(), false);
         return;
@@ -231,8 +234,6 @@ void InGameUI::SetUpClock() {
         engine::tween::Kill(timerText->transform());
         timerText->transform().SetLocalScale(Vector3(1));
     }
-    timer = static_cast<float>(Settings().TimeOfOnePlayNew());
-    timerSeconds = Settings().TimeOfOnePlayNew();
     isCountingTimer = true;
     updateTimerText();
 }

@@ -1,0 +1,395 @@
+// The real scene, started as the program starts it and driven through the title screen's own buttons: the start
+// button, the settings and statistics and back, both layouts, the nickname, the spare-life and size-up offers, the
+// logo gag, and the first match after a fetch that changes its length, stage and layout.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/scene.h"
+#include "engine/input/input.h"
+#include "engine/input/input_system.h"
+#include "engine/loop/loop.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics2d/physics2d.h"
+#include "engine/platform/platform.h"
+#include "engine/render/null_backend.h"
+#include "engine/render/render_system.h"
+#include "engine/time/time.h"
+#include "engine/tween/tween_manager.h"
+#include "engine/ui/rect_transform.h"
+#include "framework/core/runtime_initializer.h"
+#include "framework/core/settings_object.h"
+#include "framework/stage/stage_score_manager.h"
+#include "framework/storage/key_value_store.h"
+#include "framework/storage/test_storage.h"
+#include "game/game_scene.h"
+#include "match/actors/ball_holder_controller.h"
+#include "match/arena/field_manager.h"
+#include "match/flow/lang_localizer.h"
+#include "match/flow/setting_manager.h"
+#include "match/flow/setting_ui.h"
+#include "match/flow/state_manager.h"
+#include "match/progress/score_manager.h"
+#include "match/rules/game_rule_controller.h"
+#include "progression/missions/mission.h"
+#include "progression/missions/mission_manager.h"
+#include "screens/ingame/in_game_ui.h"
+#include "screens/rank/rank_gauge.h"
+#include "screens/statistics/statistics_ui.h"
+#include "screens/title/title_ui.h"
+#include "sdk/sdk_config.h"
+#include "services/ads/ad_controller.h"
+#include "sdk/stand_ins.h"
+
+namespace {
+
+using S = StateManager;
+using nlohmann::json;
+
+class TitleScenarioTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        sdk::StandIns::ResetAll();
+        sdk::SdkConfig::Reset();
+        Clean();
+    }
+    static void Clean() {
+        engine::Platform::Reset();
+        engine::Input::Reset();
+        engine::Physics::ResetForTests();
+        engine::Time::Reset();
+        S::ResetForTests();
+        ScoreManager::ResetForTests();
+        Corvane::StageSystem::StageScoreManager::ResetSharedForTests();
+        Corvane::SettingsObjects::ResetAll();
+        LangLocalizer::ResetForTests();
+    }
+
+    // Starts the program's scene with these fetched values (or a failed fetch) and waits for the title. A player
+    // who already played today gets no login bonus unless newLogin says so.
+    void Launch(json values = json::object(), const char* outcome = "ok", bool newLogin = false) {
+        Clean();
+        sdk::SdkConfig::UseSettings(
+            {{"remote_config", {{"fetch_seconds", 0.2}, {"outcome", outcome}, {"values", std::move(values)}}}});
+        loop.AddSystem(input);
+        loop.AddSystem(physics);
+        loop.AddSystem(bodies2d);
+        loop.AddSystem(renderer);
+        loop.AddSystem(tweens);
+        LoadGameScene(scene);
+        Corvane::RuntimeInitializer::SetIsNewLogin(newLogin);
+        Seconds(1.0f);
+        ASSERT_EQ(S::Current(), &S::Title);
+        title = scene.FindObjectOfType<TitleUI>(true);
+        ASSERT_NE(title, nullptr);
+    }
+
+    void Seconds(float s) { loop.RunFrames(static_cast<long>(s * 60 + 0.5f), 1.0f / 60); }
+    static engine::Vector2 Centre(const engine::Component& target) {
+        const auto corners = static_cast<const engine::RectTransform&>(target.transform()).GetWorldCorners();
+        return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+    }
+    void Tap(const engine::Component& target) {
+        const engine::Vector2 at = Centre(target);
+        engine::Input::FeedPointerDown(at);
+        loop.Frame(1.0f / 60);
+        engine::Input::FeedPointerUp(at);
+        loop.Frame(1.0f / 60);
+    }
+    // Taps the field, takes out what it holds, types text (nothing when empty) and ends the edit with return.
+    void Type(const engine::InputField& field, const std::string& text) {
+        Tap(field);
+        for (size_t k = field.text().size(); k > 0; --k) {
+            engine::Input::FeedBackspace();
+            loop.Frame(1.0f / 60);
+        }
+        if (!text.empty()) {
+            engine::Input::FeedText(text);
+            loop.Frame(1.0f / 60);
+        }
+        engine::Input::FeedReturn();
+        loop.Frame(1.0f / 60);
+    }
+    engine::Button& OldStartButton() const {
+        return *title->OldUI->transform().Find(TitleUI::OldStartButtonName)->gameObject().GetComponent<engine::Button>();
+    }
+    static bool Shown(const engine::Component* component) {
+        return component && component->gameObject().activeInHierarchy();
+    }
+    // Waits until the ad service holds a rewarded ad (its load queue works through the ads one by one).
+    void WaitForRewardedAd() {
+        for (int frame = 0; frame < 60 * 30 && !AdController::Instance().IsRewardBasedVideoLoaded(); ++frame) {
+            loop.Frame(1.0f / 60);
+        }
+        ASSERT_TRUE(AdController::Instance().IsRewardBasedVideoLoaded());
+    }
+    static bool Shown(const engine::GameObject* object) { return object && object->activeInHierarchy(); }
+    BallHolderController& Human() const { return *title->Player; }
+    static Corvane::Storages::KeyValueStore& Store() {
+        return Corvane::Storages::KeyValueStore::Get(TitleUI::StoreName);
+    }
+
+    Corvane::Storages::TestStorage storage;
+    engine::Scene scene;
+    engine::Loop loop{scene};
+    engine::InputSystem input;
+    engine::PhysicsWorld physics;
+    engine::Physics2D bodies2d;
+    engine::NullBackend backend;
+    engine::RenderSystem renderer{scene, backend};
+    engine::TweenManager tweens;
+    TitleUI* title = nullptr;
+};
+
+TEST_F(TitleScenarioTest, TheOldLayoutsButtonsOpenTheSettingsAndTheStatisticsWhichComeBackAndStartBeginsAMatch) {
+    Launch();
+    EXPECT_TRUE(Shown(title->OldUI.Get()));
+    EXPECT_FALSE(Shown(title->NewUI.Get()));
+    EXPECT_FALSE(Shown(title->Blind.Get()));
+    // The screens that are not built yet are never offered.
+    EXPECT_FALSE(Shown(title->MissionButton.Get()));
+    EXPECT_FALSE(Shown(title->TournamentButton.Get()));
+    EXPECT_FALSE(title->OldUI->transform().Find(TitleUI::OldSkinButtonName)->gameObject().activeSelf());
+
+    Tap(*title->OpenSettingButton);
+    EXPECT_EQ(S::Current(), &S::SettingUI);
+    Seconds(0.7f);
+    Tap(*scene.FindObjectOfType<SettingUI>(true)->BackButton);
+    EXPECT_EQ(S::Current(), &S::Title);
+    Seconds(0.7f);
+
+    Tap(*title->OpenStatisticsButton);
+    EXPECT_EQ(S::Current(), &S::StatisticsUI);
+    Seconds(0.7f);
+    Tap(*scene.FindObjectOfType<StatisticsUI>(true)->BackButton);
+    EXPECT_EQ(S::Current(), &S::Title);
+    Seconds(0.7f);
+
+    Tap(OldStartButton());
+    EXPECT_NE(S::Current(), &S::Title);
+    EXPECT_FALSE(title->gameObject().activeSelf());  // hidden from Matching on
+}
+
+TEST_F(TitleScenarioTest, TheLevelLayoutTakesOverAfterTheFetchWithItsOwnButtonsAndTheGaugeInItsPlace) {
+    Launch({{"enable_level_setting", true}});
+    EXPECT_TRUE(title->IsNewUI());
+    EXPECT_TRUE(Shown(title->NewUI.Get()));
+    EXPECT_FALSE(Shown(title->OldUI.Get()));
+    EXPECT_FALSE(Shown(title->TitleLogoButton.Get()));
+    EXPECT_TRUE(Shown(title->StartSizeUpButton.Get()));
+    EXPECT_TRUE(Shown(title->LifeSaverButton.Get()));
+    EXPECT_FALSE(Shown(title->SkinButton.Get()));
+    EXPECT_FALSE(Shown(title->TournamentButtonNew.Get()));
+    RankGauge& gauge = RankGauge::Instance();
+    EXPECT_TRUE(Shown(gauge.newUI.Get()));
+    EXPECT_EQ(gauge.transform().localPosition(), TitleUI::NewUIRankGaugePosition);
+
+    Tap(*title->SettingButton);
+    EXPECT_EQ(S::Current(), &S::SettingUI);
+    Seconds(0.7f);
+    Tap(*scene.FindObjectOfType<SettingUI>(true)->BackButton);
+    Seconds(0.7f);
+    Tap(*title->StatusButton);
+    EXPECT_EQ(S::Current(), &S::StatisticsUI);
+    Seconds(0.7f);
+    Tap(*scene.FindObjectOfType<StatisticsUI>(true)->BackButton);
+    Seconds(0.7f);
+    ASSERT_EQ(S::Current(), &S::Title);
+
+    Tap(*title->StartButton);
+    EXPECT_NE(S::Current(), &S::Title);
+}
+
+TEST_F(TitleScenarioTest, AFailedFetchKeepsTheOldLayout) {
+    Launch({{"enable_level_setting", true}}, "failure");
+    EXPECT_FALSE(title->IsNewUI());
+    EXPECT_TRUE(Shown(title->OldUI.Get()));
+    EXPECT_FALSE(Shown(title->NewUI.Get()));
+    EXPECT_TRUE(Shown(title->TitleLogoButton.Get()));
+}
+
+TEST_F(TitleScenarioTest, TheOldFieldShowsTheStoredNicknameAndAnEditReplacesItForTheHumanAndTheStore) {
+    Store().Set(std::string(TitleUI::PlayerNameKey), std::string("Yuki"));
+    Launch();
+    EXPECT_EQ(title->PlayerNameField->text(), "Yuki");
+    EXPECT_EQ(Human().PlayerName, "Yuki");
+
+    Type(*title->PlayerNameField, "<b>Hana");
+    EXPECT_EQ(Human().PlayerName, "<b>Hana");  // kept as typed, shown as plain text
+    EXPECT_EQ(Store().GetString(TitleUI::PlayerNameKey, ""), "<b>Hana");
+    EXPECT_FALSE(title->PlayerNameField->textComponent->supportRichText());
+}
+
+TEST_F(TitleScenarioTest, TheNewFieldStartsEmptyLeavingItEmptyKeepsTheNicknameAndTypingReplacesIt) {
+    Store().Set(std::string(TitleUI::PlayerNameKey), std::string("Yuki"));
+    Launch({{"enable_level_setting", true}});
+    ASSERT_EQ(title->NameField(), title->PlayerNameFieldNew.Get());
+    EXPECT_EQ(title->PlayerNameFieldNew->text(), "");
+    EXPECT_EQ(Human().PlayerName, "Yuki");
+
+    Type(*title->PlayerNameFieldNew, "");
+    EXPECT_EQ(Human().PlayerName, "Yuki");
+    EXPECT_EQ(Store().GetString(TitleUI::PlayerNameKey, ""), "Yuki");
+
+    Type(*title->PlayerNameFieldNew, "Sora");
+    EXPECT_EQ(Human().PlayerName, "Sora");
+    EXPECT_EQ(Store().GetString(TitleUI::PlayerNameKey, ""), "Sora");
+}
+
+TEST_F(TitleScenarioTest, ANewLoginDayGivesOneSpareLifeOnceAndItsViewerSettlesWhereItRests) {
+    Launch(json::object(), "ok", true);
+    EXPECT_EQ(Human().LifeCount, 1);
+    ASSERT_TRUE(Shown(title->ExtendLifeViewer.Get()));
+    EXPECT_FALSE(Shown(title->PreviousRewardButton.Get()));
+    Seconds(2.0f);  // the drop has settled
+    const float restY = title->ExtendLifeViewer->transform().localPosition().y;
+
+    // Two title updates in one frame: the second adds no life, and both drops start from the same height.
+    title->UpdateTitleUI();
+    title->UpdateTitleUI();
+    EXPECT_EQ(Human().LifeCount, 1);
+    EXPECT_FLOAT_EQ(title->ExtendLifeViewer->transform().localPosition().y, restY + title->ExtendLifeDropHeight);
+    Seconds(2.0f);
+    EXPECT_FLOAT_EQ(title->ExtendLifeViewer->transform().localPosition().y, restY);
+}
+
+TEST_F(TitleScenarioTest, TheSpareLifeOfferGivesOneLifeAfterItsAdAndASecondSuccessChangesNothing) {
+    Launch();
+    WaitForRewardedAd();
+    ASSERT_EQ(Human().LifeCount, 0);
+    ASSERT_TRUE(Shown(title->PreviousRewardButton.Get()));
+    EXPECT_FALSE(Shown(title->ExtendLifeViewer.Get()));
+
+    Tap(*title->PreviousRewardButton);
+    Seconds(5.0f);  // the ad plays to its end
+    EXPECT_EQ(Human().LifeCount, 1);
+    EXPECT_TRUE(Shown(title->ExtendLifeViewer.Get()));
+    EXPECT_FALSE(Shown(title->PreviousRewardButton.Get()));
+}
+
+TEST_F(TitleScenarioTest, WithTheSpareLifeOfferSwitchedOffNeitherTheButtonNorTheViewerShows) {
+    Launch({{"enable_prev_life_saver_reward", false}});
+    EXPECT_FALSE(Shown(title->PreviousRewardButton.Get()));
+    EXPECT_FALSE(Shown(title->ExtendLifeViewer.Get()));
+}
+
+TEST_F(TitleScenarioTest, TheSizeUpOfferGrowsTheHumanAndStartsTheMatchAfterItsAd) {
+    Launch({{"enable_level_setting", true}});
+    WaitForRewardedAd();
+    const float before = Human().transform().localScale().y;
+    Tap(*title->StartSizeUpButton);
+    EXPECT_EQ(S::Current(), &S::Title);  // the ad first
+    Seconds(5.0f);
+    EXPECT_NE(S::Current(), &S::Title);
+    EXPECT_GT(Human().transform().localScale().y, before);
+}
+
+TEST_F(TitleScenarioTest, TheLogoFallsAtATapAndEachGagEndsWithOneLogoEventThenTheLogoIsBackAtTheNextTitle) {
+    Launch();
+    int gags = 0;
+    engine::rx::CompositeDisposable recording;
+    title->OnClickTitleLogo.Subscribe([&gags](engine::rx::Unit) { ++gags; }).AddTo(recording);
+    const engine::Vector3 rest = title->TitleLogoButton->transform().localPosition();
+    ASSERT_NE(title->NinjaTransform(), nullptr);
+
+    Tap(*title->TitleLogoButton);
+    Seconds(0.5f);
+    Tap(*title->TitleLogoButton);  // still under the pointer's path: a second gag overlaps the first
+    Seconds(1.0f);
+    EXPECT_LT(title->TitleLogoButton->transform().localPosition().y, rest.y);  // it fell
+    Seconds(2.5f);
+    EXPECT_EQ(gags, 1);  // 2.5 s, then the character's 0.6 s jump and 0.7 s run, after the first tap
+    Seconds(0.5f);
+    EXPECT_EQ(gags, 2);
+
+    Tap(*title->OpenSettingButton);
+    Seconds(0.7f);
+    Tap(*scene.FindObjectOfType<SettingUI>(true)->BackButton);
+    EXPECT_EQ(title->TitleLogoButton->transform().localPosition(), rest);
+    recording.Dispose();
+}
+
+TEST_F(TitleScenarioTest, TheGaugeShowsTheStoredRankAndExperienceWhenTheTitleComesBack) {
+    Launch();
+    RankGauge& gauge = RankGauge::Instance();
+    EXPECT_EQ(gauge.Rank(), 0);
+    ScoreManager::Instance().AddRewardExp(260);  // silver II with 10 into it
+    Tap(*title->OpenStatisticsButton);
+    Seconds(0.7f);
+    Tap(*scene.FindObjectOfType<StatisticsUI>(true)->BackButton);
+    EXPECT_EQ(gauge.Rank(), 6);
+    EXPECT_EQ(gauge.nowExpText->text(), "10");
+    EXPECT_EQ(gauge.requreExpText->text(), "200");
+}
+
+TEST_F(TitleScenarioTest, AFetchedSecondMissionModeRecountsTheRankOnItsTablesBeforeTheTitleShowsTheGauge) {
+    Store().Set(std::string(ScoreManager::Keys::exp), 260);
+    Launch({{"enable_daily_mission_second", true}});
+    // Its bronze steps need 100, 160 and 170: 260 is the third step, with nothing into it yet.
+    EXPECT_EQ(ScoreManager::Instance().Rank(), 2);
+    RankGauge& gauge = RankGauge::Instance();
+    EXPECT_EQ(gauge.Rank(), 2);
+    EXPECT_EQ(gauge.nowExpText->text(), "0");
+    EXPECT_EQ(gauge.requreExpText->text(), "170");
+}
+
+TEST_F(TitleScenarioTest, MissionProgressDoesNotCountWhileTheTitleIsShownAndCountsOnceAMatchBegan) {
+    Launch();
+    MissionManager& missions = MissionManager::Instance();
+    Mission* slot = missions.MissionList()[0].Get();
+    ASSERT_NE(slot, nullptr);
+    ASSERT_NE(slot->missionObject, nullptr);
+    const MissionObject::MissionType type = slot->missionObject->missionType;
+    const int before = slot->value;
+    missions.CheckSetValue(type, 1);
+    EXPECT_EQ(slot->value, before);
+
+    Tap(OldStartButton());
+    ASSERT_FALSE(title->gameObject().activeSelf());
+    missions.CheckSetValue(type, 1);
+    EXPECT_NE(slot->value, before);
+}
+
+// The first match of a run is played on the fetched values: without a fetch on stage 0 behind the guard wall with
+// nine opponents for 60 s; with one, on the level layout's first stage with ten opponents for 45 s, the arena and
+// the match clock agreeing.
+struct FirstMatch {
+    const char* name;
+    json values;
+    int stage;
+    bool wall;
+    int opponents;
+    int seconds;
+};
+
+class FirstMatchAfterFetchTest : public TitleScenarioTest, public ::testing::WithParamInterface<FirstMatch> {};
+
+TEST_P(FirstMatchAfterFetchTest, IsPlayedOnTheFetchedLengthStageGuardWallAndOpponentCount) {
+    const FirstMatch& c = GetParam();
+    Launch(c.values);
+    FieldManager& arena = FieldManager::Instance();
+    EXPECT_EQ(arena.currentField.Get(), arena.stages[static_cast<size_t>(c.stage)].Get());
+    EXPECT_EQ(arena.GuardWallForBeginner->activeSelf(), c.wall);
+    EXPECT_EQ(arena.TimeofOnePlay(), static_cast<float>(c.seconds));
+
+    Tap(title->IsNewUI() ? static_cast<engine::Component&>(*title->StartButton)
+                         : static_cast<engine::Component&>(OldStartButton()));
+    for (int frame = 0; frame < 600 && S::Current() != &S::Game; ++frame) loop.Frame(1.0f / 60);
+    ASSERT_EQ(S::Current(), &S::Game);
+    EXPECT_EQ(GameRuleController::Instance().enemyNum(), c.opponents);
+    EXPECT_EQ(InGameUI::Instance().TimerSeconds(), c.seconds);
+    EXPECT_EQ(arena.TimeofOnePlay(), static_cast<float>(c.seconds));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TitleScenarioTest, FirstMatchAfterFetchTest,
+    ::testing::Values(
+        FirstMatch{"WithoutFetchedValues", json::object(), 0, true, 9, 60},
+        FirstMatch{"WithTheLevelLayoutNoWallAnd45Seconds",
+                   {{"enable_level_setting", true}, {"guard_wall_for_beginner", false}, {"time_of_one_play_new", 45}},
+                   FieldManager::LastNormalStage, false, GameRuleController::LevelSettingEnemyNum, 45}),
+    [](const ::testing::TestParamInfo<FirstMatch>& info) { return std::string(info.param.name); });
+
+}  // namespace
