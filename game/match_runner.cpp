@@ -39,14 +39,18 @@ bool Pressable(const engine::Button* button) {
 
 // The title's start button of the layout in force.
 engine::Button* StartButton() {
-    if (!TitleUI::IsInstantiated()) return nullptr;
+    if (!TitleUI::IsInstantiated())
+        return nullptr;
     TitleUI& title = TitleUI::Instance();
-    if (engine::Button* next = title.StartButton.Get(); next && next->gameObject().activeInHierarchy()) return next;
+    if (engine::Button* next = title.StartButton.Get(); next && next->gameObject().activeInHierarchy())
+        return next;
     engine::GameObject* old = title.OldUI.Get();
-    if (!old) return nullptr;
+    if (!old)
+        return nullptr;
     for (int i = 0; i < old->transform().childCount(); ++i) {
         engine::GameObject& child = old->transform().GetChild(i)->gameObject();
-        if (child.name() == TitleUI::OldStartButtonName) return child.GetComponent<engine::Button>();
+        if (child.name() == TitleUI::OldStartButtonName)
+            return child.GetComponent<engine::Button>();
     }
     return nullptr;
 }
@@ -54,22 +58,29 @@ engine::Button* StartButton() {
 // What leads on from the result now: a continue button, or the lottery's reward button (else its next button).
 engine::Button* ResultButton() {
     ResultUI* result = ResultUI::Find();
-    if (!result) return nullptr;
+    if (!result)
+        return nullptr;
     for (engine::Button* button : {result->ContinueButton.Get(), result->ContinueButtonNew.Get()}) {
-        if (Pressable(button)) return button;
+        if (Pressable(button))
+            return button;
     }
     LotteryMeterWindow* lottery = result->LotteryMeterWindow.Get();
-    if (!lottery || !lottery->gameObject().activeInHierarchy() || lottery->Paid()) return nullptr;
-    if (Pressable(lottery->rewardButton.Get())) return lottery->rewardButton.Get();
-    if (Pressable(lottery->nextButton.Get())) return lottery->nextButton.Get();
+    if (!lottery || !lottery->gameObject().activeInHierarchy() || lottery->Paid())
+        return nullptr;
+    if (Pressable(lottery->rewardButton.Get()))
+        return lottery->rewardButton.Get();
+    if (Pressable(lottery->nextButton.Get()))
+        return lottery->nextButton.Get();
     return nullptr;
 }
 
 // The rank-up popup's close button while the popup stands over the title.
 engine::Button* RankUpCloseButton() {
-    if (!RankUpPopup::IsInstantiated()) return nullptr;
+    if (!RankUpPopup::IsInstantiated())
+        return nullptr;
     RankUpPopup& popup = RankUpPopup::Instance();
-    if (!popup.gameObject().activeInHierarchy()) return nullptr;
+    if (!popup.gameObject().activeInHierarchy())
+        return nullptr;
     engine::Transform* close = popup.transform().Find("CloseButton");
     return close ? close->gameObject().GetComponent<engine::Button>() : nullptr;
 }
@@ -83,7 +94,8 @@ bool RatingPromptShown() {
 
 void MatchRunner::UseAttackSteering() {
     BallHolderController* human = GameRuleController::Instance().Player();
-    if (!human) return;
+    if (!human)
+        return;
     auto& steering = human->gameObject().AddComponent<AIInputWrapper>();
     steering.ChangeAI(AIInputWrapper::AiType::AttackPlayer);
     human->input = &steering;
@@ -91,13 +103,15 @@ void MatchRunner::UseAttackSteering() {
 
 void MatchRunner::RunSeconds(float seconds) {
     const long n = std::lround(seconds / FrameSeconds);
-    for (long i = 0; i < n; ++i, ++frames) loop.Frame(FrameSeconds);
+    for (long i = 0; i < n; ++i, ++frames)
+        loop.Frame(FrameSeconds);
 }
 
 template <typename Predicate>
 bool MatchRunner::RunUntil(Predicate done, float maxSeconds) {
     const long n = std::lround(maxSeconds / FrameSeconds);
-    for (long i = 0; i < n && !done(); ++i, ++frames) loop.Frame(FrameSeconds);
+    for (long i = 0; i < n && !done(); ++i, ++frames)
+        loop.Frame(FrameSeconds);
     return done();
 }
 
@@ -115,7 +129,8 @@ bool MatchRunner::WaitForTitle() {
 
 void MatchRunner::Press(const engine::Button& button) {
     const auto* rect = dynamic_cast<const engine::RectTransform*>(&button.transform());
-    if (!rect) return;
+    if (!rect)
+        return;
     const auto corners = rect->GetWorldCorners();
     const engine::Vector2 at{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
     engine::Input::FeedPointerDown(at);
@@ -127,7 +142,8 @@ void MatchRunner::Press(const engine::Button& button) {
 
 void MatchRunner::DismissRatingPrompt() {
     auto* dialog = Corvane::Store::Rate::RateManager::Instance().Dialog();
-    if (!dialog || !dialog->gameObject().activeInHierarchy()) return;
+    if (!dialog || !dialog->gameObject().activeInHierarchy())
+        return;
     // The dialog ignores taps for a moment after it shows; then a tap on its background, away from the stars.
     RunSeconds(dialog->waitTapDuration);
     const engine::PlatformValues& screen = engine::Platform::Values();
@@ -168,13 +184,16 @@ bool MatchRunner::LeaveResult() {
     // Presses whatever leads on until the result has ended; the lottery continues by itself once paid.
     for (int presses = 0; S::Current() == &S::Result; ++presses) {
         if (presses > 2 || !RunUntil([] { return S::Current() != &S::Result || ResultButton(); }, ButtonWaitSeconds)) {
-            if (S::Current() != &S::Result) break;
+            if (S::Current() != &S::Result)
+                break;
             engine::Log::Error("matches: nothing on the result screen leads on");
             return false;
         }
-        if (S::Current() != &S::Result) break;
+        if (S::Current() != &S::Result)
+            break;
         RunSeconds(SettleSeconds);
-        if (engine::Button* button = ResultButton()) Press(*button);
+        if (engine::Button* button = ResultButton())
+            Press(*button);
         RunUntil([] { return S::Current() != &S::Result; }, ButtonWaitSeconds / 3);
     }
     if (!RunUntil([] { return S::Current() == &S::Title; }, ToTitleSeconds)) {

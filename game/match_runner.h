@@ -6,14 +6,14 @@
 namespace engine {
 class Button;
 class Loop;
-}
+}  // namespace engine
 
 // Plays whole matches headless as a player would: it presses the title's start button and the result's continue
 // button (or the lottery's) with pointer events at their places, puts off the rating prompt the same way, and
 // steers the human with the bots' own attack behaviour, aimed at the nearest opponent. Each match is reported as
 // one JSON line.
 class MatchRunner {
-public:
+  public:
     // Frame length (seconds of game time), and the longest a match may run before it is given up as lost.
     static constexpr float FrameSeconds = 1.0f / 60.0f;
     static constexpr float MaxMatchSeconds = 300;
@@ -41,7 +41,7 @@ public:
     // Frames run so far.
     long Frames() const { return frames; }
 
-private:
+  private:
     void RunSeconds(float seconds);
     template <typename Predicate>
     bool RunUntil(Predicate done, float maxSeconds);

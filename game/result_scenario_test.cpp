@@ -17,19 +17,19 @@
 #include "engine/loop/loop.h"
 #include "engine/platform/platform.h"
 #include "engine/random/random.h"
+#include "engine/render/image_file.h"
 #include "engine/render/null_backend.h"
 #include "engine/render/render_system.h"
 #include "engine/time/time.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/render/image_file.h"
 #include "engine/window/offscreen_test_support.h"
-#include "match/flow/lang_localizer.h"
 #include "framework/core/settings_object.h"
 #include "framework/stage/stage_score_manager.h"
 #include "framework/storage/test_storage.h"
-#include "game/game_scene.h"
+#include "game/testing/game_scene_fixture.h"
 #include "match/actors/ball_holder_controller.h"
+#include "match/flow/lang_localizer.h"
 #include "match/flow/setting_manager.h"
 #include "match/flow/setting_manager_test_support.h"
 #include "match/flow/state_manager.h"
@@ -48,35 +48,35 @@ namespace {
 using S = StateManager;
 constexpr float kFrame = 1.0f / 60;
 
-class ResultScenarioTest : public ::testing::Test {
+class ResultScenarioTest : public GameSceneFixture {
   protected:
-    // The SDK stand-ins answer at once, ads load at once and show for a second; extra settings are merged in.
-    void Start(const engine::Json& sdk = engine::Json::object(), bool drawn = false) {
-        Clean();
+    // The SDK stand-ins answer at once, ads load at once and show for a second; a test's extra settings are laid
+    // over these.
+    void BeforeSceneLoads() override {
         engine::Random::InitState(3);
-        engine::Json settings = {
-            {"remote_config", {{"fetch_seconds", 0.0}, {"outcome", "ok"}}},
-            {"ad_mediation", {{"init_seconds", 0}, {"load_seconds", 0}, {"show_seconds", 1.0}}}};
-        for (const auto& [section, values] : sdk.items()) {
-            for (const auto& [key, value] : values.items()) settings[section][key] = value;
+        engine::Json settings = {{"remote_config", {{"fetch_seconds", 0.0}, {"outcome", "ok"}}},
+                                 {"ad_mediation", {{"init_seconds", 0}, {"load_seconds", 0}, {"show_seconds", 1.0}}}};
+        for (const auto& [section, values] : extraSdk.items()) {
+            for (const auto& [key, value] : values.items())
+                settings[section][key] = value;
         }
-        sdk::SdkConfig::UseSettings(settings);
-        loop.AddSystem(input);
+        UseSdkSettings(settings);
+    }
+    void SetUp() override {
+        GameSceneFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         if (drawn) {
-            // Drawn for real on the offscreen driver, at the phone-like size the platform starts with.
+            // Drawn for real on the offscreen driver as well, at the phone-like size the platform starts with.
             std::string why;
             window = engine::testing::OpenOffscreenWindow(kShotWidth, kShotHeight, &why);
-            if (!window) GTEST_SKIP() << "no offscreen OpenGL: " << why;
+            if (!window)
+                GTEST_SKIP() << "no offscreen OpenGL: " << why;
             gl = std::make_unique<engine::RenderSystem>(scene, window->backend());
             loop.AddSystem(*gl);
-        } else {
-            loop.AddSystem(renderer);
         }
-        loop.AddSystem(tweens);
-        LoadGameScene(scene);
         Corvane::Analytics::AnalyticsManager::Instance().AddAdapter(events);
-        Seconds(1.0f);
-        ASSERT_EQ(S::Current(), &S::Title);
+        ASSERT_TRUE(WaitForState(S::Title));
         // Both ad formats loaded, as they are after a while on the title.
         auto& ads = Corvane::Ads::AdManager::Instance();
         ASSERT_TRUE(RunUntil([&] { return ads.IsInterstitialLoaded() && ads.IsRewardBasedVideoLoaded(); }, 30));
@@ -84,34 +84,17 @@ class ResultScenarioTest : public ::testing::Test {
         ASSERT_NE(screen, nullptr);
     }
     void TearDown() override {
-        if (gl) loop.RemoveSystem(*gl);
-        sdk::StandIns::ResetAll();
-        sdk::SdkConfig::Reset();
-        Clean();
-    }
-    static void Clean() {
-        S::ResetForTests();
-        ScoreManager::ResetForTests();
-        Corvane::StageSystem::StageScoreManager::ResetSharedForTests();
-        Corvane::SettingsObjects::ResetAll();
-        engine::Input::Reset();
-        engine::Platform::Reset();
-        engine::Time::Reset();
+        if (gl)
+            loop.RemoveSystem(*gl);
+        GameSceneFixture::TearDown();
     }
 
-    void Seconds(float s) { loop.RunFrames(static_cast<long>(s * 60 + 0.5f), kFrame); }
+    void Seconds(float s) { RunSeconds(s); }
     template <typename F>
     bool RunUntil(F done, float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i) loop.Frame(kFrame);
+        for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i)
+            loop.Frame(kFrame);
         return done();
-    }
-    void Tap(const engine::Component& target) {
-        const auto corners = static_cast<const engine::RectTransform&>(target.transform()).GetWorldCorners();
-        engine::Vector2 at{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
-        engine::Input::FeedPointerDown(at);
-        loop.Frame(kFrame);
-        engine::Input::FeedPointerUp(at);
-        loop.Frame(kFrame);
     }
     static bool Shown(const engine::Component* c) { return c && c->gameObject().activeInHierarchy(); }
 
@@ -121,7 +104,8 @@ class ResultScenarioTest : public ::testing::Test {
     static ScoreManager& Score() { return ScoreManager::Instance(); }
     static std::vector<BallHolderController*> Bots() {
         std::vector<BallHolderController*> bots;
-        for (const auto& ref : Rules().ActiveEnemies()) bots.push_back(ref.Get());
+        for (const auto& ref : Rules().ActiveEnemies())
+            bots.push_back(ref.Get());
         return bots;
     }
     static void KnockOut(BallHolderController& c) {
@@ -140,7 +124,8 @@ class ResultScenarioTest : public ::testing::Test {
     }
     // Every bot out, first to last: the human wins and the success display leads on to the result.
     void Win() {
-        for (BallHolderController* bot : Bots()) KnockOut(*bot);
+        for (BallHolderController* bot : Bots())
+            KnockOut(*bot);
         ASSERT_TRUE(RunUntil([] { return S::Current() == &S::Result; }, 5));
         resultStart = engine::Time::TimeAsDouble();
         Seconds(0.1f);
@@ -148,7 +133,8 @@ class ResultScenarioTest : public ::testing::Test {
     // The first `before` bots out, then the human, knocked by the next bot.
     void Lose(size_t before) {
         std::vector<BallHolderController*> bots = Bots();
-        for (size_t i = 0; i < before; ++i) KnockOut(*bots[i]);
+        for (size_t i = 0; i < before; ++i)
+            KnockOut(*bots[i]);
         Human().lastBlowPlayer = bots[before];
         KnockOut(Human());
         ASSERT_TRUE(RunUntil([] { return S::Current() == &S::Result; }, 3));
@@ -160,20 +146,17 @@ class ResultScenarioTest : public ::testing::Test {
     // Game seconds from the result's start to when the condition first holds, or -1.
     template <typename F>
     double SecondsUntil(F done, float most) {
-        if (!RunUntil(done, most)) return -1;
+        if (!RunUntil(done, most))
+            return -1;
         return engine::Time::TimeAsDouble() - resultStart;
     }
     int Interstitials() const { return events->Count("ad_interstitial_start"); }
 
-    Corvane::Storages::TestStorage storage;
-    engine::Scene scene;
-    engine::Loop loop{scene};
-    engine::InputSystem input;
-    engine::NullBackend backend;
-    engine::RenderSystem renderer{scene, backend};
-    engine::TweenManager tweens;
     std::shared_ptr<Corvane::Ads::testing::TimedRecorder> events =
         std::make_shared<Corvane::Ads::testing::TimedRecorder>();
+    // Set by a test's fixture before the scene loads.
+    engine::Json extraSdk = engine::Json::object();
+    bool drawn = false;
     ResultUI* screen = nullptr;
     double resultStart = 0;
     static constexpr int kShotWidth = 540;
@@ -183,7 +166,6 @@ class ResultScenarioTest : public ::testing::Test {
 };
 
 TEST_F(ResultScenarioTest, AWinListsEveryoneWinnerFirstAndHighlightsTheHumanNotTheBotWithItsNickname) {
-    Start();
     StartMatch(3);
     std::vector<BallHolderController*> bots = Bots();
     bots[0]->PlayerName = Human().PlayerName;  // out first: the last row
@@ -199,7 +181,8 @@ TEST_F(ResultScenarioTest, AWinListsEveryoneWinnerFirstAndHighlightsTheHumanNotT
     EXPECT_EQ(Row(2).playerName->text(), third);
     EXPECT_EQ(Row(3).playerName->text(), Human().PlayerName) << "the bot that shares the nickname";
     EXPECT_TRUE(Highlighted(Row(0)));
-    for (size_t i = 1; i < 4; ++i) EXPECT_FALSE(Highlighted(Row(i))) << i;
+    for (size_t i = 1; i < 4; ++i)
+        EXPECT_FALSE(Highlighted(Row(i))) << i;
     EXPECT_EQ(screen->PlayersElement(), &Row(0));
     EXPECT_EQ(Row(0).orderText->text(), "1st");
     EXPECT_EQ(Row(3).orderText->text(), "4th");
@@ -212,7 +195,6 @@ TEST_F(ResultScenarioTest, AWinListsEveryoneWinnerFirstAndHighlightsTheHumanNotT
 }
 
 TEST_F(ResultScenarioTest, ADefeatListsThoseOutSoFarWithTheHumansPlaceAndWhoKnockedItOut) {
-    Start();
     StartMatch(3);
     std::vector<BallHolderController*> bots = Bots();
     bots[1]->PlayerName = "<b>Rival</b>";
@@ -234,7 +216,6 @@ TEST_F(ResultScenarioTest, ADefeatListsThoseOutSoFarWithTheHumansPlaceAndWhoKnoc
 }
 
 TEST_F(ResultScenarioTest, FinishersBeyondTheRowsStayUnlistedAndTheRowsAreClearedAtTheEnd) {
-    Start();
     StartMatch(2);
     Win();
     ASSERT_EQ(screen->Orders().size(), 3u);
@@ -246,7 +227,8 @@ TEST_F(ResultScenarioTest, FinishersBeyondTheRowsStayUnlistedAndTheRowsAreCleare
     Tap(*screen->ContinueButton);
     ASSERT_TRUE(RunUntil([] { return S::Current() == &S::Title; }, 5));
     EXPECT_FALSE(Shown(screen));
-    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(Row(i).playerName->text(), "") << i;
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(Row(i).playerName->text(), "") << i;
 }
 
 struct InterstitialCase {
@@ -262,7 +244,6 @@ class ResultInterstitialTest : public ResultScenarioTest, public ::testing::With
 
 TEST_P(ResultInterstitialTest, TheGameEndInterstitialIsOfferedOnceAtTheMomentTheSettingsAsk) {
     const InterstitialCase& c = GetParam();
-    Start();
     SetTuningValue(Settings(), "no_intersticial_when_no_knockout", false);
     SetTuningValue(Settings(), "show_iv_before_result", c.beforeResult);
     SetTuningValue(Settings(), "show_dialog_before_iv", c.dialog);
@@ -294,12 +275,11 @@ TEST_P(ResultInterstitialTest, TheGameEndInterstitialIsOfferedOnceAtTheMomentThe
 INSTANTIATE_TEST_SUITE_P(Paths, ResultInterstitialTest,
                          ::testing::Values(InterstitialCase{"OnContinue", false, false, -1, 2.3, false},
                                            InterstitialCase{"AsTheScreenOpens", true, false, 0, 1 + 2.3, false},
-                                           InterstitialCase{"AfterTheLoadingOverlay", true, true, 1.2,
-                                                            1.2 + 1 + 2.3, true}),
+                                           InterstitialCase{"AfterTheLoadingOverlay", true, true, 1.2, 1.2 + 1 + 2.3,
+                                                            true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ResultScenarioTest, APoorPlaceOffersASpareLifeThatLeadsOnWithoutAnInterstitial) {
-    Start();
     SetTuningValue(Settings(), "no_intersticial_when_no_knockout", false);
     SetTuningValue(Settings(), "show_iv_before_result", false);
     SetTuningValue(Settings(), "order_of_viewing_reward_within_this", 2);
@@ -317,7 +297,6 @@ TEST_F(ResultScenarioTest, APoorPlaceOffersASpareLifeThatLeadsOnWithoutAnInterst
 }
 
 TEST_F(ResultScenarioTest, TheContinueButtonNeverAppearsOverTheRewardViewOrInALaterResult) {
-    Start();
     SetTuningValue(Settings(), "disable_postgame_ad_roulette", true);
     SetTuningValue(Settings(), "show_iv_before_result", false);
     StartMatch(2);
@@ -333,12 +312,23 @@ TEST_F(ResultScenarioTest, TheContinueButtonNeverAppearsOverTheRewardViewOrInALa
     Tap(*screen->rewardFullView->EndButton);
     ASSERT_TRUE(RunUntil([] { return S::Current() == &S::Title; }, 2));
     EXPECT_EQ(Interstitials(), 0);
+
+    // The next result reveals its own buttons on its own time, nothing left over from this one.
+    StartMatch(2);
+    Win();
+    EXPECT_FALSE(Shown(screen->ContinueButton.Get()));
+    EXPECT_NEAR(SecondsUntil([&] { return Shown(screen->ContinueButton.Get()); }, 4), 2.3, 0.1);
 }
 
 // The second mission mode with the result lottery: the first match's reward is free and pays 20 times the slot
 // under the arrow; in the next match the ad fails after the next button went, and the plain experience is paid.
-TEST_F(ResultScenarioTest, TheLotteryPaysItsOfferOnceAndAFailedAdStillPaysTheMatchAndLeadsOn) {
-    Start({{"ad_mediation", {{"rewarded_watch", "skip"}}}});
+// Every rewarded ad is skipped before its end.
+class ResultLotteryTest : public ResultScenarioTest {
+  protected:
+    ResultLotteryTest() { extraSdk = {{"ad_mediation", {{"rewarded_watch", "skip"}}}}; }
+};
+
+TEST_F(ResultLotteryTest, TheLotteryPaysItsOfferOnceAndAFailedAdStillPaysTheMatchAndLeadsOn) {
     SetTuningValue(Settings(), "enable_daily_mission_second", true);
     SetTuningValue(Settings(), "enable_result_lottery", true);
     SetTuningValue(Settings(), "show_iv_before_result", false);
@@ -389,6 +379,7 @@ struct ShotCase {
 
 class ResultScreenshotTest : public ResultScenarioTest, public ::testing::WithParamInterface<ShotCase> {
   protected:
+    ResultScreenshotTest() { drawn = true; }
     std::vector<uint8_t> Shoot(const std::string& what) {
         loop.Frame(kFrame);
         std::vector<uint8_t> rgba;
@@ -416,16 +407,11 @@ class ResultScreenshotTest : public ResultScenarioTest, public ::testing::WithPa
     static bool Near(const engine::Color& a, const engine::Color& b) {
         return std::abs(a.r - b.r) < 0.12f && std::abs(a.g - b.g) < 0.12f && std::abs(a.b - b.b) < 0.12f;
     }
-    void StartDrawn(const engine::Json& sdk = engine::Json::object()) {
-        Start(sdk, true);
-        if (!window) return;
-        LangLocalizer::SetLangByUser(GetParam().language);
-    }
+    void StartDrawn() { LangLocalizer::SetLangByUser(GetParam().language); }
 };
 
 TEST_P(ResultScreenshotTest, AWinShowsTheGoldHeaderTheHumansRowAndTheContinueButton) {
     StartDrawn();
-    if (!window) return;
     SetTuningValue(Settings(), "show_iv_before_result", false);
     StartMatch(9);
     Win();
@@ -440,7 +426,6 @@ TEST_P(ResultScreenshotTest, AWinShowsTheGoldHeaderTheHumansRowAndTheContinueBut
 
 TEST_P(ResultScreenshotTest, ALossShowsThePlaceTheAttackerAndTheRouletteButton) {
     StartDrawn();
-    if (!window) return;
     SetTuningValue(Settings(), "show_iv_before_result", false);
     StartMatch(9);
     Lose(3);  // 7th
@@ -449,15 +434,13 @@ TEST_P(ResultScreenshotTest, ALossShowsThePlaceTheAttackerAndTheRouletteButton) 
     const auto rgba = Shoot("loss");
     EXPECT_TRUE(Near(At(rgba, *screen->OrderHeaderBase, 0.1f), {0.55f, 0.65f, 0.8f, 1})) << "a later place's header";
     EXPECT_TRUE(Near(At(rgba, *Row(6).Base, 0.75f), {1.0f, 0.95f, 0.78f, 1})) << "the human's row, 7th";
-    EXPECT_TRUE(Near(At(rgba, Cap(*screen->RewardRouletteButton), 0.97f),
-                     {1.0f, 0.62f, 0.2f, 1}))
+    EXPECT_TRUE(Near(At(rgba, Cap(*screen->RewardRouletteButton), 0.97f), {1.0f, 0.62f, 0.2f, 1}))
         << "the roulette button";
     EXPECT_NE(screen->PlayerKillerName->text(), "");
 }
 
 TEST_P(ResultScreenshotTest, TheLotteryShowsItsSlotsArrowAndRewardButton) {
     StartDrawn();
-    if (!window) return;
     SetTuningValue(Settings(), "enable_daily_mission_second", true);
     SetTuningValue(Settings(), "enable_result_lottery", true);
     SetTuningValue(Settings(), "show_iv_before_result", false);

@@ -94,17 +94,16 @@ struct Slot {
     Color outline;
 };
 const std::vector<Slot> kSlots = {
-    {50, 2, {0.3f, 0.55f, 0.95f, 1}, {0.1f, 0.25f, 0.6f, 1}},
-    {35, 3, {0.3f, 0.75f, 0.45f, 1}, {0.1f, 0.4f, 0.2f, 1}},
-    {10, 5, {1.0f, 0.72f, 0.2f, 1}, {0.6f, 0.35f, 0.05f, 1}},
-    {35, 3, {0.3f, 0.75f, 0.45f, 1}, {0.1f, 0.4f, 0.2f, 1}},
+    {50, 2, {0.3f, 0.55f, 0.95f, 1}, {0.1f, 0.25f, 0.6f, 1}}, {35, 3, {0.3f, 0.75f, 0.45f, 1}, {0.1f, 0.4f, 0.2f, 1}},
+    {10, 5, {1.0f, 0.72f, 0.2f, 1}, {0.6f, 0.35f, 0.05f, 1}}, {35, 3, {0.3f, 0.75f, 0.45f, 1}, {0.1f, 0.4f, 0.2f, 1}},
     {50, 2, {0.3f, 0.55f, 0.95f, 1}, {0.1f, 0.25f, 0.6f, 1}},
 };
 
 // A sprite this screen draws itself, made once per process.
 const engine::Sprite* OwnSprite(const std::string& name, int size, const engine::Vector4& border,
                                 std::function<void(engine::ShapeCanvas&)> draw) {
-    if (const engine::Sprite* made = engine::Sprites::Find(name)) return made;
+    if (const engine::Sprite* made = engine::Sprites::Find(name))
+        return made;
     const engine::Sprite* sprite = engine::Sprites::Register(name, size, size, border, std::move(draw));
     return sprite ? sprite : engine::Sprites::White();
 }
@@ -112,16 +111,19 @@ const engine::Sprite* OwnSprite(const std::string& name, int size, const engine:
 // A row's base: a soft panel for the opponents, a gold-framed warm one for the human.
 const engine::Sprite* RowSprite(bool human) {
     const Color fill = human ? Color{1.0f, 0.95f, 0.78f, 0.98f} : Color{0.92f, 0.95f, 1.0f, 0.9f};
-    return OwnSprite(human ? "result_row_player" : "result_row_enemy", 64, engine::Vector4(22),
-                     [fill, human](engine::ShapeCanvas& c) {
-                         const engine::Vector2 m{32, 32};
-                         c.Fill([&](const engine::Vector2& p) { return engine::sdf::Box(p, m, {31, 31}, 18); },
-                                human ? kGold : fill);
-                         if (human) {
-                             c.Fill([&](const engine::Vector2& p) { return engine::sdf::Box(p, m, {26, 26}, 14); },
-                                    fill);
-                         }
-                     });
+    return OwnSprite(
+        human ? "result_row_player" : "result_row_enemy", 64, engine::Vector4(22),
+        [fill, human](engine::ShapeCanvas& c) {
+            const engine::Vector2 m{32, 32};
+            c.Fill(
+                [&](const engine::Vector2& p) {
+                    return engine::sdf::Box(p, m, {31, 31}, 18);
+                },
+                human ? kGold : fill);
+            if (human) {
+                c.Fill([&](const engine::Vector2& p) { return engine::sdf::Box(p, m, {26, 26}, 14); }, fill);
+            }
+        });
 }
 
 // The upper half of a ring, its centre at the middle of the lower edge, for the meter's slots.
@@ -174,8 +176,8 @@ engine::GameObject& OrderRow(engine::Transform* parent) {
     engine::Image& icon = Picture("RankIcon", root, {62, 66}, "white", kWhite, {-265, 0}, engine::Image::Type::Simple);
     icon.SetPreserveAspect(true);
     row.rankIcon = &icon;
-    row.mythicRank = &Label("MythicRank", icon.transform(), {70, 30}, 24, {0, -22}, engine::TextAnchor::MiddleCenter,
-                            kWhite);
+    row.mythicRank =
+        &Label("MythicRank", icon.transform(), {70, 30}, 24, {0, -22}, engine::TextAnchor::MiddleCenter, kWhite);
     row.playerName = &Label("PlayerName", root, {440, 60}, kRowFont, {0, 0}, engine::TextAnchor::MiddleLeft, kRowInk);
     row.expText = &Label("Exp", root, {150, 60}, kRowFont, {360, 0}, engine::TextAnchor::MiddleRight, kRowInk);
     return root.gameObject();
@@ -229,16 +231,16 @@ void BuildOldLayout(ResultUI& ui, engine::RectTransform& screen) {
     ui.KillCount = &Label("KillCount", old, {220, 100}, kExpFont, kKillsAt, engine::TextAnchor::MiddleLeft, kWhite);
     Outlined(*ui.KillCount);
 
-    auto& roulette = CapButton("RewardRouletteButton", old, kRewardButtonSize, kRewardButtonAt, kRewardCap, kRewardBase);
-    engine::Image& mini =
-        Picture("RouletteIcon", roulette.Cap->transform(), {110, 110}, "circle", kWhite, {-230, 0},
-                engine::Image::Type::Simple);
+    auto& roulette =
+        CapButton("RewardRouletteButton", old, kRewardButtonSize, kRewardButtonAt, kRewardCap, kRewardBase);
+    engine::Image& mini = Picture("RouletteIcon", roulette.Cap->transform(), {110, 110}, "circle", kWhite, {-230, 0},
+                                  engine::Image::Type::Simple);
     ui.RouletteButotnIcon = &mini.transform();
     ui.RouletteButtonNeedleIcon = &Picture("NeedleIcon", roulette.Cap->transform(), {36, 48}, "needle", kRowInk,
                                            {-230, 62}, engine::Image::Type::Simple)
                                        .transform();
-    ui.RouletteButtonVideoIcon = &Picture("VideoIcon", roulette.Cap->transform(), {70, 70}, "video", kWhite,
-                                          {250, 0}, engine::Image::Type::Simple)
+    ui.RouletteButtonVideoIcon = &Picture("VideoIcon", roulette.Cap->transform(), {70, 70}, "video", kWhite, {250, 0},
+                                          engine::Image::Type::Simple)
                                       .transform();
     ui.textFreeRouletteButton = &ButtonLabel(roulette, {380, 120}, 56, {10, 0});
     ui.RewardRouletteButton = &roulette;
@@ -267,9 +269,9 @@ LotteryMeterWindow& BuildLottery(engine::RectTransform& parent) {
     for (size_t i = 0; i < kSlots.size(); ++i) {
         const Slot& slot = kSlots[i];
         meter.slotInfoList.push_back({slot.range, slot.rate, slot.background, slot.outline});
-        engine::Image& background = Picture("SlotBackground" + std::to_string(i), meterRoot,
-                                            {kMeterDiameter, kMeterDiameter}, "white", kWhite, {0, 0},
-                                            engine::Image::Type::Filled);
+        engine::Image& background =
+            Picture("SlotBackground" + std::to_string(i), meterRoot, {kMeterDiameter, kMeterDiameter}, "white", kWhite,
+                    {0, 0}, engine::Image::Type::Filled);
         background.SetSprite(HalfRing());
         background.rectTransform()->SetPivot({0.5f, 0});
         background.SetFillMethod(engine::Image::FillMethod::Radial180);
@@ -305,8 +307,8 @@ LotteryMeterWindow& BuildLottery(engine::RectTransform& parent) {
     window.rewardButton = &reward;
     auto& next = CapButton("LotteryNextButton", root, kNextSize, LotteryMeterWindow::NextButtonWithMeter, kContinueCap,
                            kContinueBase);
-    window.rewardIcon = &Picture("ExpIcon", next.Cap->transform(), {60, 60}, "star", kGold, {-90, 0},
-                                 engine::Image::Type::Simple);
+    window.rewardIcon =
+        &Picture("ExpIcon", next.Cap->transform(), {60, 60}, "star", kGold, {-90, 0}, engine::Image::Type::Simple);
     window.nextButtonText =
         &Label("Amount", next.Cap->transform(), {200, 80}, 54, {30, 0}, engine::TextAnchor::MiddleLeft, kWhite);
     window.nextButton = &next;
@@ -322,11 +324,10 @@ void BuildNewLayout(ResultUI& ui, engine::RectTransform& screen) {
     engine::Image& picture =
         Picture("HeaderImage", root, kPictureSize, "trophy", kGold, kPictureAt, engine::Image::Type::Simple);
     ui.HeaderImage = &picture;
-    ui.HeaderSpriteList = {engine::Sprites::Get("crown"), engine::Sprites::Get("trophy"),
-                           engine::Sprites::Get("trophy"), engine::Sprites::Get("star"),
-                           engine::Sprites::Get("star"),  engine::Sprites::Get("star"),
-                           engine::Sprites::Get("snowflake"), engine::Sprites::Get("snowflake"),
-                           engine::Sprites::Get("snowflake")};
+    ui.HeaderSpriteList = {
+        engine::Sprites::Get("crown"),     engine::Sprites::Get("trophy"),    engine::Sprites::Get("trophy"),
+        engine::Sprites::Get("star"),      engine::Sprites::Get("star"),      engine::Sprites::Get("star"),
+        engine::Sprites::Get("snowflake"), engine::Sprites::Get("snowflake"), engine::Sprites::Get("snowflake")};
     ui.WinText = &Label("WinText", root, {1000, 110}, 64, kWinTextAt, engine::TextAnchor::MiddleCenter, kWhite);
     ui.WinText->SetSupportRichText(true);
     Outlined(*ui.WinText);
@@ -376,7 +377,8 @@ RewardFullView& BuildRewardView(ResultUI& ui, engine::RectTransform& screen) {
     ui.reward.baseColor = kGold;
     engine::Ref<RewardFullView> self(&view);
     ui.reward.action.AddListener([self] {
-        if (RewardFullView* live = self.Get()) live->RewardOfAddExp(2);
+        if (RewardFullView* live = self.Get())
+            live->RewardOfAddExp(2);
     });
     root.gameObject().SetActive(false);
     return view;

@@ -18,7 +18,8 @@ void LotteryMeter::Init() {
     transform().SetLocalRotation(engine::math::Identity());
     MakeLotterySlot();
     myCanvasGroup = engine::Ref<engine::CanvasGroup>(GetComponent<engine::CanvasGroup>());
-    if (arrowTrans) arrowTrans->SetLocalRotation(engine::math::Identity());
+    if (arrowTrans)
+        arrowTrans->SetLocalRotation(engine::math::Identity());
 }
 
 void LotteryMeter::MakeLotterySlot() {
@@ -58,7 +59,8 @@ void LotteryMeter::MakeLotterySlot() {
 }
 
 void LotteryMeter::PlaySpinning() {
-    if (arrowTrans) arrowTrans->SetLocalRotation(engine::math::Identity());
+    if (arrowTrans)
+        arrowTrans->SetLocalRotation(engine::math::Identity());
     StopCoroutine(spinRoutine);
     isSpinning = true;
     spinRoutine = StartCoroutine(_PlaySpinning());

@@ -20,41 +20,55 @@
 
 namespace {
 
-ScoreManager& Score() { return ScoreManager::Instance(); }
-RankGauge* Gauge() { return RankGauge::IsInstantiated() ? &RankGauge::Instance() : nullptr; }
+ScoreManager& Score() {
+    return ScoreManager::Instance();
+}
+RankGauge* Gauge() {
+    return RankGauge::IsInstantiated() ? &RankGauge::Instance() : nullptr;
+}
 
 void SetActive(engine::Component* component, bool active) {
-    if (component) component->gameObject().SetActive(active);
+    if (component)
+        component->gameObject().SetActive(active);
 }
 
 engine::Image* ImageOf(engine::Component* component) {
     return component ? component->GetComponent<engine::Image>() : nullptr;
 }
 engine::Image* FirstChildImageOf(engine::Component* component) {
-    if (!component || component->transform().childCount() == 0) return nullptr;
+    if (!component || component->transform().childCount() == 0)
+        return nullptr;
     return component->transform().GetChild(0)->gameObject().GetComponent<engine::Image>();
 }
 void PlaceNextButton(EffectButton* next, const engine::Vector2& at) {
-    if (!next) return;
-    if (auto* rect = dynamic_cast<engine::RectTransform*>(&next->transform())) rect->SetAnchoredPosition(at);
+    if (!next)
+        return;
+    if (auto* rect = dynamic_cast<engine::RectTransform*>(&next->transform()))
+        rect->SetAnchoredPosition(at);
 }
 
 }  // namespace
 
-bool LotteryMeterWindow::RewardIsFree() { return Score().PlayCount() == 1; }
+bool LotteryMeterWindow::RewardIsFree() {
+    return Score().PlayCount() == 1;
+}
 
 bool LotteryMeterWindow::RewardedAdLoaded() {
     return Corvane::Ads::AdManager::Instance().IsRewardBasedVideoLoaded();
 }
 
 void LotteryMeterWindow::Init(ResultUI& screen) {
-    if (paid) return;
+    if (paid)
+        return;
     resultUI = engine::Ref<ResultUI>(&screen);
     stopped = false;
-    if (meter) meter->Init();
+    if (meter)
+        meter->Init();
     rewardButtonTween.Kill();
-    if (LotteryMeterCanvasGroup) LotteryMeterCanvasGroup->alpha = 0;
-    if (rewardButton) rewardButton->transform().SetLocalScale(engine::Vector3(0));
+    if (LotteryMeterCanvasGroup)
+        LotteryMeterCanvasGroup->alpha = 0;
+    if (rewardButton)
+        rewardButton->transform().SetLocalScale(engine::Vector3(0));
     if (rewardButton) {
         rewardButton->onClick.RemoveAllListeners();
         rewardButton->onClick.AddListener([this] { OnClickLotteryButton(); });
@@ -66,19 +80,26 @@ void LotteryMeterWindow::Init(ResultUI& screen) {
     engine::Image* image = ImageOf(rewardButton.Get());
     engine::Image* cap = FirstChildImageOf(rewardButton.Get());
     if (defaultButtonColor == engine::Color{0, 0, 0, 0}) {
-        if (image) defaultButtonColor = image->color();
-        if (cap) defaultCapColor = cap->color();
+        if (image)
+            defaultButtonColor = image->color();
+        if (cap)
+            defaultCapColor = cap->color();
     }
-    if (image) image->SetColor(defaultButtonColor);
-    if (cap) cap->SetColor(defaultCapColor);
+    if (image)
+        image->SetColor(defaultButtonColor);
+    if (cap)
+        cap->SetColor(defaultCapColor);
 }
 
 void LotteryMeterWindow::Show() {
     // Once per result: a second call after the payout offers nothing more.
-    if (paid) return;
+    if (paid)
+        return;
     collectedStarAmout = Score().currentExp;
-    if (LotteryMeterCanvasGroup) LotteryMeterCanvasGroup->blocksRaycasts = true;
-    if (nextButtonText) nextButtonText->SetText(std::to_string(collectedStarAmout));
+    if (LotteryMeterCanvasGroup)
+        LotteryMeterCanvasGroup->blocksRaycasts = true;
+    if (nextButtonText)
+        nextButtonText->SetText(std::to_string(collectedStarAmout));
     PlaceNextButton(nextButton.Get(), NextButtonWithMeter);
     SetActive(rewardIcon.Get(), true);
     SetActive(nextButton.Get(), true);
@@ -110,9 +131,11 @@ void LotteryMeterWindow::StartOffer() {
 }
 
 engine::Routine LotteryMeterWindow::RewardCheck() {
-    while (!RewardedAdLoaded()) co_await engine::NextFrame{};
+    while (!RewardedAdLoaded())
+        co_await engine::NextFrame{};
     RewardCheckRoutine = {};
-    if (stopped) co_return;  // the next button was taken meanwhile
+    if (stopped)
+        co_return;  // the next button was taken meanwhile
     collectedStarAmout = Score().currentExp;
     EnabledButton();
     StartOffer();
@@ -131,7 +154,8 @@ void LotteryMeterWindow::EnabledButton() {
 }
 
 engine::Routine LotteryMeterWindow::ShowNormalButton() {
-    if (RewardIsFree()) SetActive(nextButton.Get(), false);
+    if (RewardIsFree())
+        SetActive(nextButton.Get(), false);
     co_await engine::Seconds{PulseDelay};
     if (!stopped && rewardButton) {
         rewardButtonTween.Kill();
@@ -141,11 +165,13 @@ engine::Routine LotteryMeterWindow::ShowNormalButton() {
     }
     co_await engine::Seconds{NextButtonDelay};
     // Once a button is pressed the choice is made: the next button does not come back.
-    if (!stopped) SetActive(nextButton.Get(), !RewardIsFree());
+    if (!stopped)
+        SetActive(nextButton.Get(), !RewardIsFree());
 }
 
 engine::Routine LotteryMeterWindow::PlaySpinning() {
-    if (!meter) co_return;
+    if (!meter)
+        co_return;
     meter->PlaySpinning();
     co_await engine::NextFrame{};
     while (meter && meter->IsSpinning()) {
@@ -177,8 +203,10 @@ void LotteryMeterWindow::DisableButton(bool isReward) {
     if (isReward) {
         SetActive(nextButton.Get(), false);
     } else {
-        if (engine::Image* image = ImageOf(rewardButton.Get())) image->SetColor(GreyButton);
-        if (engine::Image* cap = FirstChildImageOf(rewardButton.Get())) cap->SetColor(GreyCap);
+        if (engine::Image* image = ImageOf(rewardButton.Get()))
+            image->SetColor(GreyButton);
+        if (engine::Image* cap = FirstChildImageOf(rewardButton.Get()))
+            cap->SetColor(GreyCap);
     }
     if (rewardButton) {
         rewardButton->SetInteractable(false);
@@ -189,7 +217,8 @@ void LotteryMeterWindow::DisableButton(bool isReward) {
 }
 
 void LotteryMeterWindow::OnClickLotteryButton() {
-    if (stopped || paid) return;
+    if (stopped || paid)
+        return;
     DisableButton(true);
     if (RewardIsFree()) {
         paid = true;
@@ -201,7 +230,8 @@ void LotteryMeterWindow::OnClickLotteryButton() {
     AdController::Instance().ShowRewardGetLottery(
         [self] {
             LotteryMeterWindow* live = self.Get();
-            if (!live || live->paid) return;
+            if (!live || live->paid)
+                return;
             live->paid = true;
             Score().AddLotteryExp(live->currentAmountMoney);
             if (MissionManager::IsInstantiated()) {
@@ -210,22 +240,26 @@ void LotteryMeterWindow::OnClickLotteryButton() {
             live->StartCoroutine(live->CollectingStarsAnimation(true));
         },
         [self](Corvane::Ads::AdManager::Error error) {
-            engine::Log::Error("lottery: the rewarded ad failed: " + std::string(Corvane::Ads::AdManager::ErrorName(error)));
-            if (LotteryMeterWindow* live = self.Get()) live->PayAfterFailedAd();
+            engine::Log::Error("lottery: the rewarded ad failed: " +
+                               std::string(Corvane::Ads::AdManager::ErrorName(error)));
+            if (LotteryMeterWindow* live = self.Get())
+                live->PayAfterFailedAd();
         });
 }
 
 void LotteryMeterWindow::PayAfterFailedAd() {
     // The next button is gone and the reward button spent: the plain experience is paid and the screen leads on,
     // so a failed ad neither loses the match's experience nor leaves the player without a way on.
-    if (paid) return;
+    if (paid)
+        return;
     paid = true;
     Score().AddLotteryExp(collectedStarAmout);
     StartCoroutine(CollectingStarsAnimation(false));
 }
 
 void LotteryMeterWindow::OnclickNextButton() {
-    if (stopped || paid) return;
+    if (stopped || paid)
+        return;
     DisableButton(false);
     paid = true;
     Score().AddLotteryExp(collectedStarAmout);
@@ -237,13 +271,16 @@ void LotteryMeterWindow::LaunchStar(const engine::Vector3& start, const engine::
     engine::Ref<LotteryMeterWindow> self(this);
     auto gaugeThenContinue = [self] {
         LotteryMeterWindow* live = self.Get();
-        if (!live) return;
+        if (!live)
+            return;
         auto onward = [self] {
             LotteryMeterWindow* window = self.Get();
-            if (!window) return;
+            if (!window)
+                return;
             Corvane::BehaviourExtensions::DoAfterSeconds(*window, ContinueDelay, [self] {
                 LotteryMeterWindow* again = self.Get();
-                if (ResultUI* result = again ? again->resultUI.Get() : nullptr) result->OnClickContinueButton();
+                if (ResultUI* result = again ? again->resultUI.Get() : nullptr)
+                    result->OnClickContinueButton();
             });
         };
         if (RankGauge* gauge = Gauge()) {
@@ -260,10 +297,12 @@ void LotteryMeterWindow::LaunchStar(const engine::Vector3& start, const engine::
     }
     if (!star) {
         // Without a star to wait for, the gauge counts up at once.
-        if (updatesGauge) gaugeThenContinue();
+        if (updatesGauge)
+            gaugeThenContinue();
         return;
     }
-    if (updatesGauge) star->OnComplete.AddListener(gaugeThenContinue);
+    if (updatesGauge)
+        star->OnComplete.AddListener(gaugeThenContinue);
     star->PlayLocal(start, goal);
 }
 
@@ -278,7 +317,8 @@ engine::Routine LotteryMeterWindow::CollectingStarsAnimation(bool isReward) {
 
 engine::Routine LotteryMeterWindow::AddExternalStar(int count, engine::Vector3 start, engine::Vector3 goal) {
     for (int i = 0; i < count; ++i) {
-        if (i > 0) co_await engine::NextFrame{};
+        if (i > 0)
+            co_await engine::NextFrame{};
         LaunchStar(start, goal, false);
     }
 }

@@ -8,7 +8,8 @@
 
 void LotterySlotItem::Init(int value) {
     rate = value;
-    if (!rateText) return;
+    if (!rateText)
+        return;
     rateText->SetText("x" + std::to_string(rate));
     engine::Transform& label = rateText->transform();
     label.SetLocalPosition(engine::Vector3(0));
@@ -18,19 +19,22 @@ void LotterySlotItem::Init(int value) {
 }
 
 void LotterySlotItem::UpdateOutline(const engine::Color& color) {
-    if (outLine) outLine->effectColor = color;
+    if (outLine)
+        outLine->effectColor = color;
 }
 
 void LotterySlotItem::StartEffect() {
     IsScaling = true;
     IsBlinking = true;
-    if (!rateText) return;
+    if (!rateText)
+        return;
     rateText->SetHorizontalOverflow(engine::HorizontalWrapMode::Overflow);
     rateText->SetVerticalOverflow(engine::VerticalWrapMode::Overflow);
     engine::Ref<engine::Text> text = rateText;
     engine::tween::To([text] { return text ? static_cast<float>(text->fontSize()) : 0.0f; },
                       [text](float size) {
-                          if (engine::Text* live = text.Get()) live->SetFontSize(static_cast<int>(size));
+                          if (engine::Text* live = text.Get())
+                              live->SetFontSize(static_cast<int>(size));
                       },
                       static_cast<float>(EffectFontSize), EffectSeconds)
         .SetEase(engine::Ease::OutBounce)

@@ -16,32 +16,41 @@ constexpr int kColouredPlaces = 3;
 }  // namespace
 
 void Order::Reset() {
-    if (Base) Base->SetSprite(BaseImageForEnemy);
-    if (playerName) playerName->SetText("");
-    if (expText) expText->SetText("");
-    if (mythicRank) mythicRank->SetText("");
-    if (rankIcon) rankIcon->SetColor(engine::Color{0, 0, 0, 0});
+    if (Base)
+        Base->SetSprite(BaseImageForEnemy);
+    if (playerName)
+        playerName->SetText("");
+    if (expText)
+        expText->SetText("");
+    if (mythicRank)
+        mythicRank->SetText("");
+    if (rankIcon)
+        rankIcon->SetColor(engine::Color{0, 0, 0, 0});
 }
 
 void Order::SetIsPlayer() {
-    if (Base) Base->SetSprite(BaseImageForPlayer);
+    if (Base)
+        Base->SetSprite(BaseImageForPlayer);
     if (rankIcon && RankIcons::IsInstantiated()) {
         rankIcon->SetSprite(RankIcons::Instance().GetImageFromIdx(ScoreManager::Instance().Rank()));
     }
 }
 
 void Order::SetOrder(int place, const engine::Color& color) {
-    if (!orderText) return;
+    if (!orderText)
+        return;
     orderText->SetText(ResultUI::NumToOrderText(place));
     orderText->SetColor(place >= 1 && place <= kColouredPlaces ? color : engine::Color::White());
 }
 
 void Order::SetName(const std::string& name) {
-    if (playerName) playerName->SetText(name);
+    if (playerName)
+        playerName->SetText(name);
 }
 
 void Order::SetIcon(int rank) {
-    if (!RankIcons::IsInstantiated()) return;
+    if (!RankIcons::IsInstantiated())
+        return;
     const RankIcons& icons = RankIcons::Instance();
     if (rankIcon) {
         rankIcon->SetSprite(icons.GetImageFromIdx(rank));
@@ -50,12 +59,14 @@ void Order::SetIcon(int rank) {
     if (mythicRank) {
         const bool mythic = icons.IsMythic(rank);
         mythicRank->gameObject().SetActive(mythic);
-        if (mythic) mythicRank->SetText(std::to_string(icons.MythicRankFromRank(rank)));
+        if (mythic)
+            mythicRank->SetText(std::to_string(icons.MythicRankFromRank(rank)));
     }
 }
 
 void Order::SetExp(int value) {
-    if (expText) expText->SetText(std::to_string(value));
+    if (expText)
+        expText->SetText(std::to_string(value));
 }
 
 engine::Vector3 Order::StarPos() const {
