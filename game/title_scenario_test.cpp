@@ -3,7 +3,9 @@
 // logo gag, and the first match after a fetch that changes its length, stage and layout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/scene.h"
@@ -39,6 +41,7 @@
 #include "screens/rank/rank_gauge.h"
 #include "screens/statistics/statistics_ui.h"
 #include "screens/title/title_ui.h"
+#include "screens/widgets/effect_button.h"
 #include "sdk/sdk_config.h"
 #include "services/ads/ad_controller.h"
 #include "sdk/stand_ins.h"
@@ -69,8 +72,10 @@ protected:
 
     // Starts the program's scene with these fetched values (or a failed fetch) and waits for the title. A player
     // who already played today gets no login bonus unless newLogin says so.
-    void Launch(json values = json::object(), const char* outcome = "ok", bool newLogin = false) {
+    void Launch(json values = json::object(), const char* outcome = "ok", bool newLogin = false,
+                const char* language = "en") {
         Clean();
+        engine::Platform::Values().systemLanguage = language;
         sdk::SdkConfig::UseSettings(
             {{"remote_config", {{"fetch_seconds", 0.2}, {"outcome", outcome}, {"values", std::move(values)}}}});
         loop.AddSystem(input);
@@ -351,6 +356,63 @@ TEST_F(TitleScenarioTest, MissionProgressDoesNotCountWhileTheTitleIsShownAndCoun
     missions.CheckSetValue(type, 1);
     EXPECT_NE(slot->value, before);
 }
+
+// The lobby's controls, in screen pixels: each button with its raised cap, the fields, the spare-life viewer.
+struct Box {
+    std::string name;
+    float left, bottom, right, top;
+};
+Box BoxOf(const engine::RectTransform& rect) {
+    const auto c = rect.GetWorldCorners();
+    return {rect.gameObject().name(), c[0].x, c[0].y, c[2].x, c[2].y};
+}
+Box Union(Box a, const Box& b) {
+    a.left = std::min(a.left, b.left);
+    a.bottom = std::min(a.bottom, b.bottom);
+    a.right = std::max(a.right, b.right);
+    a.top = std::max(a.top, b.top);
+    return a;
+}
+
+class TitleLayoutTest : public TitleScenarioTest, public ::testing::WithParamInterface<std::tuple<bool, const char*>> {};
+
+TEST_P(TitleLayoutTest, EveryShownControlLiesOnTheScreenClearOfTheOthersAndOfTheRankGauge) {
+    const auto [levelLayout, language] = GetParam();
+    Launch({{"enable_level_setting", levelLayout}}, "ok", true, language);
+    std::vector<Box> boxes;
+    for (engine::Selectable* control : title->gameObject().GetComponentsInChildren<engine::Selectable>()) {
+        const auto& rect = static_cast<const engine::RectTransform&>(control->transform());
+        Box box = BoxOf(rect);
+        if (auto* button = dynamic_cast<EffectButton*>(control); button && button->Cap) {
+            box = Union(box, BoxOf(static_cast<const engine::RectTransform&>(button->Cap->transform())));
+        }
+        boxes.push_back(box);
+    }
+    ASSERT_TRUE(Shown(title->ExtendLifeViewer.Get()));
+    boxes.push_back(BoxOf(static_cast<const engine::RectTransform&>(title->ExtendLifeViewer->transform())));
+    const auto& gauge = static_cast<const engine::RectTransform&>(RankGauge::Instance().transform());
+    boxes.push_back(BoxOf(gauge));
+    const auto& screen = engine::Platform::Values();
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const Box& a = boxes[i];
+        EXPECT_GE(a.left, 0) << a.name;
+        EXPECT_GE(a.bottom, 0) << a.name;
+        EXPECT_LE(a.right, static_cast<float>(screen.screenWidth)) << a.name;
+        EXPECT_LE(a.top, static_cast<float>(screen.screenHeight)) << a.name;
+        for (size_t j = i + 1; j < boxes.size(); ++j) {
+            const Box& b = boxes[j];
+            const bool apart = a.right <= b.left || b.right <= a.left || a.top <= b.bottom || b.top <= a.bottom;
+            EXPECT_TRUE(apart) << a.name << " overlaps " << b.name;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(TitleScenarioTest, TitleLayoutTest,
+                         ::testing::Combine(::testing::Bool(), ::testing::Values("en", "ja", "zh")),
+                         [](const ::testing::TestParamInfo<std::tuple<bool, const char*>>& info) {
+                             return std::string(std::get<0>(info.param) ? "LevelLayout" : "OldLayout") + "In" +
+                                    std::get<1>(info.param);
+                         });
 
 // The first match of a run is played on the fetched values: without a fetch on stage 0 behind the guard wall with
 // nine opponents for 60 s; with one, on the level layout's first stage with ten opponents for 45 s, the arena and

@@ -45,7 +45,7 @@ constexpr Color kLifebuoy{1.0f, 0.45f, 0.2f, 1.0f};
 constexpr Vector2 kCornerButton{150, 150};
 constexpr float kCornerX = 440;
 constexpr float kTopRowY = 800;
-constexpr float kSecondRowY = 630;
+constexpr float kSecondRowY = 590;
 constexpr Vector2 kLogoSize{860, 250};
 constexpr Vector2 kLogoAt{0, 480};
 constexpr int kLogoFont = 136;
@@ -64,8 +64,8 @@ constexpr Vector2 kOfferSize{640, 140};
 constexpr Vector2 kOldOfferAt{0, -300};
 // The level layout's two offers stand side by side above its start button.
 constexpr Vector2 kPairedOfferSize{470, 150};
-constexpr Vector2 kLifeSaverAt{-250, -390};
-constexpr Vector2 kSizeUpAt{250, -390};
+constexpr Vector2 kLifeSaverAt{-250, -360};
+constexpr Vector2 kSizeUpAt{250, -360};
 constexpr int kOfferFont = 46;
 constexpr Vector2 kBottomButton{300, 150};
 constexpr Vector2 kBottomLeftAt{-330, -830};
@@ -76,7 +76,7 @@ constexpr Vector2 kViewerAt{0, -90};
 // The viewer drops in from this far above its rest place.
 constexpr float kViewerDrop = 160;
 constexpr Vector2 kPromoSize{220, 300};
-constexpr Vector2 kPromoAt{-410, -90};
+constexpr Vector2 kPromoAt{-410, 20};
 // The logo's body: light, so the push throws it; gravity well above the shared 9.81 (canvas units per s²).
 constexpr float kLogoMass = 0.005f;
 constexpr float kLogoInertia = 40;
