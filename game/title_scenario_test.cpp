@@ -20,6 +20,7 @@
 #include "engine/render/render_system.h"
 #include "engine/time/time.h"
 #include "engine/tween/tween_manager.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "framework/core/runtime_initializer.h"
 #include "framework/core/settings_object.h"
@@ -381,6 +382,8 @@ TEST_P(TitleLayoutTest, EveryShownControlLiesOnTheScreenClearOfTheOthersAndOfThe
     Launch({{"enable_level_setting", levelLayout}}, "ok", true, language);
     std::vector<Box> boxes;
     for (engine::Selectable* control : title->gameObject().GetComponentsInChildren<engine::Selectable>()) {
+        // A hidden panel (the cross-promotion without an app) lets the pointer through and draws nothing.
+        if (!engine::CanvasGroup::AllowsRaycasts(control->transform())) continue;
         const auto& rect = static_cast<const engine::RectTransform&>(control->transform());
         Box box = BoxOf(rect);
         if (auto* button = dynamic_cast<EffectButton*>(control); button && button->Cap) {

@@ -76,7 +76,7 @@ constexpr Vector2 kViewerAt{0, -90};
 // The viewer drops in from this far above its rest place.
 constexpr float kViewerDrop = 160;
 constexpr Vector2 kPromoSize{220, 300};
-constexpr Vector2 kPromoAt{-410, 20};
+constexpr Vector2 kPromoAt{-410, -90};
 // The logo's body: light, so the push throws it; gravity well above the shared 9.81 (canvas units per s²).
 constexpr float kLogoMass = 0.005f;
 constexpr float kLogoInertia = 40;
