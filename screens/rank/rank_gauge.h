@@ -13,6 +13,8 @@
 #include "engine/ui/text.h"
 #include "framework/core/singleton_behaviour.h"
 
+class ResultUI;
+
 // The player's rank icon and the progress through the current rank (experience gained in the rank over the
 // experience the rank needs), on the title and result screens. It animates from the total it shows to a new one:
 // the fill starts slowly and speeds up, and every threshold it crosses raises the shown rank with confetti and a
@@ -101,6 +103,8 @@ private:
 
     int rank = 0;
     float currentExp = 0;
+    // The result screen, whose rank image flips at every rank reached; none outside the game's scene.
+    engine::Ref<ResultUI> resultUI;
     engine::RoutineHandle updateRoutine;
     // Counts the animations started, so one started from inside another's callback is the one kept.
     uint64_t runCount = 0;

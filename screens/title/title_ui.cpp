@@ -22,6 +22,7 @@
 #include "progression/skins/skin_data.h"
 #include "screens/ingame/in_game_ui.h"
 #include "screens/rank/rank_gauge.h"
+#include "screens/result/result_ui.h"
 #include "services/ads/ad_controller.h"
 #include "services/analytics/snowball_event_manager.h"
 #include "services/cross_promotion/cross_promotion_ad_manager.h"
@@ -62,9 +63,10 @@ void SkinScreenUpdateFromStatus() {}
 void MissionPanelShowTitle() {}
 void MissionPanelShowPlayStart() {}
 
-// Waits for the result screen (the component of the object named "ResultUI" beside the in-game display's object),
-// which lays itself out for the level layout.
-void ResultScreenSettingNewUI() {}
+// The result screen lays itself out for the fetched switches.
+void ResultScreenSettingNewUI() {
+    if (ResultUI* result = ResultUI::Find()) result->SettingNewUI();
+}
 
 // Waits for the daily tournament: what the lobby's tournament line shows, and whether a tournament match waits to
 // be played. Without the tournament there is no line and no pending match.
