@@ -18,6 +18,7 @@
 #include "engine/time/time.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/rect_transform.h"
+#include "framework/core/runtime_initializer.h"
 #include "framework/core/settings_object.h"
 #include "framework/stage/stage_score_manager.h"
 #include "framework/storage/test_storage.h"
@@ -57,6 +58,8 @@ class InGameScenarioTest : public ::testing::TestWithParam<const char*> {
         loop.AddSystem(renderer);
         loop.AddSystem(tweens);
         LoadGameScene(scene);
+        // A player who already played today: the title gives no login-day spare life.
+        Corvane::RuntimeInitializer::SetIsNewLogin(false);
     }
     void TearDown() override {
         sdk::StandIns::ResetAll();

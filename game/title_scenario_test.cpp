@@ -21,6 +21,7 @@
 #include "match/flow/state_manager.h"
 #include "match/progress/score_manager.h"
 #include "match/rules/game_rule_controller.h"
+#include "progression/achievements/snowball_achievement.h"
 #include "progression/missions/mission.h"
 #include "progression/missions/mission_manager.h"
 #include "screens/ingame/in_game_ui.h"
@@ -248,6 +249,10 @@ TEST_F(TitleScenarioTest, TheLogoFallsAtATapAndEachGagEndsWithOneLogoEventThenTh
     const engine::Vector3 rest = title->TitleLogoButton->transform().localPosition();
     ASSERT_NE(title->NinjaTransform(), nullptr);
 
+    const auto hidden = SnowballAchievement::Instance().Find("findHiddenButton");
+    ASSERT_NE(hidden, nullptr);
+    ASSERT_FALSE(hidden->IsAchieved());
+
     Tap(*title->TitleLogoButton);
     Seconds(0.5f);
     Tap(*title->TitleLogoButton);  // still under the pointer's path: a second gag overlaps the first
@@ -257,6 +262,7 @@ TEST_F(TitleScenarioTest, TheLogoFallsAtATapAndEachGagEndsWithOneLogoEventThenTh
     EXPECT_EQ(gags, 1);  // 2.5 s, then the character's 0.6 s jump and 0.7 s run, after the first tap
     Seconds(0.5f);
     EXPECT_EQ(gags, 2);
+    EXPECT_TRUE(hidden->IsAchieved());  // the achievement table heard the first gag
 
     Tap(*title->OpenSettingButton);
     Seconds(0.7f);
