@@ -9,12 +9,17 @@ find_package(SDL2 REQUIRED)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(SDL2TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+# FFmpeg's libraries decode the video clips: the container, the codecs, the conversion to RGBA.
+pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libavutil)
 if(TUNDRIX_TESTS)
     find_package(GTest REQUIRED)
 endif()
 if(TUNDRIX_BENCH)
     find_package(benchmark REQUIRED)
 endif()
+
+add_library(tundrix_ffmpeg INTERFACE)
+target_link_libraries(tundrix_ffmpeg INTERFACE PkgConfig::FFMPEG)
 
 add_library(tundrix_deps INTERFACE)
 target_link_libraries(tundrix_deps INTERFACE

@@ -9,40 +9,61 @@
 
 namespace engine {
 
-// A video clip by name and length. Clips are not decoded: a player keeps the clip's timing and shows a blank
-// picture of the clip's size.
+class VideoDecoder;
+
+// A video file among the resources, by name and path (relative to the resources folder, or absolute).
 struct VideoClip {
     std::string name;
-    float length = 0;  // seconds
-    int width = 320;
-    int height = 180;
+    std::string path;
 
-    TUNDRIX_JSON_FIELDS(VideoClip, name, length, width, height)
+    TUNDRIX_JSON_FIELDS(VideoClip, name, path)
 };
 
-// Plays a clip into a texture: Prepare readies it (prepared from the next frame), Play runs it for the clip's
-// length in game time, or round again when it loops.
+// Plays a clip into a texture on the frame clock: Prepare opens and decodes the first picture on the next frame,
+// Play shows picture n from n / frameRate seconds of game time, to the end of the clip or round again when it
+// loops. Decoding goes on whether or not anything draws the texture, so a headless run advances the same way.
+// A clip that cannot be opened or decoded logs an error and stops the player with error() set.
 class VideoPlayer : public Component {
   public:
     std::shared_ptr<VideoClip> clip;
     bool isLooping = false;
+
+    VideoPlayer();
+    ~VideoPlayer() override;
 
     void Prepare();
     bool isPrepared() const { return prepared; }
     void Play();
     void Stop();
     bool isPlaying() const { return playing; }
-    // The picture, once prepared.
-    std::shared_ptr<RenderTexture> texture() const { return picture; }
+    // The picture, once prepared: RGBA, the clip's size.
+    std::shared_ptr<Texture2D> texture() const { return picture; }
+
+    // The index of the picture shown, -1 before the first.
+    int frame() const { return shown; }
+    // The number of pictures the clip states, its picture rate and size; 0 until prepared.
+    int frameCount() const;
+    double frameRate() const;
+    int width() const;
+    int height() const;
+    // Why the clip could not be played; empty while it can.
+    const std::string& error() const { return failure; }
 
     void Update() override;
 
   private:
+    void Open();
+    bool ShowNext();
+    void Fail(const std::string& why);
+
+    std::unique_ptr<VideoDecoder> decoder;
     bool preparing = false;
     bool prepared = false;
     bool playing = false;
-    float played = 0;  // seconds of the clip shown
-    std::shared_ptr<RenderTexture> picture;
+    double played = 0;  // seconds of the clip shown
+    int shown = -1;
+    std::string failure;
+    std::shared_ptr<Texture2D> picture;
 };
 
 }  // namespace engine

@@ -25,6 +25,13 @@ void RawImage::OnPopulateMesh(VertexHelper& helper) {
         return;
     }
     const Rect& rect = r->rect();
+    // A render texture's rows start at the bottom, a texture made on the CPU's at the top (texture v grows
+    // with the row): the latter is turned over so both stand upright under the same uvRect.
+    if (dynamic_cast<const Texture2D*>(picture.get())) {
+        helper.AddRect(rect.min(), rect.max(), {uv.xMin(), 1 - uv.yMin()}, {uv.xMax(), 1 - uv.yMax()},
+                       graphicColor.ToRgba8());
+        return;
+    }
     helper.AddRect(rect.min(), rect.max(), uv.min(), uv.max(), graphicColor.ToRgba8());
 }
 

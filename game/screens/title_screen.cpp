@@ -4,17 +4,13 @@
 
 #include "engine/physics2d/rigidbody2d.h"
 #include "engine/render/sprites.h"
-#include "engine/render/video_player.h"
 #include "engine/ui/button.h"
-#include "engine/ui/canvas_group.h"
 #include "engine/ui/input_field.h"
-#include "engine/ui/raw_image.h"
+#include "game/screens/cross_promotion_panel.h"
 #include "game/screens/screen_parts.h"
 #include "match/actors/ball_holder_controller.h"
 #include "progression/skins/skin_data.h"
 #include "screens/title/title_ui.h"
-#include "services/cross_promotion/cross_promotion_ad_player.h"
-#include "services/cross_promotion/ui_video_player.h"
 
 namespace {
 
@@ -75,8 +71,8 @@ constexpr Vector2 kViewerSize{240, 120};
 constexpr Vector2 kViewerAt{0, -90};
 // The viewer drops in from this far above its rest place.
 constexpr float kViewerDrop = 160;
-constexpr Vector2 kPromoSize{220, 300};
-constexpr Vector2 kPromoAt{-410, -90};
+// The cross-promotion panel's middle: on the left, between the name field and the offers of either layout.
+constexpr Vector2 kPromoAt{-360, 20};
 // The logo's body: light, so the push throws it; gravity well above the shared 9.81 (canvas units per s²).
 constexpr float kLogoMass = 0.005f;
 constexpr float kLogoInertia = 40;
@@ -288,31 +284,6 @@ void BuildExtendLifeViewer(TitleUI& ui, engine::RectTransform& root) {
     ui.ExtendLifeDropHeight = kViewerDrop;
 }
 
-// The cross-promotion panel: a button with the clip in its middle and the app's title below.
-void BuildCrossPromotionPanel(TitleUI& ui, engine::RectTransform& root) {
-    engine::RectTransform& panel = Rect("CrossPromotion", root, kPromoSize, kPromoAt);
-    panel.gameObject().AddComponent<engine::CanvasGroup>();
-    engine::RectTransform& safeArea = Rect("SafeArea", panel, {0, 0});
-    safeArea.Stretch();
-    engine::Image& back = Picture("CrossPromotionAdButton", safeArea, kPromoSize, "rounded_rect", kSideCap);
-    back.raycastTarget = true;
-    back.gameObject().AddComponent<engine::Button>();
-    engine::RectTransform& middle = Rect("Middle", back.transform(), {200, 200}, {0, 30});
-    engine::RectTransform& clip = Rect("CrossPromotionAd", middle, {200, 200});
-    clip.gameObject().AddComponent<engine::RawImage>();
-    clip.gameObject().AddComponent<engine::VideoPlayer>();
-    clip.gameObject().AddComponent<Corvane::CrossPromotion::UIVideoPlayer>();
-    engine::RectTransform& bottom = Rect("Bottom", back.transform(), {200, 70}, {0, -110});
-    engine::Text& title = Label("TitleLabel", bottom, {200, 70}, 30);
-    title.SetResizeTextForBestFit(true);
-    title.SetResizeTextMinSize(18);
-    title.SetResizeTextMaxSize(30);
-    auto& player = panel.gameObject().AddComponent<Corvane::CrossPromotion::CrossPromotionAdPlayer>();
-    // The lobby decides when the panel plays.
-    player.playOnStart = false;
-    ui.CrossPromoVideo = &player;
-}
-
 // Covers the screen until the first title update, while the game waits for its tuning values.
 void BuildBlind(TitleUI& ui, engine::RectTransform& root) {
     engine::Image& blind = Picture("Blind", root, {0, 0}, "white", kSky, {0, 0}, engine::Image::Type::Simple);
@@ -335,6 +306,6 @@ void BuildTitleScreen(engine::RectTransform& canvas, engine::GameObject& human) 
     BuildOldLayout(ui, root);
     BuildNewLayout(ui, root);
     BuildExtendLifeViewer(ui, root);
-    BuildCrossPromotionPanel(ui, root);
+    ui.CrossPromoVideo = &BuildCrossPromotionPanel(root, kPromoAt);
     BuildBlind(ui, root);
 }

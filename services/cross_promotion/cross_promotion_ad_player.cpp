@@ -124,15 +124,24 @@ void CrossPromotionAdPlayer::Play() {
     }
     if (UIVideoPlayer* video = VideoPlayer()) {
         engine::Ref<CrossPromotionAdPlayer> self(this);
-        video->Play(std::make_shared<engine::VideoClip>(setting->VideoClip), [self, setting, impressionLink] {
-            engine::Log::Info(engine::Format("cross-promotion-ad for {0} shown", setting->AppTitleText));
-            if (impressionLink.empty() || !self) {
-                return;
-            }
-            self->GetRequest(AddLinkParameters(impressionLink, *setting));
-            Analytics::AnalyticsManager::Instance().SendEvent(Analytics::DefaultEventKeys::StartCrossPromotionAdKey(),
-                                                              setting->AppIdentifier, setting->VideoClip.name);
-        });
+        video->Play(
+            std::make_shared<engine::VideoClip>(setting->VideoClip),
+            [self, setting, impressionLink] {
+                engine::Log::Info(engine::Format("cross-promotion-ad for {0} shown", setting->AppTitleText));
+                if (impressionLink.empty() || !self) {
+                    return;
+                }
+                self->GetRequest(AddLinkParameters(impressionLink, *setting));
+                Analytics::AnalyticsManager::Instance().SendEvent(
+                    Analytics::DefaultEventKeys::StartCrossPromotionAdKey(), setting->AppIdentifier,
+                    setting->VideoClip.name);
+            },
+            [self] {
+                // The player has logged why; a panel without its picture is not shown.
+                if (self) {
+                    self->Hide();
+                }
+            });
     }
 }
 

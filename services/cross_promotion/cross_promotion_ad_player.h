@@ -14,7 +14,8 @@ namespace Corvane::CrossPromotion {
 class UIVideoPlayer;
 
 // The title screen's panel that promotes another of the maker's apps: its clip, its title, and a tap that opens
-// the app's tracking link; the clip's start reports an impression to the tracking server.
+// the app's tracking link; the clip's start reports an impression to the tracking server. A clip that cannot be
+// decoded hides the panel.
 class CrossPromotionAdPlayer : public engine::Component {
   public:
     static constexpr const char* ButtonPath = "SafeArea/CrossPromotionAdButton";

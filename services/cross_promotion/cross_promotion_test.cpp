@@ -32,7 +32,7 @@ CrossPromotionAdSetting App(const std::string& id, Type type, bool impression = 
     CrossPromotionAdSetting s;
     s.AppTitleText = "Title of " + id;
     s.AppIdentifier = id;
-    s.VideoClip = {id + "_clip", 2.0f};
+    s.VideoClip = {id + "_clip", "Videos/pebble_drift.mp4"};
     s.TrackingType = type;
     s.AndroidClickLink = "https://track.example/click/" + id;
     s.AndroidImpressionLink = impression ? "https://track.example/imp/" + id : "";
@@ -46,7 +46,10 @@ class CrossPromotionTest : public ::testing::Test {
     CrossPromotionTest() {
         Clean();
         Analytics::AnalyticsManager::Instance().AddAdapter(recorder);
-        previousSink = engine::Log::SetSink([this](engine::LogLevel, std::string_view m) { logs.emplace_back(m); });
+        previousSink = engine::Log::SetSink([this](engine::LogLevel level, std::string_view m) {
+            logs.emplace_back(m);
+            levels.push_back(level);
+        });
     }
     ~CrossPromotionTest() override {
         engine::Log::SetSink(previousSink);
@@ -110,6 +113,7 @@ class CrossPromotionTest : public ::testing::Test {
         std::make_shared<Analytics::testing::RecordingAdapter>();
     engine::Log::Sink previousSink;
     std::vector<std::string> logs;
+    std::vector<engine::LogLevel> levels;
     int* clicks = nullptr;
 };
 
@@ -199,6 +203,31 @@ TEST_F(CrossPromotionTest, AFailedImpressionRequestIsLoggedAsANetworkError) {
     panel.Play();
     Run(0.3f);
     EXPECT_TRUE(Logged("Error While Sending: timed out"));
+}
+
+TEST_F(CrossPromotionTest, AClipThatCannotBeDecodedLogsAnErrorAndHidesThePanelWithoutReportingAnImpression) {
+    const std::string corrupt = ::testing::TempDir() + "corrupt_promotion_clip.mp4";
+    sdk::testing::WriteFile(corrupt, std::string(2048, '\x5a'));
+    auto app = App("a", Type::Tenjin);
+    app.VideoClip.path = corrupt;
+    Manager({app});
+    auto& panel = Panel();
+    ui.Frame();
+    panel.Play();
+    auto* group = panel.gameObject().GetComponent<engine::CanvasGroup>();
+    EXPECT_EQ(group->alpha, 1);
+    Run(0.3f);
+    const auto error = std::find(levels.begin(), levels.end(), engine::LogLevel::Error);
+    ASSERT_NE(error, levels.end());
+    EXPECT_EQ(logs[static_cast<size_t>(error - levels.begin())].rfind("VideoPlayer: cannot play the clip \"a_clip\"", 0), 0u);
+    EXPECT_EQ(group->alpha, 0);
+    EXPECT_FALSE(group->interactable);
+    EXPECT_FALSE(group->blocksRaycasts);
+    EXPECT_FALSE(Logged("cross-promotion-ad for Title of a shown"));
+    EXPECT_TRUE(calls.Of("web_request").empty());
+    ui.Tap({270, 480});
+    EXPECT_TRUE(engine::Platform::Values().openedUrls.empty());
+    EXPECT_TRUE(recorder->Names().empty());
 }
 
 }  // namespace

@@ -16,17 +16,18 @@ void UIVideoPlayer::Start() {
     }
 }
 
-void UIVideoPlayer::Play(std::shared_ptr<engine::VideoClip> clip, std::function<void()> onPlayStart) {
+void UIVideoPlayer::Play(std::shared_ptr<engine::VideoClip> clip, std::function<void()> onPlayStart,
+                         std::function<void()> onFailed) {
     Stop();
     if (engine::VideoPlayer* video = player.Get()) {
         video->clip = std::move(clip);
     }
-    currentRoutine = StartCoroutine(Playback(std::move(onPlayStart)));
+    currentRoutine = StartCoroutine(Playback(std::move(onPlayStart), std::move(onFailed)));
 }
 
 void UIVideoPlayer::Play() {
     Stop();
-    currentRoutine = StartCoroutine(Playback({}));
+    currentRoutine = StartCoroutine(Playback({}, {}));
 }
 
 void UIVideoPlayer::Stop() {
@@ -37,16 +38,22 @@ void UIVideoPlayer::Stop() {
     }
 }
 
-engine::Routine UIVideoPlayer::Playback(std::function<void()> onPlayStart) {
+engine::Routine UIVideoPlayer::Playback(std::function<void()> onPlayStart, std::function<void()> onFailed) {
     engine::Ref<engine::VideoPlayer> video = player;
     if (!video || !video->clip) {
         co_return;
     }
     video->Prepare();
-    while (video && !video->isPrepared()) {
+    while (video && !video->isPrepared() && video->error().empty()) {
         co_await engine::Seconds{WaitSeconds};
     }
     if (!video) {
+        co_return;
+    }
+    if (!video->error().empty()) {
+        if (onFailed) {
+            onFailed();
+        }
         co_return;
     }
     if (engine::RawImage* picture = rawImage.Get()) {
@@ -58,6 +65,9 @@ engine::Routine UIVideoPlayer::Playback(std::function<void()> onPlayStart) {
     }
     while (video && video->isPlaying()) {
         co_await engine::NextFrame{};
+    }
+    if (video && !video->error().empty() && onFailed) {
+        onFailed();
     }
 }
 
