@@ -9,20 +9,12 @@
 #include <vector>
 
 #include "engine/core/layer_mask.h"
-#include "engine/core/scene.h"
-#include "engine/loop/loop.h"
 #include "engine/physics/physics.h"
-#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/random/random.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/time/time.h"
-#include "engine/tween/tween_manager.h"
-#include "framework/core/settings_object.h"
-#include "framework/stage/stage_score_manager.h"
-#include "framework/storage/test_storage.h"
-#include "game/game_scene.h"
+#include "game/testing/game_scene_fixture.h"
 #include "match/arena/field_manager.h"
 #include "match/flow/setting_manager.h"
 #include "match/flow/setting_manager_test_support.h"
@@ -30,8 +22,6 @@
 #include "match/progress/score_manager.h"
 #include "match/rules/game_rule_controller.h"
 #include "screens/rank/rank_gauge.h"
-#include "sdk/sdk_config.h"
-#include "sdk/stand_ins.h"
 
 namespace {
 
@@ -45,36 +35,16 @@ struct TriggerRecorder : engine::Component {
     void OnTriggerEnter(engine::Collider& other) override { tags.push_back(other.gameObject().tag()); }
 };
 
-class ArenaScenarioTest : public ::testing::Test {
+class ArenaScenarioTest : public GameSceneFixture {
   protected:
+    void BeforeSceneLoads() override { engine::Random::InitState(11); }
     void SetUp() override {
-        Clean();
-        engine::Random::InitState(11);
-        sdk::SdkConfig::UseSettings({{"remote_config", {{"fetch_seconds", 0.0}, {"outcome", "ok"}}}});
-        loop.AddSystem(physics);
-        loop.AddSystem(tweens);
-        LoadGameScene(scene);
-        for (int i = 0; i < 600 && S::Current() != &S::Title; ++i)
-            loop.Frame(kFrame);
-        ASSERT_EQ(S::Current(), &S::Title);
+        GameSceneFixture::SetUp();
+        ASSERT_TRUE(WaitForState(S::Title));
         // The arena is watched on its own: without opponents no match ends before the test has seen it through.
         GameRuleController::Instance().defaultEnemyNum = 0;
         GameRuleController::Instance().CheckRankEnemyNum(false);
     }
-    void TearDown() override {
-        sdk::StandIns::ResetAll();
-        sdk::SdkConfig::Reset();
-        Clean();
-    }
-    static void Clean() {
-        S::ResetForTests();
-        ScoreManager::ResetForTests();
-        Corvane::StageSystem::StageScoreManager::ResetSharedForTests();
-        Corvane::SettingsObjects::ResetAll();
-        engine::Physics::ResetForTests();
-        engine::Time::Reset();
-    }
-
     static FieldManager& Arena() { return FieldManager::Instance(); }
     static Field& Current() { return *Arena().currentField; }
     static int CurrentIndex() {
@@ -97,7 +67,6 @@ class ArenaScenarioTest : public ::testing::Test {
         S::Instance().ShiftTo(S::Result);
         S::Instance().ShiftTo(S::Back);
     }
-    void RunSeconds(float seconds) { loop.RunFrames(std::lround(seconds / kFrame), kFrame); }
 
     static int BreakingParts() {
         const int breaking = engine::LayerMask::NameToLayer(FieldManager::BreakingLayerName);
@@ -106,12 +75,6 @@ class ArenaScenarioTest : public ::testing::Test {
             count += part->gameObject().layer() == breaking;
         return count;
     }
-
-    Corvane::Storages::TestStorage storage;
-    engine::Scene scene;
-    engine::Loop loop{scene};
-    engine::PhysicsWorld physics;
-    engine::TweenManager tweens;
 };
 
 TEST_F(ArenaScenarioTest, TheArenaStandsOnItsLayersWithOneStageShownAndAKillZoneBelow) {

@@ -5,16 +5,10 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/core/scene.h"
-#include "engine/loop/loop.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
-#include "engine/time/time.h"
-#include "framework/core/settings_object.h"
-#include "framework/stage/stage_score_manager.h"
-#include "framework/storage/test_storage.h"
-#include "game/game_scene.h"
 #include "game/prefabs/character_prefabs.h"
+#include "game/testing/game_scene_fixture.h"
 #include "match/actors/ball_holder_controller.h"
 #include "match/flow/setting_manager.h"
 #include "match/flow/setting_manager_test_support.h"
@@ -22,38 +16,19 @@
 #include "match/presentation/camera_rig.h"
 #include "match/presentation/camera_state.h"
 #include "match/presentation/lighting_controller.h"
-#include "match/progress/score_manager.h"
-#include "sdk/sdk_config.h"
-#include "sdk/stand_ins.h"
 
 namespace {
 
 using S = StateManager;
 constexpr float kFrame = 1.0f / 60;
 
-class CameraAndLightingScenarioTest : public ::testing::Test {
+class CameraAndLightingScenarioTest : public GameSceneFixture {
   protected:
     void SetUp() override {
-        Clean();
-        sdk::SdkConfig::UseSettings({{"remote_config", {{"fetch_seconds", 0.0}, {"outcome", "ok"}}}});
-        LoadGameScene(scene);
-        for (int i = 0; i < 600 && S::Current() != &S::Title; ++i)
-            loop.Frame(kFrame);
-        ASSERT_EQ(S::Current(), &S::Title);
+        GameSceneFixture::SetUp();
+        ASSERT_TRUE(WaitForState(S::Title));
         state = scene.FindObjectOfType<CameraState>();
         ASSERT_NE(state, nullptr);
-    }
-    void TearDown() override {
-        sdk::StandIns::ResetAll();
-        sdk::SdkConfig::Reset();
-        Clean();
-    }
-    static void Clean() {
-        S::ResetForTests();
-        ScoreManager::ResetForTests();
-        Corvane::StageSystem::StageScoreManager::ResetSharedForTests();
-        Corvane::SettingsObjects::ResetAll();
-        engine::Time::Reset();
     }
     static void Walk(std::initializer_list<S::State*> path) {
         for (S::State* s : path)
@@ -61,9 +36,6 @@ class CameraAndLightingScenarioTest : public ::testing::Test {
     }
     engine::Transform& Camera() const { return state->camera->transform(); }
 
-    Corvane::Storages::TestStorage storage;
-    engine::Scene scene;
-    engine::Loop loop{scene};
     CameraState* state = nullptr;
 };
 

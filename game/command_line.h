@@ -7,6 +7,9 @@
 
 // What the program was asked to do on its command line.
 struct CommandLine {
+    // The random seed of a run given no --seed.
+    static constexpr uint64_t DefaultSeed = 0x5eed;
+
     bool headless = false;
     std::string dataDir;  // empty: the default data directory
     std::optional<uint64_t> seed;

@@ -35,7 +35,7 @@ int RunGame(const CommandLine& commandLine) {
         return 1;
     }
     engine::DataDirectory::SetPath(dataDir);
-    engine::Random::InitState(commandLine.seed.value_or(0x5eed));
+    engine::Random::InitState(commandLine.seed.value_or(CommandLine::DefaultSeed));
     if (!commandLine.sdkFile.empty()) {
         sdk::SdkConfig::SetOverrideFile(commandLine.sdkFile);
     }
@@ -70,7 +70,7 @@ int RunGame(const CommandLine& commandLine) {
     bool matchesFailed = false;
     if (commandLine.matches) {
         MatchRunner runner(loop);
-        MatchRunner::UseDebugSteering();
+        MatchRunner::UseAttackSteering();
         matchesFailed = !runner.Play(*commandLine.matches, [](const std::string& line) {
             std::printf("%s\n", line.c_str());
             std::fflush(stdout);

@@ -27,9 +27,11 @@
 #include "game/screens/ingame_screen.h"
 #include "game/screens/popup_screens.h"
 #include "game/screens/rank_gauge_screen.h"
+#include "game/screens/result_screen.h"
 #include "game/screens/roulette_screen.h"
 #include "game/screens/setting_screen.h"
 #include "game/screens/statistics_screen.h"
+#include "game/screens/title_screen.h"
 #include "game/prefabs/overlay_prefabs.h"
 #include "game/prefabs/rate_dialog_prefab.h"
 #include "game/frame_rate_readout.h"
@@ -107,11 +109,15 @@ void BuildGameScene() {
     BuildCharacterCompanions(human);
     BuildBattleItems();
     engine::RectTransform& canvas = BuildScreenCanvas();
+    // Under the side screens, which open over the lobby.
+    BuildTitleScreen(canvas, human);
     BuildSettingScreen(canvas);
     BuildRankIcons();
     BuildRankGauge(canvas);
     BuildStatisticsScreen(canvas);
     BuildInGameScreens(canvas, human);
+    // Beside the in-game display, where the rank gauge and the match rules look for it.
+    BuildResultScreen(canvas, human);
     BuildRouletteScreen(canvas, human);
     BuildCoinPanel(canvas);  // above the screens it shows on
     BuildRankUpPopup(canvas);

@@ -3,18 +3,9 @@
 // slows the game until the player goes on.
 #include <gtest/gtest.h>
 
-#include "engine/core/scene.h"
-#include "engine/input/input.h"
-#include "engine/loop/loop.h"
-#include "engine/physics/physics.h"
-#include "engine/physics/physics_world.h"
-#include "engine/platform/platform.h"
 #include "engine/time/time.h"
-#include "engine/tween/tween_manager.h"
-#include "framework/core/settings_object.h"
 #include "framework/stage/stage_score_manager.h"
-#include "framework/storage/test_storage.h"
-#include "game/game_scene.h"
+#include "game/testing/game_scene_fixture.h"
 #include "match/flow/setting_manager.h"
 #include "match/flow/setting_manager_test_support.h"
 #include "match/flow/state_manager.h"
@@ -22,8 +13,6 @@
 #include "match/rules/game_rule_controller.h"
 #include "screens/ingame/count_down_ui.h"
 #include "screens/ingame/in_game_ui.h"
-#include "sdk/sdk_config.h"
-#include "sdk/stand_ins.h"
 
 namespace {
 
@@ -31,40 +20,16 @@ using S = StateManager;
 
 // A short match, seconds.
 constexpr int kLength = 20;
+// One physics step, seconds.
+constexpr float kPhysicsStep = 0.02f;
 
-class MatchDisplaysScenarioTest : public ::testing::Test {
+class MatchDisplaysScenarioTest : public GameSceneFixture {
   protected:
-    void SetUp() override {
-        Clean();
-        sdk::SdkConfig::UseSettings({{"remote_config", {{"fetch_seconds", 0.2}, {"outcome", "ok"}}}});
-        loop.AddSystem(physics);
-        loop.AddSystem(tweens);
-        LoadGameScene(scene);
+    void BeforeSceneLoads() override {
+        UseSdkSettings({{"remote_config", {{"fetch_seconds", 0.2}, {"outcome", "ok"}}}});
     }
-    void TearDown() override {
-        sdk::StandIns::ResetAll();
-        sdk::SdkConfig::Reset();
-        Clean();
-    }
-    static void Clean() {
-        engine::Platform::Reset();
-        engine::Input::Reset();
-        engine::Physics::ResetForTests();
-        engine::Time::Reset();
-        S::ResetForTests();
-        ScoreManager::ResetForTests();
-        Corvane::StageSystem::StageScoreManager::ResetSharedForTests();
-        Corvane::SettingsObjects::ResetAll();
-    }
-
     // Frames of a physics step each, on real time.
-    void Seconds(float s) { loop.RunFrames(static_cast<long>(s / 0.02f + 0.5f), 0.02f); }
-
-    Corvane::Storages::TestStorage storage;
-    engine::Scene scene;
-    engine::Loop loop{scene};
-    engine::PhysicsWorld physics;
-    engine::TweenManager tweens;
+    void Seconds(float s) { RunSeconds(s, kPhysicsStep); }
 };
 
 TEST_F(MatchDisplaysScenarioTest, AReturningPlayerGoesFromMatchingThroughTheCountdownIntoTheHalfTimeBreakAndBack) {

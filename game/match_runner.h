@@ -4,28 +4,39 @@
 #include <string>
 
 namespace engine {
+class Button;
 class Loop;
 }
 
-// Plays whole matches headless from the title screen through the result and back, the human steered in slow
-// circles by the debug steering, and reports each match as one JSON line. The matching, countdown, success and
-// result screens are not in the game yet: the runner makes their shifts where they would.
+// Plays whole matches headless as a player would: it presses the title's start button and the result's continue
+// button (or the lottery's) with pointer events at their places, puts off the rating prompt the same way, and
+// steers the human with the bots' own attack behaviour, aimed at the nearest opponent. Each match is reported as
+// one JSON line.
 class MatchRunner {
 public:
     // Frame length (seconds of game time), and the longest a match may run before it is given up as lost.
     static constexpr float FrameSeconds = 1.0f / 60.0f;
     static constexpr float MaxMatchSeconds = 300;
-    // Waits the screens would make: the title's settling, the countdown, the success display (seconds).
-    static constexpr float TitleWaitSeconds = 30;
-    static constexpr float CountDownSeconds = 3;
-    static constexpr float SuccessSeconds = 3;
-    static constexpr float LoseSeconds = 2;
+    // Beyond the remote configuration's own time-out, so a fetch that times out still reaches the title.
+    static constexpr float TitleMarginSeconds = 30;
+    // The longest the title's start button, the matching and countdown, the way to the result, a result's buttons
+    // and the way back to the title may take (seconds of game time).
+    static constexpr float ButtonWaitSeconds = 30;
+    static constexpr float ToGameSeconds = 30;
+    static constexpr float ToResultSeconds = 30;
+    static constexpr float ToTitleSeconds = 30;
+    // A button is pressed once it has stood this long, its pop-in done (seconds).
+    static constexpr float SettleSeconds = 0.5f;
+    // Presses on the title (popups answered, the start button) before a match is given up.
+    static constexpr int MaxTitleAttempts = 8;
+    // The longest one frame waits for the SDK workers' due answers while the title is awaited (real seconds).
+    static constexpr double WorkerWaitSeconds = 2;
 
     explicit MatchRunner(engine::Loop& loop) : loop(loop) {}
 
-    // Steers the human's character by the debug steering from now on.
-    static void UseDebugSteering();
-    // Plays count matches; each report line goes to report. False when the title never came.
+    // Steers the human's character by the bots' attack behaviour from now on.
+    static void UseAttackSteering();
+    // Plays count matches; each report line goes to report. False when a screen never came.
     bool Play(int count, const std::function<void(const std::string&)>& report);
     // Frames run so far.
     long Frames() const { return frames; }
@@ -34,6 +45,13 @@ private:
     void RunSeconds(float seconds);
     template <typename Predicate>
     bool RunUntil(Predicate done, float maxSeconds);
+    bool WaitForTitle();
+    // Presses and releases the pointer at the middle of the button, a frame each.
+    void Press(const engine::Button& button);
+    // Puts off the rating prompt when it stands over the title.
+    void DismissRatingPrompt();
+    bool StartMatch();
+    bool LeaveResult();
 
     engine::Loop& loop;
     long frames = 0;

@@ -7,10 +7,13 @@
 
 #include "engine/core/scene.h"
 #include "engine/json/json.h"
+#include "engine/input/input_system.h"
 #include "engine/loop/loop.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_world.h"
 #include "engine/random/random.h"
+#include "engine/render/null_backend.h"
+#include "engine/render/render_system.h"
 #include "engine/time/time.h"
 #include "engine/tween/tween_manager.h"
 #include "framework/core/settings_object.h"
@@ -18,7 +21,7 @@
 #include "framework/storage/test_storage.h"
 #include "game/game_scene.h"
 #include "match/actors/ball_holder_controller.h"
-#include "match/ai/debug_ai_controller.h"
+#include "match/ai/ai_input_wrapper.h"
 #include "match/flow/state_manager.h"
 #include "match/progress/score_manager.h"
 #include "match/rules/game_rule_controller.h"
@@ -46,12 +49,19 @@ TEST(MatchRunnerTest, AHeadlessMatchIsPlayedThroughToTheTitleAndReportedAsOneJso
         engine::Loop loop{scene};
         engine::PhysicsWorld physics;
         engine::TweenManager tweens;
+        engine::InputSystem input;
+        engine::NullBackend backend;
+        engine::RenderSystem renderer{scene, backend};
+        loop.AddSystem(input);
+        loop.AddSystem(renderer);
         loop.AddSystem(physics);
         loop.AddSystem(tweens);
         LoadGameScene(scene);
         MatchRunner runner(loop);
-        MatchRunner::UseDebugSteering();
-        EXPECT_NE(dynamic_cast<DebugAIController*>(GameRuleController::Instance().Player()->input.Get()), nullptr);
+        MatchRunner::UseAttackSteering();
+        auto* steering = dynamic_cast<AIInputWrapper*>(GameRuleController::Instance().Player()->input.Get());
+        ASSERT_NE(steering, nullptr);
+        EXPECT_EQ(steering->CurrentType(), AIInputWrapper::AiType::AttackPlayer);
         std::vector<std::string> lines;
         ASSERT_TRUE(runner.Play(1, [&](const std::string& line) { lines.push_back(line); }));
         ASSERT_EQ(lines.size(), 1u);

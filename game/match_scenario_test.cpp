@@ -8,19 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/scene.h"
-#include "engine/loop/loop.h"
 #include "engine/physics/physics.h"
-#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/random/random.h"
-#include "engine/time/time.h"
-#include "engine/tween/tween_manager.h"
-#include "framework/core/settings_object.h"
-#include "framework/stage/stage_score_manager.h"
-#include "framework/storage/test_storage.h"
-#include "game/game_scene.h"
 #include "game/prefabs/skin_prefabs.h"
+#include "game/testing/game_scene_fixture.h"
 #include "match/actors/ball_holder_controller.h"
 #include "match/actors/model.h"
 #include "match/ai/ai_input_wrapper.h"
@@ -31,8 +23,6 @@
 #include "match/rules/game_rule_controller.h"
 #include "match/rules/player_state_controller.h"
 #include "screens/popups/rank_up_popup.h"
-#include "sdk/sdk_config.h"
-#include "sdk/stand_ins.h"
 
 namespace {
 
@@ -46,17 +36,12 @@ struct Recorder {
     std::string Name(BallHolderController& c) const { return c.IsPlayer() ? "human" : c.PlayerName; }
 };
 
-class MatchScenarioTest : public ::testing::Test {
+class MatchScenarioTest : public GameSceneFixture {
 protected:
+    void BeforeSceneLoads() override { engine::Random::InitState(5); }
     void SetUp() override {
-        Clean();
-        engine::Random::InitState(5);
-        sdk::SdkConfig::UseSettings({{"remote_config", {{"fetch_seconds", 0.0}, {"outcome", "ok"}}}});
-        loop.AddSystem(physics);
-        loop.AddSystem(tweens);
-        LoadGameScene(scene);
-        for (int i = 0; i < 600 && S::Current() != &S::Title; ++i) loop.Frame(kFrame);
-        ASSERT_EQ(S::Current(), &S::Title);
+        GameSceneFixture::SetUp();
+        ASSERT_TRUE(WaitForState(S::Title));
         Rules().OnDeadPlayer.AddListener([this](BallHolderController& c) { Note("dead " + rec.Name(c)); });
         Rules().OnWonPlayer.AddListener([this](BallHolderController& c) { Note("won " + rec.Name(c)); });
         S::Success.OnStart().Subscribe([this] { Note("Success"); }).AddTo(subscriptions);
@@ -67,17 +52,7 @@ protected:
     }
     void TearDown() override {
         subscriptions.Dispose();
-        sdk::StandIns::ResetAll();
-        sdk::SdkConfig::Reset();
-        Clean();
-    }
-    static void Clean() {
-        S::ResetForTests();
-        ScoreManager::ResetForTests();
-        Corvane::StageSystem::StageScoreManager::ResetSharedForTests();
-        Corvane::SettingsObjects::ResetAll();
-        engine::Physics::ResetForTests();
-        engine::Time::Reset();
+        GameSceneFixture::TearDown();
     }
     void Note(const std::string& e) { rec.events.push_back(e); }
 
@@ -121,11 +96,6 @@ protected:
     // The finishing order as the score keeper builds it, last out first.
     const std::vector<std::string>& Ranking() const { return keeperOrder; }
 
-    Corvane::Storages::TestStorage storage;
-    engine::Scene scene;
-    engine::Loop loop{scene};
-    engine::PhysicsWorld physics;
-    engine::TweenManager tweens;
     Recorder rec;
     std::vector<std::string> keeperOrder;
     engine::rx::CompositeDisposable subscriptions;

@@ -25,10 +25,19 @@ bool GreaterIsBetter(int64_t previousBest, int64_t score) { return score > previ
 struct Shared {
     std::unique_ptr<StageScoreManager> normal;
     std::unique_ptr<StageScoreManager> bonus;
+    uint64_t repositoryGeneration = 0;
 };
 
+// The shared managers hold stores of the default repository: once it is replaced they are built anew over the
+// new one, so no manager outlives the stores it writes to.
 Shared& TheShared() {
     static Shared shared;
+    const uint64_t generation = Storages::KeyValueStoreRepository::DefaultGeneration();
+    if (shared.repositoryGeneration != generation) {
+        shared.normal.reset();
+        shared.bonus.reset();
+        shared.repositoryGeneration = generation;
+    }
     return shared;
 }
 

@@ -48,7 +48,8 @@ public:
     StageScoreManager(const StageScoreManager&) = delete;
     StageScoreManager& operator=(const StageScoreManager&) = delete;
 
-    // The shared managers of the modes "Normal" and "Bonus", created on first use.
+    // The shared managers of the modes "Normal" and "Bonus", created on first use over the default repository, and
+    // created again once that repository was reset.
     static StageScoreManager& Default();
     static StageScoreManager& BonusStage();
     // Forgets the shared managers; tests call it with the stores' reset.

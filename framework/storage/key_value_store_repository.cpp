@@ -6,6 +6,10 @@ std::unique_ptr<KeyValueStoreRepository>& DefaultSlot() {
     static std::unique_ptr<KeyValueStoreRepository> repository;
     return repository;
 }
+uint64_t& Generation() {
+    static uint64_t generation = 0;
+    return generation;
+}
 }  // namespace
 
 KeyValueStore& KeyValueStoreRepository::Get(const std::string& name) {
@@ -28,6 +32,9 @@ KeyValueStoreRepository& KeyValueStoreRepository::Default() {
 void KeyValueStoreRepository::ResetForTests() {
     DefaultSlot().reset();
     ObjectStorage::ResetDefaultForTests();
+    ++Generation();
 }
+
+uint64_t KeyValueStoreRepository::DefaultGeneration() { return Generation(); }
 
 }  // namespace Corvane::Storages

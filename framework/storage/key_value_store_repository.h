@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -28,6 +29,9 @@ public:
     // Forgets every store and the default object storage, so the next Get reads the current data directory.
     // References to stores handed out before are no longer valid.
     static void ResetForTests();
+    // Grows at every ResetForTests: whoever keeps stores of the default repository across calls compares it to
+    // know when to fetch them again.
+    static uint64_t DefaultGeneration();
 
 private:
     ObjectStorage& objectStorage;

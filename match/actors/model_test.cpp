@@ -7,21 +7,12 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/core/scene.h"
-#include "engine/loop/loop.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
-#include "engine/time/time.h"
-#include "framework/core/settings_object.h"
-#include "framework/stage/stage_score_manager.h"
-#include "framework/storage/test_storage.h"
-#include "game/game_scene.h"
 #include "game/prefabs/character_prefabs.h"
 #include "game/prefabs/skin_prefabs.h"
+#include "game/testing/game_scene_fixture.h"
 #include "match/flow/state_manager.h"
-#include "match/progress/score_manager.h"
-#include "sdk/sdk_config.h"
-#include "sdk/stand_ins.h"
 
 namespace {
 
@@ -29,27 +20,11 @@ using S = StateManager;
 constexpr float kFrame = 1.0f / 60;
 
 // The real scene at the title, with skins mounted on plain bodies as a character's controller mounts them.
-class ModelTest : public ::testing::Test {
+class ModelTest : public GameSceneFixture {
   protected:
     void SetUp() override {
-        Clean();
-        sdk::SdkConfig::UseSettings({{"remote_config", {{"fetch_seconds", 0.0}, {"outcome", "ok"}}}});
-        LoadGameScene(scene);
-        for (int i = 0; i < 600 && S::Current() != &S::Title; ++i)
-            loop.Frame(kFrame);
-        ASSERT_EQ(S::Current(), &S::Title);
-    }
-    void TearDown() override {
-        sdk::StandIns::ResetAll();
-        sdk::SdkConfig::Reset();
-        Clean();
-    }
-    static void Clean() {
-        S::ResetForTests();
-        ScoreManager::ResetForTests();
-        Corvane::StageSystem::StageScoreManager::ResetSharedForTests();
-        Corvane::SettingsObjects::ResetAll();
-        engine::Time::Reset();
+        GameSceneFixture::SetUp();
+        ASSERT_TRUE(WaitForState(S::Title));
     }
 
     static Model& Skin(const char* name) {
@@ -77,11 +52,6 @@ class ModelTest : public ::testing::Test {
         for (S::State* s : path)
             S::Instance().ShiftTo(*s);
     }
-    void RunSeconds(float seconds) { loop.RunFrames(std::lround(seconds / kFrame), kFrame); }
-
-    Corvane::Storages::TestStorage storage;
-    engine::Scene scene;
-    engine::Loop loop{scene};
 };
 
 TEST_F(ModelTest, TrailsAreRentedAtTheCountdownFollowTheWheelsAndDrawOnceTheMatchBegins) {
@@ -194,9 +164,15 @@ TEST_F(ModelTest, AKnockedOutOrDestroyedModelLetsItsTrailsFadeAndReturn) {
     left.OnJumping.Invoke(engine::Vector3(1, 0, 0));
     for (TrailForPool* trail : trails)
         EXPECT_TRUE(trail->IsInUse()) << "fading on the ground";
-    RunSeconds(Model::CastOffSeconds);
-    for (TrailForPool* trail : trails)
-        EXPECT_FALSE(trail->IsInUse());
+    // Each goes back within the cast-off time; the pool may rent it out again to a body that is blown later.
+    std::vector<bool> returned(trails.size(), false);
+    for (long frame = 0; frame < std::lround(Model::CastOffSeconds / kFrame); ++frame) {
+        RunFrames(1);
+        for (size_t i = 0; i < trails.size(); ++i)
+            returned[i] = returned[i] || !trails[i]->IsInUse();
+    }
+    for (size_t i = 0; i < trails.size(); ++i)
+        EXPECT_TRUE(returned[i]) << "trail " << i;
 }
 
 TEST_F(ModelTest, OnlyAColourableBodyTakesAColourAndAModelWithoutARendererAnswersADefault) {

@@ -73,8 +73,26 @@ engine::Vector3 AIControllerRandomWalk::Position() const {
 
 const engine::Vector3* AIControllerRandomWalk::HumanPosition() {
     if (!GameRuleController::IsInstantiated()) return nullptr;
-    BallHolderController* human = GameRuleController::Instance().Player();
+    GameRuleController& rules = GameRuleController::Instance();
+    BallHolderController* human = rules.Player();
     if (!human) return nullptr;
+    if (human == character.Get()) {
+        // The human steered by a behaviour goes for the nearest opponent still in play instead.
+        const BallHolderController* nearest = nullptr;
+        float best = 0;
+        for (const auto& ref : rules.ActiveEnemies()) {
+            const BallHolderController* bot = ref.Get();
+            if (!bot || !bot->gameObject().activeInHierarchy()) continue;
+            const float d = math::Distance(bot->transform().position(), human->transform().position());
+            if (!nearest || d < best) {
+                nearest = bot;
+                best = d;
+            }
+        }
+        if (!nearest) return nullptr;
+        humanPosition = nearest->transform().position();
+        return &humanPosition;
+    }
     humanPosition = human->transform().position();
     return &humanPosition;
 }

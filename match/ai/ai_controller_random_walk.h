@@ -44,7 +44,8 @@ protected:
     // A fresh wandering direction.
     void Wander();
     engine::Vector3 Position() const;
-    // The human's position, or none when there is no human in the match.
+    // The human's position, or none when there is no human in the match; for the human itself (steered by a
+    // behaviour), the nearest opponent's.
     const engine::Vector3* HumanPosition();
 
     engine::Ref<AIInputWrapper> input;

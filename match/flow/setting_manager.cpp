@@ -14,6 +14,7 @@
 #include "match/flow/lang_preference.h"
 #include "match/flow/state_manager.h"
 #include "match/presentation/sound_manager.h"
+#include "screens/title/title_ui.h"
 #include "sdk/installations.h"
 
 namespace {
@@ -30,6 +31,9 @@ TokenInbox& Inbox() {
     static TokenInbox* inbox = new TokenInbox;
     return *inbox;
 }
+
+// Waits for the skin screen, which keeps its old layout when no fetched values arrive.
+void SkinScreenSettingOldUI() {}
 
 }  // namespace
 
@@ -149,6 +153,9 @@ engine::Routine SettingManager::WaitFetch() {
                                                 timeOfOnePlayNew, registeredTimeOfOnePlayNew));
             timeOfOnePlayNew = registeredTimeOfOnePlayNew;
         }
+        if (TitleUI::IsInstantiated()) TitleUI::Instance().SettingRemoteConfig();
+    } else {
+        SkinScreenSettingOldUI();
     }
     RPTimeSetting.SetValue(timeOfOnePlayNew);
     engine::Log::Info("ShiftTo Title");

@@ -7,6 +7,7 @@
 #include "match/arena/field_manager.h"
 #include "match/flow/setting_manager.h"
 #include "match/flow/state_manager.h"
+#include "screens/title/title_ui.h"
 #include "screens/ingame/count_down_ui.h"
 #include "screens/ingame/in_game_ui.h"
 
@@ -17,9 +18,9 @@ int HudTimerSeconds() {
     return InGameUI::IsInstantiated() ? InGameUI::Instance().TimerSeconds()
                                       : SettingManager::Instance().TimeOfOnePlayNew();
 }
-// Whether the title screen is shown (its object active). The title screen is not in the scene yet: never.
+// Whether the title screen is shown (its object active).
 bool TitleScreenShown() {
-    return false;
+    return TitleUI::IsInstantiated() && TitleUI::Instance().gameObject().activeSelf();
 }
 // Whether the countdown display is shown (its object active).
 bool CountDownScreenShown() {

@@ -62,13 +62,14 @@ int64_t ExpTable::TotalRequireExp(int rank) const {
     if (rank < RankEntryCount) {
         return totals[static_cast<size_t>(rank)];
     }
+    // The first top-tier rank shares the last entry's threshold, so it is passed at once and never held.
     return static_cast<int64_t>(totals.back()) +
-           static_cast<int64_t>(RequireExpForMythic) * (static_cast<int64_t>(rank) - RankEntryCount + 1);
+           static_cast<int64_t>(RequireExpForMythic) * (static_cast<int64_t>(rank) - RankEntryCount);
 }
 
 int ExpTable::RankFromExp(int64_t exp) const {
     if (exp < totals.back()) {
         return static_cast<int>(std::upper_bound(totals.begin(), totals.end(), exp) - totals.begin());
     }
-    return RankEntryCount + static_cast<int>((exp - totals.back()) / RequireExpForMythic);
+    return RankEntryCount + 1 + static_cast<int>((exp - totals.back()) / RequireExpForMythic);
 }

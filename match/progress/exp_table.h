@@ -11,6 +11,8 @@ public:
     static constexpr int TierCount = 7;
     static constexpr int StepsPerTier = 5;
     static constexpr int RankEntryCount = TierCount * StepsPerTier;
+    // The first rank of the open-ended top tier: the last rank icon's, one after the table's ranks.
+    static constexpr int TopTierFirstRank = RankEntryCount;
     static constexpr int OrderEntryCount = 9;
     // Experience of each step of the open-ended top tier.
     static constexpr int RequireExpForMythic = 4000;
@@ -27,8 +29,9 @@ public:
 
     // Experience for a finishing order (the order itself indexes the table).
     int ExpByOrder(int order) const;
-    // Total experience needed to leave rank: its own running sum below the table's end, then one open-ended step
-    // of RequireExpForMythic after another.
+    // Total experience needed to leave rank: its own running sum below the table's end; the first rank after the
+    // table (the top tier's first, TopTierFirstRank) shares the last entry's threshold and is never held; every
+    // later rank needs one more step of RequireExpForMythic.
     int64_t TotalRequireExp(int rank) const;
     // The smallest rank whose total it does not reach.
     int RankFromExp(int64_t exp) const;

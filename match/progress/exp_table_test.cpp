@@ -37,11 +37,12 @@ TEST(ExpTable, RunningSumsFollowEachTable) {
     EXPECT_EQ(normal.TotalRequireExp(34), 44950);
 }
 
-TEST(ExpTable, TheOpenEndedTierContinuesFromTheLastEntryByOneStepEach) {
+TEST(ExpTable, TheTopTiersFirstRankSharesTheLastEntrysThresholdAndEachLaterOneAddsAStep) {
     const ExpTable& normal = ExpTable::Normal();
-    EXPECT_EQ(normal.TotalRequireExp(35), 44950 + 4000);
-    EXPECT_EQ(normal.TotalRequireExp(36), 44950 + 8000);
-    EXPECT_EQ(normal.TotalRequireExp(1000), 44950 + 4000LL * 966);
+    EXPECT_EQ(normal.TotalRequireExp(35), 44950);
+    EXPECT_EQ(normal.TotalRequireExp(36), 44950 + 4000);
+    EXPECT_EQ(normal.TotalRequireExp(37), 44950 + 8000);
+    EXPECT_EQ(normal.TotalRequireExp(1000), 44950 + 4000LL * 965);
 }
 
 TEST(ExpTable, RankFromExperienceAtTheEdges) {
@@ -51,8 +52,8 @@ TEST(ExpTable, RankFromExperienceAtTheEdges) {
         int rank;
     };
     for (const Case& c : {Case{-5, 0}, Case{0, 0}, Case{9, 0}, Case{10, 1}, Case{69, 3}, Case{70, 4}, Case{99, 4},
-                          Case{100, 5}, Case{44949, 34}, Case{44950, 35}, Case{48949, 35}, Case{48950, 36},
-                          Case{52950, 37}}) {
+                          Case{100, 5}, Case{44949, 34}, Case{44950, 36}, Case{48949, 36}, Case{48950, 37},
+                          Case{52950, 38}}) {
         EXPECT_EQ(normal.RankFromExp(c.exp), c.rank) << c.exp;
     }
     const ExpTable& second = ExpTable::SecondMissionMode();
@@ -61,11 +62,13 @@ TEST(ExpTable, RankFromExperienceAtTheEdges) {
     EXPECT_EQ(second.RankFromExp(790), 5);
 }
 
-TEST(ExpTable, EveryRankBelowTheOpenEndedTierCanBeHeld) {
-    // Each rank has its own non-empty band of experience, up to and including the first open-ended step.
+TEST(ExpTable, EveryRankButTheTopTiersFirstCanBeHeld) {
+    // Each rank has its own non-empty band of experience; the top tier's first rank has none, the one after it
+    // starts where the table ends.
     const ExpTable& normal = ExpTable::Normal();
-    for (int r = 1; r <= ExpTable::RankEntryCount + 1; ++r) {
-        EXPECT_EQ(normal.RankFromExp(normal.TotalRequireExp(r - 1)), r) << r;
+    for (int r = 1; r <= ExpTable::TopTierFirstRank + 2; ++r) {
+        const int held = r == ExpTable::TopTierFirstRank ? r + 1 : r;
+        EXPECT_EQ(normal.RankFromExp(normal.TotalRequireExp(r - 1)), held) << r;
     }
 }
 

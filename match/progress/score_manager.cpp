@@ -14,6 +14,7 @@
 #include "match/flow/setting_manager.h"
 #include "match/flow/state_manager.h"
 #include "match/rules/game_rule_controller.h"
+#include "screens/title/title_ui.h"
 #include "services/ads/ad_controller.h"
 #include "services/analytics/snowball_event_manager.h"
 
@@ -230,6 +231,7 @@ void ScoreManager::ResetRankExp() {
     engine::Log::Info("Reset Exp");
     table = &ExpTable::SecondMissionMode();
     RPRank.SetValue(GetRankFromExp(Exp()));
+    if (TitleUI::IsInstantiated()) TitleUI::Instance().RankGaugeInit();
 }
 
 void ScoreManager::OnCountDownStart() {

@@ -161,17 +161,18 @@ TEST_F(ScoreManagerTest, ExperienceRaisesTheRankAcrossTierBoundariesAndIntoTheOp
     Score().AddLotteryExp(70);  // 160: past bronze's last step into silver
     EXPECT_EQ(Score().Rank(), 5);
     EXPECT_EQ(Score().GetRankEnum(), ScoreManager::Rank::Silver);
-    Score().AddLotteryExp(44950 - 160);  // several steps at once, into the first mythic step
-    EXPECT_EQ(Score().Rank(), 35);
+    // Several steps at once, past the top tier's first rank (which shares the last legend threshold) into its second.
+    Score().AddLotteryExp(44950 - 160);
+    EXPECT_EQ(Score().Rank(), 36);
     EXPECT_EQ(Score().RankName(), "mythic");
     Score().AddLotteryExp(3999);
-    EXPECT_EQ(Score().Rank(), 35);
-    Score().AddLotteryExp(1);
     EXPECT_EQ(Score().Rank(), 36);
+    Score().AddLotteryExp(1);
+    EXPECT_EQ(Score().Rank(), 37);
     Score().AddLotteryExp(4000 * 10);
-    EXPECT_EQ(Score().Rank(), 46);
+    EXPECT_EQ(Score().Rank(), 47);
     EXPECT_EQ(Score().GetRankEnum(), ScoreManager::Rank::Mythic);
-    EXPECT_EQ(ranks, (std::vector<int>{0, 4, 5, 35, 36, 46}));
+    EXPECT_EQ(ranks, (std::vector<int>{0, 4, 5, 36, 37, 47}));
 }
 
 TEST_F(ScoreManagerTest, TheSecondMissionModeDerivesTheRankAgainAndItMayGoDown) {

@@ -16,6 +16,7 @@
 #include "match/progress/score_manager.h"
 #include "progression/skins/skin_manager.h"
 #include "screens/ingame/in_game_ui.h"
+#include "screens/result/result_ui.h"
 
 namespace {
 
@@ -33,8 +34,10 @@ Model* RandomSkinModelForRank(int rank) {
 void ResetInGameUI() {
     if (InGameUI::IsInstantiated()) InGameUI::Instance().ResetUI();
 }
-// The result screen lays out one row per character as well; it is not in the game yet.
-void ResetResultUI() {}
+// The result screen lays out one row per character as well.
+void ResetResultUI() {
+    if (ResultUI* result = ResultUI::Find()) result->ResetUI();
+}
 
 // A uniformly random point of the unit disc.
 engine::Vector2 InsideUnitCircle() {

@@ -13,6 +13,7 @@
 #include "match/flow/lang_localizer.h"
 #include "match/flow/setting_manager.h"
 #include "match/flow/state_manager.h"
+#include "screens/title/title_ui.h"
 #include "match/progress/score_manager.h"
 #include "progression/skins/user_skin_manager.h"
 #include "screens/popups/active_popup.h"
@@ -275,6 +276,9 @@ void SnowballAchievement::SetAchievement() {
     }
     built = true;
     achievements.clear();
+    if (TitleUI::IsInstantiated()) {
+        TitleUI::Instance().OnClickTitleLogo.Subscribe([this](engine::rx::Unit) { OnClickTitleLogo(); }).AddTo(subscriptions);
+    }
     auto manager = AchievementManager::Get(AchievementManager::defaultKvsKey);
     ScoreManager& score = Score();
     auto& catalogue = Corvane::User::SkinManager::Instance();

@@ -10,6 +10,7 @@
 #include "engine/time/date_time.h"
 #include "framework/storage/player_prefs.h"
 #include "match/flow/state_manager.h"
+#include "screens/title/title_ui.h"
 #include "match/progress/score_manager.h"
 
 namespace {
@@ -17,10 +18,9 @@ namespace {
 using Corvane::IOUtility::PlayerPrefs;
 using Type = MissionObject::MissionType;
 
-// Waits for the title screen: progress made while it is shown does not count. Until the title screen joins the
-// scene it is never shown.
+// Progress made while the title screen is shown (its object active) does not count.
 bool TitleScreenShown() {
-    return false;
+    return TitleUI::IsInstantiated() && TitleUI::Instance().gameObject().activeSelf();
 }
 
 // Waits for the mission panel, which lays out its gauges for the slots once they are known.

@@ -9,6 +9,7 @@
 #include "match/flow/state_manager.h"
 #include "match/progress/score_manager.h"
 #include "progression/roulette/roulette_ui.h"
+#include "screens/result/result_ui.h"
 #include "screens/rank/rank_gauge.h"
 #include "screens/rank/star_animation.h"
 
@@ -17,10 +18,6 @@ namespace {
 std::string TextOf(const std::string& key) {
     return key.empty() ? std::string() : LangLocalizer::Loc(key);
 }
-
-// The result screen forgets its stored reveal. Waits for the result screen (ResultUI.ResetButtonAnimationRoutine)
-// and the view's authored resultParentUI; a view without one forgets nothing there.
-void ResetResultScreenReveal(RewardFullView& /*view*/) {}
 
 void Pop(engine::Transform& transform, float seconds, bool outBack) {
     engine::tween::Kill(transform);
@@ -80,7 +77,8 @@ engine::Routine RewardFullView::ShowButtonAnimation(const RewardData& row) {
         Pop(EndButton->transform(), ButtonSeconds, false);
     if (RouletteUI* roulette = rouletteParentUI.Get())
         roulette->ResetButtonAnimationRoutine();
-    ResetResultScreenReveal(*this);
+    if (ResultUI* result = resultParentUI.Get())
+        result->ResetButtonAnimationRoutine();
 }
 
 void RewardFullView::RewardOfAddExp(float multiplier) {

@@ -14,6 +14,7 @@
 namespace engine {
 struct Sprite;
 }
+class ResultUI;
 class RouletteUI;
 
 // The reveal of a won reward: its icon and name spring up, then the re-spin and end buttons; a reward that adds
@@ -64,6 +65,8 @@ class RewardFullView : public engine::Component {
     engine::Ref<engine::Text> textNoThanksButton;
     // Set by the roulette when it starts.
     engine::Ref<RouletteUI> rouletteParentUI;
+    // Set by the result screen when it starts.
+    engine::Ref<ResultUI> resultParentUI;
 
     // The reveal of row, a routine the owner starts on this view.
     engine::Routine ShowButtonAnimation(const RewardData& row);

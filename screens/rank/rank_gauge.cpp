@@ -13,6 +13,7 @@
 #include "match/flow/state_manager.h"
 #include "match/progress/score_manager.h"
 #include "screens/rank/rank_icons.h"
+#include "screens/result/result_ui.h"
 
 namespace {
 
@@ -55,10 +56,6 @@ void SetActive(engine::Component* component, bool active) {
     if (component) component->gameObject().SetActive(active);
 }
 
-// The result screen's rank image flips to the new rank's icon, with the top-tier number or no text. Waits for the
-// result screen, found under the in-game display's parent as the object named "ResultUI".
-void ChangeResultRankIcon(const engine::Sprite* /*icon*/, const std::string& /*mythicText*/) {}
-
 // The rank skin bar's next award skin (refreshed, and animated towards a rank). Waits for the rank skin bar and
 // its next-skin gauge.
 void UpdateNextSkin() {}
@@ -71,6 +68,7 @@ void ShowNextAwardSkin(int /*rank*/) {}
 }  // namespace
 
 void RankGauge::Start() {
+    resultUI = engine::Ref<ResultUI>(ResultUI::Find());
     currentExp = static_cast<float>(ScoreManager::Instance().Exp());
     Init();
 
@@ -125,7 +123,18 @@ void RankGauge::Start() {
     StateManager::Result.OnEnd().Subscribe([this] { HideLotteryLayout(); }).AddTo(subscriptions);
 }
 
+// A hidden gauge's animation stops where it stands.
+void RankGauge::OnDisable() { updateRoutine = {}; }
+
 void RankGauge::OnDestroy() { subscriptions.Dispose(); }
+
+void RankGauge::ShowStored() {
+    if (updateRoutine) {
+        return;
+    }
+    currentExp = static_cast<float>(ScoreManager::Instance().Exp());
+    Init();
+}
 
 void RankGauge::Init() {
     rank = ScoreManager::Instance().Rank();
@@ -239,7 +248,8 @@ engine::Routine RankGauge::UpdateView(int next, uint64_t run) {
 
     while (currentExp < static_cast<float>(next)) {
         const float dt = engine::Time::DeltaTime();
-        currentExp += up * rate * dt * static_cast<float>(req - prev);
+        // Never past the target: a frame's step must not cross a threshold the total does not reach.
+        currentExp = std::min(currentExp + up * rate * dt * static_cast<float>(req - prev), static_cast<float>(next));
         if (up < 1) {
             up += accel * dt;
             accel += AccelerationGrowth * dt;
@@ -284,8 +294,10 @@ void RankGauge::RankUp(int64_t& req, int64_t& prev, const Vector3& popScale) {
         mythicRank->SetText(std::to_string(icons.MythicRankFromRank(rank)));
     }
     UpdateIcon();
-    ChangeResultRankIcon(rankIcon ? rankIcon->sprite() : nullptr,
-                         mythic && mythicRank ? mythicRank->text() : std::string());
+    if (ResultUI* result = resultUI.Get()) {
+        result->ChangeRankIcon(rankIcon ? rankIcon->sprite() : nullptr,
+                               mythic && mythicRank ? mythicRank->text() : std::string());
+    }
     if (Confetti) Confetti->Play();
     if (engine::RectTransform* popped = RectOf(oldUI.Get())) {
         engine::tween::Kill(*popped);

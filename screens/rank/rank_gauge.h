@@ -13,6 +13,8 @@
 #include "engine/ui/text.h"
 #include "framework/core/singleton_behaviour.h"
 
+class ResultUI;
+
 // The player's rank icon and the progress through the current rank (experience gained in the rank over the
 // experience the rank needs), on the title and result screens. It animates from the total it shows to a new one:
 // the fill starts slowly and speeds up, and every threshold it crosses raises the shown rank with confetti and a
@@ -72,6 +74,8 @@ public:
 
     // Shows the score keeper's rank and the shown total's progress through it.
     void Init();
+    // Shows the stored experience and rank at once, unless an animation is still taking the gauge there.
+    void ShowStored();
     // In the level layout, switches the display to the new layout.
     void SetNewUI();
     // Hides the first-place counter beside the gauge.
@@ -86,6 +90,7 @@ public:
     void OnUpdateView(int next, std::function<void()> callback = {});
 
     void Start() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
@@ -98,6 +103,8 @@ private:
 
     int rank = 0;
     float currentExp = 0;
+    // The result screen, whose rank image flips at every rank reached; none outside the game's scene.
+    engine::Ref<ResultUI> resultUI;
     engine::RoutineHandle updateRoutine;
     // Counts the animations started, so one started from inside another's callback is the one kept.
     uint64_t runCount = 0;

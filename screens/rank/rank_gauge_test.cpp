@@ -334,3 +334,26 @@ TEST_F(RankGaugeLotteryTest, TheResultsLotteryLayoutReshapesTheGaugeAndItsEndRes
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RankGaugeTest, TheTopTiersFirstRankIsPassedOneFrameAfterItIsReachedWithAFullFillInBetween) {
+    // Just short of the last legend step: the gauge shows rank 34.
+    ScoreManager::Instance().AddExp(44950 - 10, false);
+    gauge->Init();  // rank 34; the animation starts from the rank's start
+    gauge->OnUpdateView(44950 - 10);
+    Run(10);
+    ASSERT_EQ(gauge->Rank(), 34);
+    ScoreManager::Instance().AddExp(1000, false);
+    gauge->OnUpdateView(ScoreManager::Instance().Exp());
+    const std::vector<Shown> shown = Run(5);
+    size_t at = 0;
+    while (at < shown.size() && shown[at].rank < 35) ++at;
+    ASSERT_LT(at + 1, shown.size());
+    EXPECT_EQ(shown[at].rank, 35);
+    EXPECT_FLOAT_EQ(shown[at].fill, 1.0f) << "rank 35 needs no experience of its own";
+    EXPECT_EQ(shown[at + 1].rank, 36) << "passed in the next frame, never two ranks in one frame";
+    EXPECT_EQ(ScoreManager::Instance().Rank(), 36);
+}
+
+}  // namespace

@@ -103,7 +103,7 @@ TEST_F(StatisticsUITest, TheRowsShowTheStoredStatisticsRoundedToATenthAtTheNextO
     Restart();
 
     S::Instance().ShiftTo(S::StatisticsUI);
-    EXPECT_EQ(Values(), (std::vector<std::string>{"Mythic 1", "3", "3", "7", "48950", "42", "5", "x2.3", "1234.6m",
+    EXPECT_EQ(Values(), (std::vector<std::string>{"Mythic 2", "3", "3", "7", "48950", "42", "5", "x2.3", "1234.6m",
                                                   "12.0m", "0.1m"}));
 
     LangLocalizer::SetLangByUser(LangLocalizer::Japanese);
@@ -111,7 +111,7 @@ TEST_F(StatisticsUITest, TheRowsShowTheStoredStatisticsRoundedToATenthAtTheNextO
     S::Instance().ShiftTo(S::Title);
     S::Instance().ShiftTo(S::StatisticsUI);
     EXPECT_EQ(Labels()[1], "プレイ回数");
-    EXPECT_EQ(Values()[0], "ミシック 1");
+    EXPECT_EQ(Values()[0], "ミシック 2");
 }
 
 TEST_F(StatisticsUITest, ThePanelWaitsHiddenToTheRightSlidesInAndBackControlsReturnToTheTitle) {

@@ -1,0 +1,362 @@
+// The real scene, started as the program starts it: matches played to their end by knocking characters out in a
+// chosen order, then the result screen with its rows, header and texts, its three ways of offering the game-end
+// interstitial, the spare-life offer and, in the second mission mode, the lottery meter, each driven by pointer
+// events on the screen's own buttons.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/scene.h"
+#include "engine/input/input.h"
+#include "engine/input/input_system.h"
+#include "engine/loop/loop.h"
+#include "engine/platform/platform.h"
+#include "engine/random/random.h"
+#include "engine/render/null_backend.h"
+#include "engine/render/render_system.h"
+#include "engine/time/time.h"
+#include "engine/tween/tween_manager.h"
+#include "engine/ui/rect_transform.h"
+#include "framework/core/settings_object.h"
+#include "framework/stage/stage_score_manager.h"
+#include "framework/storage/test_storage.h"
+#include "game/game_scene.h"
+#include "match/actors/ball_holder_controller.h"
+#include "match/flow/setting_manager.h"
+#include "match/flow/setting_manager_test_support.h"
+#include "match/flow/state_manager.h"
+#include "match/progress/score_manager.h"
+#include "match/rules/game_rule_controller.h"
+#include "progression/lottery/lottery_meter_window.h"
+#include "screens/result/result_ui.h"
+#include "sdk/sdk_config.h"
+#include "sdk/stand_ins.h"
+#include "services/ads/ad_test_support.h"
+#include "services/analytics/analytics_manager.h"
+#include "services/loading/dialog_view.h"
+
+namespace {
+
+using S = StateManager;
+constexpr float kFrame = 1.0f / 60;
+
+class ResultScenarioTest : public ::testing::Test {
+  protected:
+    // The SDK stand-ins answer at once, ads load at once and show for a second; extra settings are merged in.
+    void Start(const engine::Json& sdk = engine::Json::object()) {
+        Clean();
+        engine::Random::InitState(3);
+        engine::Json settings = {
+            {"remote_config", {{"fetch_seconds", 0.0}, {"outcome", "ok"}}},
+            {"ad_mediation", {{"init_seconds", 0}, {"load_seconds", 0}, {"show_seconds", 1.0}}}};
+        for (const auto& [section, values] : sdk.items()) {
+            for (const auto& [key, value] : values.items()) settings[section][key] = value;
+        }
+        sdk::SdkConfig::UseSettings(settings);
+        loop.AddSystem(input);
+        loop.AddSystem(renderer);
+        loop.AddSystem(tweens);
+        LoadGameScene(scene);
+        Corvane::Analytics::AnalyticsManager::Instance().AddAdapter(events);
+        Seconds(1.0f);
+        ASSERT_EQ(S::Current(), &S::Title);
+        // Both ad formats loaded, as they are after a while on the title.
+        auto& ads = Corvane::Ads::AdManager::Instance();
+        ASSERT_TRUE(RunUntil([&] { return ads.IsInterstitialLoaded() && ads.IsRewardBasedVideoLoaded(); }, 30));
+        screen = ResultUI::Find();
+        ASSERT_NE(screen, nullptr);
+    }
+    void TearDown() override {
+        sdk::StandIns::ResetAll();
+        sdk::SdkConfig::Reset();
+        Clean();
+    }
+    static void Clean() {
+        S::ResetForTests();
+        ScoreManager::ResetForTests();
+        Corvane::StageSystem::StageScoreManager::ResetSharedForTests();
+        Corvane::SettingsObjects::ResetAll();
+        engine::Input::Reset();
+        engine::Platform::Reset();
+        engine::Time::Reset();
+    }
+
+    void Seconds(float s) { loop.RunFrames(static_cast<long>(s * 60 + 0.5f), kFrame); }
+    template <typename F>
+    bool RunUntil(F done, float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i) loop.Frame(kFrame);
+        return done();
+    }
+    void Tap(const engine::Component& target) {
+        const auto corners = static_cast<const engine::RectTransform&>(target.transform()).GetWorldCorners();
+        engine::Vector2 at{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+        engine::Input::FeedPointerDown(at);
+        loop.Frame(kFrame);
+        engine::Input::FeedPointerUp(at);
+        loop.Frame(kFrame);
+    }
+    static bool Shown(const engine::Component* c) { return c && c->gameObject().activeInHierarchy(); }
+
+    static SettingManager& Settings() { return SettingManager::Instance(); }
+    static GameRuleController& Rules() { return GameRuleController::Instance(); }
+    static BallHolderController& Human() { return *Rules().Player(); }
+    static ScoreManager& Score() { return ScoreManager::Instance(); }
+    static std::vector<BallHolderController*> Bots() {
+        std::vector<BallHolderController*> bots;
+        for (const auto& ref : Rules().ActiveEnemies()) bots.push_back(ref.Get());
+        return bots;
+    }
+    static void KnockOut(BallHolderController& c) {
+        c.LifeCount = 0;
+        c.Fall();
+    }
+    // From the title into a match with that many opponents.
+    void StartMatch(int opponents) {
+        Rules().defaultEnemyNum = opponents;
+        Rules().CheckRankEnemyNum(false);
+        S::Instance().ShiftTo(S::Matching);
+        S::Instance().ShiftTo(S::CountDown);
+        loop.Frame(kFrame);
+        S::Instance().ShiftTo(S::Game);
+        loop.Frame(kFrame);
+    }
+    // Every bot out, first to last: the human wins and the success display leads on to the result.
+    void Win() {
+        for (BallHolderController* bot : Bots()) KnockOut(*bot);
+        ASSERT_TRUE(RunUntil([] { return S::Current() == &S::Result; }, 5));
+        resultStart = engine::Time::TimeAsDouble();
+        Seconds(0.1f);
+    }
+    // The first `before` bots out, then the human, knocked by the next bot.
+    void Lose(size_t before) {
+        std::vector<BallHolderController*> bots = Bots();
+        for (size_t i = 0; i < before; ++i) KnockOut(*bots[i]);
+        Human().lastBlowPlayer = bots[before];
+        KnockOut(Human());
+        ASSERT_TRUE(RunUntil([] { return S::Current() == &S::Result; }, 3));
+        resultStart = engine::Time::TimeAsDouble();
+        Seconds(0.1f);
+    }
+    Order& Row(size_t i) const { return *screen->Orders()[i].Get(); }
+    static bool Highlighted(const Order& row) { return row.Base->sprite() == row.BaseImageForPlayer; }
+    // Game seconds from the result's start to when the condition first holds, or -1.
+    template <typename F>
+    double SecondsUntil(F done, float most) {
+        if (!RunUntil(done, most)) return -1;
+        return engine::Time::TimeAsDouble() - resultStart;
+    }
+    int Interstitials() const { return events->Count("ad_interstitial_start"); }
+
+    Corvane::Storages::TestStorage storage;
+    engine::Scene scene;
+    engine::Loop loop{scene};
+    engine::InputSystem input;
+    engine::NullBackend backend;
+    engine::RenderSystem renderer{scene, backend};
+    engine::TweenManager tweens;
+    std::shared_ptr<Corvane::Ads::testing::TimedRecorder> events =
+        std::make_shared<Corvane::Ads::testing::TimedRecorder>();
+    ResultUI* screen = nullptr;
+    double resultStart = 0;
+};
+
+TEST_F(ResultScenarioTest, AWinListsEveryoneWinnerFirstAndHighlightsTheHumanNotTheBotWithItsNickname) {
+    Start();
+    StartMatch(3);
+    std::vector<BallHolderController*> bots = Bots();
+    bots[0]->PlayerName = Human().PlayerName;  // out first: the last row
+    // A knocked-out bot's object goes soon after its fall.
+    const std::string second = bots[2]->PlayerName;
+    const std::string third = bots[1]->PlayerName;
+    Win();
+
+    ASSERT_TRUE(Shown(screen));
+    ASSERT_EQ(screen->Orders().size(), 4u);
+    EXPECT_EQ(Row(0).playerName->text(), Human().PlayerName);
+    EXPECT_EQ(Row(1).playerName->text(), second);
+    EXPECT_EQ(Row(2).playerName->text(), third);
+    EXPECT_EQ(Row(3).playerName->text(), Human().PlayerName) << "the bot that shares the nickname";
+    EXPECT_TRUE(Highlighted(Row(0)));
+    for (size_t i = 1; i < 4; ++i) EXPECT_FALSE(Highlighted(Row(i))) << i;
+    EXPECT_EQ(screen->PlayersElement(), &Row(0));
+    EXPECT_EQ(Row(0).orderText->text(), "1st");
+    EXPECT_EQ(Row(3).orderText->text(), "4th");
+    EXPECT_EQ(Row(0).expText->text(), std::to_string(ScoreManager::CalcExp(0, 1)));
+    EXPECT_EQ(Row(3).expText->text(), std::to_string(ScoreManager::CalcExp(0, 4)));
+    EXPECT_EQ(screen->OrderHeaderText->text(), "1st");
+    EXPECT_EQ(screen->ExpText->text(), "+" + std::to_string(ScoreManager::CalcExp(0, 1)));
+    EXPECT_EQ(screen->KillCount->text(), " x 0");
+    EXPECT_EQ(screen->PlayerKillerName->text(), "");
+}
+
+TEST_F(ResultScenarioTest, ADefeatListsThoseOutSoFarWithTheHumansPlaceAndWhoKnockedItOut) {
+    Start();
+    StartMatch(3);
+    std::vector<BallHolderController*> bots = Bots();
+    bots[1]->PlayerName = "<b>Rival</b>";
+    const std::string fourth = bots[0]->PlayerName;
+    Lose(1);  // bot 0 out, then the human, knocked out by bot 1
+
+    ASSERT_TRUE(Shown(screen));
+    EXPECT_EQ(Score().playerOrder, 3);
+    EXPECT_EQ(Row(3).playerName->text(), fourth);
+    EXPECT_EQ(Row(2).playerName->text(), Human().PlayerName);
+    EXPECT_TRUE(Highlighted(Row(2)));
+    EXPECT_FALSE(Highlighted(Row(3)));
+    EXPECT_EQ(Row(0).playerName->text(), "") << "still in play when the human went";
+    EXPECT_EQ(Row(1).playerName->text(), "");
+    EXPECT_EQ(screen->OrderHeaderText->text(), "3rd");
+    EXPECT_EQ(screen->PlayerKillerName->text(), "killed by <b>Rival</b>");
+    EXPECT_FALSE(screen->PlayerKillerName->supportRichText()) << "a nickname is plain text";
+    EXPECT_EQ(screen->ExpText->text(), "+" + std::to_string(ScoreManager::CalcExp(0, 3)));
+}
+
+TEST_F(ResultScenarioTest, FinishersBeyondTheRowsStayUnlistedAndTheRowsAreClearedAtTheEnd) {
+    Start();
+    StartMatch(2);
+    Win();
+    ASSERT_EQ(screen->Orders().size(), 3u);
+    const std::string first = Row(0).playerName->text();
+    // One character more than the rows: no row of index -1, nothing overwritten.
+    Score().OnAddPlayerName.Invoke(Human().gameObject());
+    EXPECT_EQ(Row(0).playerName->text(), first);
+    ASSERT_TRUE(RunUntil([&] { return Shown(screen->ContinueButton.Get()); }, 5));
+    Tap(*screen->ContinueButton);
+    ASSERT_TRUE(RunUntil([] { return S::Current() == &S::Title; }, 5));
+    EXPECT_FALSE(Shown(screen));
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(Row(i).playerName->text(), "") << i;
+}
+
+struct InterstitialCase {
+    const char* name;
+    bool beforeResult;
+    bool dialog;
+    double adAt;        // seconds after the result starts; -1: only on continue
+    double continueAt;  // seconds after the result starts
+    bool overlay;
+};
+
+class ResultInterstitialTest : public ResultScenarioTest, public ::testing::WithParamInterface<InterstitialCase> {};
+
+TEST_P(ResultInterstitialTest, TheGameEndInterstitialIsOfferedOnceAtTheMomentTheSettingsAsk) {
+    const InterstitialCase& c = GetParam();
+    Start();
+    SetTuningValue(Settings(), "no_intersticial_when_no_knockout", false);
+    SetTuningValue(Settings(), "show_iv_before_result", c.beforeResult);
+    SetTuningValue(Settings(), "show_dialog_before_iv", c.dialog);
+    StartMatch(2);
+    Win();
+    bool overlaySeen = false;
+    const double shownAt = SecondsUntil(
+        [&] {
+            overlaySeen |= Corvane::DialogView::Exists() && Corvane::DialogView::Instance().gameObject().activeSelf();
+            return Shown(screen->ContinueButton.Get());
+        },
+        8);
+    ASSERT_GT(shownAt, 0);
+    EXPECT_NEAR(shownAt, c.continueAt, 0.15);
+    EXPECT_EQ(overlaySeen, c.overlay);
+    if (c.adAt >= 0) {
+        ASSERT_EQ(Interstitials(), 1);
+        EXPECT_NEAR(events->Last("ad_interstitial_start")->time - resultStart, c.adAt, 0.15);
+    } else {
+        EXPECT_EQ(Interstitials(), 0);
+    }
+    Tap(*screen->ContinueButton);
+    ASSERT_TRUE(RunUntil([] { return S::Current() == &S::Title; }, 3));
+    EXPECT_EQ(Interstitials(), 1) << "once per result";
+}
+
+// The result opens one frame after Result starts; an interstitial shows for 1 s; the continue button follows the
+// roulette button 2.3 s after the buttons' step.
+INSTANTIATE_TEST_SUITE_P(Paths, ResultInterstitialTest,
+                         ::testing::Values(InterstitialCase{"OnContinue", false, false, -1, 2.3, false},
+                                           InterstitialCase{"AsTheScreenOpens", true, false, 0, 1 + 2.3, false},
+                                           InterstitialCase{"AfterTheLoadingOverlay", true, true, 1.2,
+                                                            1.2 + 1 + 2.3, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ResultScenarioTest, APoorPlaceOffersASpareLifeThatLeadsOnWithoutAnInterstitial) {
+    Start();
+    SetTuningValue(Settings(), "no_intersticial_when_no_knockout", false);
+    SetTuningValue(Settings(), "show_iv_before_result", false);
+    SetTuningValue(Settings(), "order_of_viewing_reward_within_this", 2);
+    SetTuningValue(Settings(), "enable_present_lifesaver_when_low_order", true);
+    StartMatch(3);
+    const int lives = Human().LifeCount;
+    Lose(0);  // 4th
+    EXPECT_NEAR(SecondsUntil([&] { return Shown(screen->RewardGetLifeSaverButton.Get()); }, 4), 1.95, 0.1);
+    EXPECT_FALSE(Shown(screen->RewardRouletteButton.Get()));
+    Seconds(0.5f);
+    Tap(*screen->RewardGetLifeSaverButton);
+    ASSERT_TRUE(RunUntil([] { return S::Current() == &S::Title; }, 4));
+    EXPECT_EQ(Human().LifeCount, lives + 1);
+    EXPECT_EQ(Interstitials(), 0);
+    EXPECT_EQ(events->Count("ad_reward_start"), 1);
+}
+
+TEST_F(ResultScenarioTest, TheContinueButtonNeverAppearsOverTheRewardViewOrInALaterResult) {
+    Start();
+    SetTuningValue(Settings(), "disable_postgame_ad_roulette", true);
+    SetTuningValue(Settings(), "show_iv_before_result", false);
+    StartMatch(2);
+    Win();
+    ASSERT_TRUE(RunUntil([&] { return Shown(screen->RewardRouletteButton.Get()); }, 3));
+    const int exp = Score().Exp();
+    Tap(*screen->RewardRouletteButton);  // double experience, through a rewarded ad
+    ASSERT_TRUE(RunUntil([&] { return Shown(screen->rewardFullView.Get()); }, 3));
+    Seconds(3);
+    EXPECT_FALSE(Shown(screen->ContinueButton.Get()));
+    EXPECT_EQ(Score().Exp(), exp + Score().currentExp);
+    ASSERT_TRUE(Shown(screen->rewardFullView->EndButton.Get()));
+    Tap(*screen->rewardFullView->EndButton);
+    ASSERT_TRUE(RunUntil([] { return S::Current() == &S::Title; }, 2));
+    EXPECT_EQ(Interstitials(), 0);
+}
+
+// The second mission mode with the result lottery: the first match's reward is free and pays 20 times the slot
+// under the arrow; in the next match the ad fails after the next button went, and the plain experience is paid.
+TEST_F(ResultScenarioTest, TheLotteryPaysItsOfferOnceAndAFailedAdStillPaysTheMatchAndLeadsOn) {
+    Start({{"ad_mediation", {{"rewarded_watch", "skip"}}}});
+    SetTuningValue(Settings(), "enable_daily_mission_second", true);
+    SetTuningValue(Settings(), "enable_result_lottery", true);
+    SetTuningValue(Settings(), "show_iv_before_result", false);
+    Score().ResetRankExp();
+    screen->SettingNewUI();
+    LotteryMeterWindow& lottery = *screen->LotteryMeterWindow.Get();
+
+    StartMatch(2);
+    Win();
+    const int before = Score().Exp();
+    ASSERT_TRUE(RunUntil([&] { return Shown(lottery.rewardButton.Get()); }, 3));
+    EXPECT_EQ(Score().Exp(), before) << "the lottery pays, not the result";
+    EXPECT_FALSE(Shown(lottery.nextButton.Get())) << "no plain offer on the first match";
+    EXPECT_EQ(lottery.CollectedStarAmount(), LotteryMeterWindow::FirstMatchOffer);
+    Seconds(0.5f);
+    Tap(*lottery.rewardButton);
+    const int rate = lottery.GetRate();
+    EXPECT_GE(rate, 2);
+    EXPECT_EQ(Score().Exp(), before + LotteryMeterWindow::FirstMatchOffer * rate);
+    EXPECT_EQ(events->Count("ad_reward_start"), 0) << "the first match's reward plays no ad";
+    // Asked again for the same result: nothing more is offered or paid.
+    screen->ShowNewUIContinueButton();
+    Tap(*lottery.rewardButton);
+    EXPECT_EQ(Score().Exp(), before + LotteryMeterWindow::FirstMatchOffer * rate);
+    ASSERT_TRUE(RunUntil([] { return S::Current() == &S::Title; }, 8)) << "the screen leads on by itself";
+
+    StartMatch(2);
+    Win();
+    const int second = Score().Exp();
+    ASSERT_TRUE(RunUntil([&] { return Shown(lottery.nextButton.Get()) && Shown(lottery.rewardButton.Get()); }, 4));
+    Tap(*lottery.rewardButton);
+    EXPECT_FALSE(Shown(lottery.nextButton.Get()));
+    ASSERT_TRUE(RunUntil([&] { return lottery.Paid(); }, 5)) << "the skipped ad pays the plain experience";
+    EXPECT_EQ(Score().Exp(), second + Score().currentExp);
+    EXPECT_EQ(events->Count("ad_reward_start"), 1);
+    ASSERT_TRUE(RunUntil([] { return S::Current() == &S::Title; }, 8));
+    EXPECT_EQ(Score().Exp(), second + Score().currentExp);
+}
+
+}  // namespace
