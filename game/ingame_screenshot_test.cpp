@@ -10,22 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/scene.h"
-#include "engine/input/input.h"
-#include "engine/input/input_system.h"
-#include "engine/loop/loop.h"
-#include "engine/physics/physics.h"
-#include "engine/physics/physics_world.h"
 #include "engine/platform/platform.h"
 #include "engine/render/image_file.h"
 #include "engine/render/render_system.h"
 #include "engine/time/time.h"
-#include "engine/tween/tween_manager.h"
 #include "engine/window/offscreen_test_support.h"
-#include "framework/core/settings_object.h"
 #include "framework/stage/stage_score_manager.h"
-#include "framework/storage/test_storage.h"
-#include "game/game_scene.h"
+#include "game/testing/game_scene_fixture.h"
 #include "match/actors/ball_holder_controller.h"
 #include "match/actors/companions/direction_guide.h"
 #include "match/actors/companions/name_anchor.h"
@@ -37,8 +28,6 @@
 #include "match/rules/game_rule_controller.h"
 #include "screens/ingame/in_game_ui.h"
 #include "screens/ingame/matching_ui.h"
-#include "sdk/sdk_config.h"
-#include "sdk/stand_ins.h"
 #include "services/ads/ad_manager.h"
 
 namespace {
@@ -49,53 +38,39 @@ constexpr int kWidth = 540;
 constexpr int kHeight = 960;
 constexpr int kBots = 5;
 
-class InGameScreenshotTest : public ::testing::TestWithParam<const char*> {
+class InGameScreenshotTest : public GameSceneFixture, public ::testing::WithParamInterface<const char*> {
   protected:
     void SetUp() override {
-        Clean();
         window = engine::testing::OpenOffscreenWindow(kWidth, kHeight, &why);
         if (!window)
             GTEST_SKIP() << "no offscreen OpenGL: " << why;
         engine::Platform::Values().systemLanguage = GetParam();
-        sdk::SdkConfig::UseSettings(
-            {{"remote_config", {{"fetch_seconds", 0.2}, {"outcome", "ok"}}},
-             {"ad_mediation", {{"init_seconds", 0}, {"load_seconds", 0}, {"show_seconds", 1}}}});
+        GameSceneFixture::SetUp();
+        // Drawn for real instead of through the headless program's null renderer.
+        loop.RemoveSystem(*presentation.renderSystem());
         renderer = std::make_unique<engine::RenderSystem>(scene, window->backend());
-        loop.AddSystem(input);
-        loop.AddSystem(physics);
         loop.AddSystem(*renderer);
-        loop.AddSystem(tweens);
-        LoadGameScene(scene);
+    }
+    void BeforeSceneLoads() override {
+        UseSdkSettings({{"remote_config", {{"fetch_seconds", 0.2}, {"outcome", "ok"}}},
+                        {"ad_mediation", {{"init_seconds", 0}, {"load_seconds", 0}, {"show_seconds", 1}}}});
     }
     void TearDown() override {
         if (renderer)
             loop.RemoveSystem(*renderer);
-        sdk::StandIns::ResetAll();
-        sdk::SdkConfig::Reset();
-        Clean();
-    }
-    static void Clean() {
-        engine::Platform::Reset();
-        engine::Input::Reset();
-        engine::Physics::ResetForTests();
-        engine::Time::Reset();
-        S::ResetForTests();
-        ScoreManager::ResetForTests();
-        Corvane::StageSystem::StageScoreManager::ResetSharedForTests();
-        Corvane::SettingsObjects::ResetAll();
-        LangLocalizer::ResetForTests();
+        if (window)
+            GameSceneFixture::TearDown();
     }
 
     template <typename F>
     bool SecondsUntil(float s, F done) {
-        for (float t = 0; t < s && !done(); t += 0.02f)
-            loop.Frame(0.02f);
+        for (float t = 0; t < s && !done(); t += FrameSeconds)
+            RunFrames(1);
         return done();
     }
-    void Seconds(float s) { SecondsUntil(s, [] { return false; }); }
 
     void Shot(const std::string& name) {
-        loop.Frame(0.02f);
+        RunFrames(1);
         std::vector<uint8_t> rgba;
         int w = 0, h = 0;
         ASSERT_TRUE(window->backend().ReadPixels(rgba, w, h));
@@ -110,13 +85,7 @@ class InGameScreenshotTest : public ::testing::TestWithParam<const char*> {
 
     std::string why;
     std::unique_ptr<engine::Window> window;
-    Corvane::Storages::TestStorage storage;
-    engine::Scene scene;
-    engine::Loop loop{scene};
-    engine::InputSystem input;
-    engine::PhysicsWorld physics;
     std::unique_ptr<engine::RenderSystem> renderer;
-    engine::TweenManager tweens;
 };
 
 TEST_P(InGameScreenshotTest, TheMatchingTilesTheLabelsAndArrowsAndTheReviveOfferDraw) {
@@ -130,19 +99,19 @@ TEST_P(InGameScreenshotTest, TheMatchingTilesTheLabelsAndArrowsAndTheReviveOffer
     auto* matching = scene.FindObjectOfType<MatchingUI>(true);
     ASSERT_NE(matching, nullptr);
 
-    S::Instance().ShiftTo(S::Matching);
+    ASSERT_TRUE(Tap("Canvas/TitleUI/OldUI/StartGameButton"));
     ASSERT_TRUE(SecondsUntil(8, [&] {
         return matching->Tiles().size() > static_cast<size_t>(kBots) &&
                matching->Tiles()[kBots]->gameObject().activeInHierarchy();
     }));
-    Seconds(0.3f);  // the last tile has grown
+    RunSeconds(0.3f);  // the last tile has grown
     Shot("matching");
     for (int i = 0; i <= kBots; ++i)
         EXPECT_TRUE(matching->NameLines()[i]->gameObject().activeInHierarchy()) << i;
 
     ASSERT_TRUE(SecondsUntil(8, [] { return S::Current() == &S::Game; }));
     rules.ChangeAllEnemiesAI(AIInputWrapper::AiType::Stay);
-    Seconds(1.5f);
+    RunSeconds(1.5f);
     Shot("ingame");
     InGameUI& hud = InGameUI::Instance();
     for (const auto& label : hud.NameLabels())
@@ -150,9 +119,10 @@ TEST_P(InGameScreenshotTest, TheMatchingTilesTheLabelsAndArrowsAndTheReviveOffer
     EXPECT_EQ(hud.DirectionGuides().size(), static_cast<size_t>(kBots));
 
     BallHolderController& human = *rules.Player();
+    human.LifeCount = 0;  // the spare life the title may have given is gone
     human.initAttitude({0, -9, 0}, engine::math::Identity());
     ASSERT_TRUE(SecondsUntil(1, [&] { return hud.ReviveUI->activeInHierarchy(); }));
-    Seconds(2.6f);  // the reject button and the countdown's first number are up
+    RunSeconds(2.6f);  // the reject button and the countdown's first number are up
     Shot("revive");
     EXPECT_EQ(hud.TextReviveAcceptButton->text(), LangLocalizer::Loc("ingame.goback"));
     EXPECT_TRUE(hud.ReviveRejectButton->gameObject().activeInHierarchy());
