@@ -70,7 +70,7 @@ engine::GameObject& BuildScenery(const TimeOfDay& time, engine::Transform& paren
 
 }  // namespace
 
-void BuildCameraAndLighting() {
+engine::Camera& BuildCameraAndLighting() {
     auto& cameraObject = engine::GameObject::Create("Main Camera");
     cameraObject.SetTag("MainCamera");
     auto& camera = cameraObject.AddComponent<engine::Camera>();
@@ -108,4 +108,5 @@ void BuildCameraAndLighting() {
     lighting.Day = setting(kDay);
     lighting.Evening = setting(kEvening);
     lighting.Night = setting(kNight);
+    return camera;
 }

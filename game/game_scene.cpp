@@ -125,9 +125,9 @@ void BuildGameScene() {
     BuildFrameRateReadout(canvas);
     BuildMissionManager();
     // Last: the camera follows the human, whose body must already be in the scene.
-    BuildCameraAndLighting();
+    engine::Camera& camera = BuildCameraAndLighting();
     // The HUD's labels, arrows and caution markers project through the scene camera, which exists only now.
-    InGameUI::Instance().Camera = engine::Camera::main();
+    InGameUI::Instance().Camera = &camera;
 }
 
 void LoadGameScene(engine::Scene& scene) {

@@ -32,6 +32,8 @@ constexpr int kCrownSpikes = 5;
 constexpr engine::Vector2 kNameSize{300, 48};
 constexpr int kNameFontSize = 34;
 constexpr engine::Vector2 kIconSize{56, 56};
+// A dark backdrop keeps a white name legible over the snow.
+constexpr engine::Color kNameBackdrop{0.05f, 0.08f, 0.16f, 0.55f};
 constexpr engine::Vector2 kArrowSize{220, 110};
 constexpr int kArrowFontSize = 32;
 
@@ -94,6 +96,13 @@ engine::GameObject& NameLabel(engine::Transform* parent) {
     auto& root = engine::RectTransform::Create("NameAnchor", parent);
     root.SetSizeDelta(kNameSize);
     auto& anchor = root.gameObject().AddComponent<NameAnchor>();
+    auto& backdrop = engine::RectTransform::Create("Backdrop", &root);
+    backdrop.SetSizeDelta(kNameSize);
+    auto& back = backdrop.gameObject().AddComponent<engine::Image>();
+    back.SetSprite("pill");
+    back.SetType(engine::Image::Type::Sliced);
+    back.SetColor(kNameBackdrop);
+    back.raycastTarget = false;
     anchor.text = &Label("Name", root, kNameSize, kNameFontSize, {0, 0});
     auto& icon = engine::RectTransform::Create("RankIcon", &root);
     icon.SetSizeDelta(kIconSize);
@@ -110,7 +119,10 @@ engine::GameObject& DirectionArrow(engine::Transform* parent) {
     auto& root = engine::RectTransform::Create("DirectionGuide", parent);
     root.SetSizeDelta(kArrowSize);
     auto& guide = root.gameObject().AddComponent<DirectionGuide>();
-    guide.nameText = &Label("Text", root, kArrowSize, kArrowFontSize, {0, 0});
+    // The arrow turns so that its up points at the opponent, with the arrowhead at the screen edge: the text hangs
+    // below the arrow's pivot, inside the screen.
+    guide.nameText = &Label("Text", root, kArrowSize, kArrowFontSize, {0, -kArrowSize.y / 2});
+    guide.nameText->SetAlignment(engine::TextAnchor::UpperCenter);
     return root.gameObject();
 }
 

@@ -27,9 +27,9 @@ constexpr engine::Color kTrack{0.12f, 0.18f, 0.3f, 0.85f};
 constexpr engine::Color kFill{1.0f, 0.78f, 0.22f, 1.0f};
 constexpr engine::Color kWhite = engine::Color::White();
 constexpr engine::Color kPanel{0.93f, 0.96f, 1.0f, 0.9f};
-// The first-place count stands left of the old layout's gauge; the new layout hides it.
+// The first-place count stands at the left, under the title's corner button; the new layout hides it.
 constexpr Vector2 kFirstPlaceSize{190, 110};
-constexpr Vector2 kFirstPlacePosition{-420, 800};
+constexpr Vector2 kFirstPlacePosition{-400, 665};
 constexpr int kFirstPlaceFont = 52;
 // Confetti: a burst of pieces from the gauge, falling away.
 constexpr int kConfettiPieces = 40;

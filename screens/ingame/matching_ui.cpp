@@ -83,6 +83,13 @@ void MatchingUI::Start() {
             // A later match may have more players than the first: every player gets a tile.
             const std::vector<BallHolderController*> enemies = ActiveEnemies();
             EnsureTiles(static_cast<int>(enemies.size()) + 1);
+            // Tiles left from a larger match stay hidden: only this match's players are shown joining.
+            for (size_t i = 0; i < matchingPlayerUIs.size(); ++i) {
+                if (engine::Transform* tile = matchingPlayerUIs[i].Get())
+                    tile->gameObject().SetActive(false);
+                if (engine::Text* line = joinedPlayerNames[i].Get())
+                    line->gameObject().SetActive(false);
+            }
             if (BallHolderController* human = Player.Get())
                 AddPlayer(*human);
             for (BallHolderController* bot : enemies)
@@ -149,7 +156,7 @@ void MatchingUI::RevealTile(int index, float fromHeight) {
 
 engine::Routine MatchingUI::Reveal() {
     co_await engine::EndOfFrame{};
-    const int tiles = static_cast<int>(matchingPlayerUIs.size());
+    const int tiles = joinedIndex;
     if (tiles > 0)
         RevealTile(0, 0);
     for (int i = 1; i < tiles; ++i) {

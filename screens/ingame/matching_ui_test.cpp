@@ -101,6 +101,33 @@ TEST_F(MatchingUITest, WithTheDisplayOnTheHumanAndThenEveryBotJoinInTheirOwnTile
         EXPECT_EQ(bot->transform().parent(), world.match.rules);
 }
 
+// The tiles are made for the largest match so far; a smaller match shows only its own players joining, and the
+// countdown follows its last tile.
+TEST_F(MatchingUITest, AMatchWithFewerPlayersThanTilesRevealsOnlyItsOwnTiles) {
+    InGameWorld::Tune("enable_matching_ui", true);
+    ASSERT_EQ(ui->Tiles().size(), static_cast<size_t>(kOpponents + 1));
+    world.rules->defaultEnemyNum = 2;
+    world.rules->CheckRankEnemyNum(false);
+    ToMatching();
+    world.Steps(2);
+    ASSERT_EQ(world.rules->ActiveEnemies().size(), 2u);
+    float lastTileAt = -1;
+    float now = 0;
+    for (int step = 0; step < 1000 && Is(S::Matching); ++step) {
+        world.Steps(1);
+        now += engine::Time::kFixedDeltaTime;
+        if (lastTileAt < 0 && ui->Tiles()[2]->gameObject().activeSelf())
+            lastTileAt = now;
+        for (size_t i = 3; i < ui->Tiles().size(); ++i) {
+            EXPECT_FALSE(ui->Tiles()[i]->gameObject().activeSelf()) << i;
+            EXPECT_FALSE(ui->NameLines()[i]->gameObject().activeSelf()) << i;
+        }
+    }
+    ASSERT_GT(lastTileAt, 0);
+    EXPECT_TRUE(Is(S::CountDown));
+    EXPECT_NEAR(now - lastTileAt, MatchingUI::SecondsAfterLastTile, 0.05f);
+}
+
 // Without match rules the human is alone: one tile, and the countdown 1.3 s after it.
 TEST(MatchingUIAloneTest, TheCountdownComesOnePointThreeSecondsAfterTheOnlyTile) {
     InGameWorld world;
