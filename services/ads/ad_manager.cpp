@@ -529,6 +529,8 @@ void AdManager::_ShowRewardBasedVideo(const std::string& key, RewardAction onSuc
         return;
     }
     if (adMediation && adMediation->IsRewardedAdLoaded()) {
+        // A reward belongs to the show it came with; one that came after its ad closed pays nothing here.
+        reward.reset();
         rewardKey = key;
         onSuccessRewardBasedVideo = std::move(onSuccess);
         onFailureRewardBasedVideo = std::move(onFailure);

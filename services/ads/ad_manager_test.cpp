@@ -322,6 +322,30 @@ TEST_F(AdManagerTest, ARewardedAdPaysOnlyWhenWatchedToTheEndAndCountsEitherWay) 
     }
 }
 
+TEST_F(AdManagerTest, ARewardThatArrivesAfterItsAdClosedDoesNotPayTheNextShow) {
+    auto settings = engine::Json::parse(kQuickSdk);
+    settings["ad_mediation"]["late_reward_seconds"] = 0.5;
+    sdk::SdkConfig::UseSettings(settings);
+    StartAds();
+    WaitForFills();
+    std::optional<Error> first;
+    Ads().ShowRewardBasedVideo([](const AdReward&) { FAIL() << "the reward came after the close"; },
+                               [&](Error e) { first = e; });
+    ASSERT_TRUE(StepUntil([&] { return first.has_value(); }, 3));
+    EXPECT_EQ(first, Error::SkippedByUser);
+    StepSeconds(1);  // the late reward arrives while no ad shows
+
+    settings["ad_mediation"]["rewarded_watch"] = "skip";
+    sdk::SdkConfig::UseSettings(settings);
+    ASSERT_TRUE(StepUntil([&] { return Ads().IsRewardBasedVideoLoaded(); }, 12));
+    bool paid = false;
+    std::optional<Error> second;
+    Ads().ShowRewardBasedVideo([&](const AdReward&) { paid = true; }, [&](Error e) { second = e; });
+    ASSERT_TRUE(StepUntil([&] { return paid || second; }, 3));
+    EXPECT_FALSE(paid) << "the player skipped this show";
+    EXPECT_EQ(second, Error::SkippedByUser);
+}
+
 TEST_F(AdManagerTest, TheDefaultInterstitialConditionHoldsTenSecondsAfterAnInterstitialOrAPaidReward) {
     StartAds();
     EXPECT_TRUE(Ads().ShouldShowAd(AdManager::DefaultInterstitialAdKey));
