@@ -58,6 +58,7 @@ void AnalyticsManager::RemoveAdapter(const AnalyticsAdapter* adapter) {
 }
 
 void AnalyticsManager::Activate(bool active) {
+    activatedWithConsent = active;
     const auto targets = adapters;
     for (const auto& adapter : targets) {
         adapter->Activate(active);

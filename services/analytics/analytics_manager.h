@@ -27,12 +27,15 @@ public:
 
     // The consent decision: each adapter starts its service with the flag, in list order.
     void Activate(bool active) override;
+    // Whether the consent flow activated the analytics with consent; false before it did and after a refusal.
+    bool IsActivatedWithConsent() const { return activatedWithConsent; }
 
     bool DoSendEvent(const IEventKey& key, std::span<const EventValue> parameters) override;
     std::string_view TypeName() const override { return "AnalyticsManager"; }
 
 private:
     std::vector<std::shared_ptr<AnalyticsAdapter>> adapters;
+    bool activatedWithConsent = false;
 };
 
 }  // namespace Corvane::Analytics

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/log/log.h"
 #include "framework/core/application_status_detector.h"
 #include "sdk/attribution.h"
+#include "sdk/stand_ins.h"
 #include "sdk/worker.h"
 #include "services/analytics/adapters/adjust_analytics_adapter.h"
 #include "services/analytics/adapters/facebook_analytics_adapter.h"
@@ -238,6 +241,44 @@ TEST_F(AnalyticsManagerTest, ActivationStartsEachServiceOnceWithTheConsentFlag) 
     StepSeconds(1);
     EXPECT_FALSE(AnalyticsServices::Instance().IsFirebaseAnalyticsInited());
     EXPECT_EQ(calls.Of("analytics", "SetAnalyticsCollectionEnabled").size(), 1u);
+}
+
+TEST_F(AnalyticsManagerTest, TheSocialAndEngineServicesHearOfThePlayerOnlyAfterAConsent) {
+    struct Case {
+        const char* name;
+        std::optional<bool> consent;  // none: the consent flow never activates
+        float activatedAfter;
+        size_t delivered;  // of the early and the late event, to each of the two services
+        bool socialStarted;
+    };
+    const Case cases[] = {
+        {"consent", true, 2, 2, true},
+        {"refusal", false, 2, 0, false},
+        {"consent after the wait ran out", true, 31, 1, true},
+        {"no answer", std::nullopt, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnalyticsManager::ResetInstance();
+        SettingsObjects::ResetAll();
+        sdk::StandIns::ResetAll();
+        UseSdk(R"({"analytics": {"dependency_seconds": 0, "answer_thread": "main"}, "social": {"init_seconds": 0}})");
+        calls.Clear();
+        auto& manager = AnalyticsManager::Instance();
+        manager.SendEvent(changeSkin, "early");
+        StepSeconds(c.activatedAfter);
+        EXPECT_TRUE(calls.Of("social").empty());
+        EXPECT_TRUE(calls.Of("engine_analytics").empty());
+        if (c.consent)
+            manager.Activate(*c.consent);
+        EXPECT_EQ(manager.IsActivatedWithConsent(), c.consent.value_or(false));
+        manager.SendEvent(changeSkin, "late");
+        StepSeconds(31);
+        EXPECT_EQ(calls.Of("social", "LogAppEvent").size(), c.delivered);
+        EXPECT_EQ(calls.Of("engine_analytics").size(), c.delivered);
+        EXPECT_EQ(calls.Of("social", "Init").size(), c.socialStarted ? 1u : 0u);
+        EXPECT_EQ(calls.Of("social", "ActivateApp").size(), c.socialStarted ? 1u : 0u);
+    }
 }
 
 TEST_F(AnalyticsManagerTest, AttributionFollowsTheApplicationsSuspendAndResumeOnceStarted) {

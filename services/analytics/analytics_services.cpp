@@ -42,7 +42,8 @@ void AnalyticsServices::InitFirebaseAnalytics(bool active) {
 
 void AnalyticsServices::InitFacebookAnalytics(bool active) {
     Consent::FacebookConsentSetter::SetConsent(active);
-    if (sdk::Social::IsInitialized()) {
+    // The SDK reports the app's activation and gathers device data as it starts: only with consent.
+    if (!active || sdk::Social::IsInitialized()) {
         return;
     }
     sdk::Social::Init([] { sdk::Social::ActivateApp(); });
