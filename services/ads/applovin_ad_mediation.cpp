@@ -118,6 +118,7 @@ void ApplovinAdMediation::SetCallbacks() {
 
 void ApplovinAdMediation::LoadBanner(AdPosition position) {
     IsBannerLoaded = false;
+    isBannerCreated = true;
     Sdk::CreateBanner(BannerId, ConvertToMaxAdPosition(position));
     const engine::Color color = AdManager::Instance().bannerBackgroundColor;
     Sdk::SetBannerBackgroundColor(BannerId, color.r, color.g, color.b, color.a);
@@ -135,9 +136,11 @@ void ApplovinAdMediation::HideBanner() {
 }
 
 void ApplovinAdMediation::DestroyBanner() {
-    if (!IsBannerLoaded) {
+    // The failure event clears the loaded flag before it destroys, so the SDK's banner is known by its creation.
+    if (!IsBannerLoaded && !isBannerCreated) {
         return;
     }
+    isBannerCreated = false;
     Sdk::DestroyBanner(BannerId);
     IsBannerLoaded = false;
     IsBannerShown = false;
