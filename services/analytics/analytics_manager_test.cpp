@@ -12,6 +12,7 @@
 #include "services/analytics/adapters/adjust_analytics_adapter.h"
 #include "services/analytics/adapters/facebook_analytics_adapter.h"
 #include "services/analytics/adapters/firebase_analytics_adapter.h"
+#include "services/analytics/adjust_event_manager.h"
 #include "services/analytics/analytics_services.h"
 #include "services/analytics/analytics_test_support.h"
 #include "services/analytics/default_event_keys.h"
@@ -158,12 +159,16 @@ TEST_F(AnalyticsManagerTest, AttributionGetsOnlyMilestonesAndNeverTheRevenueEven
     EXPECT_EQ(tracked[0]["enabled"], false);
 }
 
-TEST_F(AnalyticsManagerTest, ReleaseAttributionAdapterForwardsNothingWhileTheMilestoneTableIsEmpty) {
+TEST_F(AnalyticsManagerTest, ReleaseAttributionAdapterForwardsTheMilestoneIdsOfTheShippedTableWithTheirTokens) {
     ActivateReleaseBuild();
     EventKey<> milestone("stage_clear_005");
+    EventKey<> unknown("stage_clear_006");
     AnalyticsManager::Instance().SendEvent(milestone);
+    AnalyticsManager::Instance().SendEvent(unknown);
     StepFrame();
-    EXPECT_TRUE(calls.Of("attribution").empty());
+    auto tracked = calls.Of("attribution", "TrackEvent");
+    ASSERT_EQ(tracked.size(), 1u);
+    EXPECT_EQ(tracked[0]["token"], AdjustEventManager::Instance().GetToken("stage_clear_005").value());
 }
 
 TEST_F(AnalyticsManagerTest, AFailingAdapterIsAWarningAndTheNextStillReceivesTheEvent) {
@@ -298,9 +303,12 @@ TEST_F(AnalyticsManagerTest, AttributionChangeSetsTheAdNetworkUserProperty) {
                "attribution": {"network": "Organic", "attribution_seconds": 1}})");
     AnalyticsManager::Instance().Activate(true);
     StepSeconds(1.1);
-    auto properties = calls.Of("analytics", "SetUserProperty");
+    std::vector<Json> properties;
+    for (const auto& set : calls.Of("analytics", "SetUserProperty")) {
+        if (set["name"] == "ad_network")
+            properties.push_back(set);
+    }
     ASSERT_EQ(properties.size(), 1u);
-    EXPECT_EQ(properties[0]["name"], "ad_network");
     EXPECT_EQ(properties[0]["value"], "Organic");
 }
 
