@@ -5,6 +5,10 @@
 
 #include "services/analytics/analytics_adapter.h"
 
+namespace Corvane::Ads {
+class AdRevenue;
+}
+
 namespace Corvane::Analytics {
 
 // The one fan-out of analytics events: every adapter of the build gets every event, in order; an adapter that
@@ -29,6 +33,9 @@ public:
     void Activate(bool active) override;
     // Whether the consent flow activated the analytics with consent; false before it did and after a refusal.
     bool IsActivatedWithConsent() const { return activatedWithConsent; }
+
+    // One paid impression of the ad service, for the analytics services.
+    void SendAdRevenueEvent(const Ads::AdRevenue& revenue);
 
     bool DoSendEvent(const IEventKey& key, std::span<const EventValue> parameters) override;
     std::string_view TypeName() const override { return "AnalyticsManager"; }
