@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/log/log.h"
+#include "engine/text/number_text.h"
 #include "engine/time/date_time.h"
 #include "sdk/sdk_config.h"
 
@@ -44,7 +45,7 @@ void LifecycleScript::EndFrame() {
         if (pause.frame != frame) {
             continue;
         }
-        engine::Log::Info("The application pauses for " + std::to_string(pause.length.TotalSeconds()) + " s");
+        engine::Log::Info("The application pauses for " + engine::FormatDouble(pause.length.TotalSeconds()) + " s");
         loop->SetPaused(true);
         engine::Clock::Advance(pause.length);
         loop->SetPaused(false);

@@ -61,6 +61,11 @@ TEST_F(AnalyticsServicesTest, BeforeTheAttributionStartTheRevenueGoesOnlyToTheAn
     EXPECT_TRUE(calls.Of("attribution").empty());
     EXPECT_EQ(calls.Of("analytics", "LogEvent").size(), 1u);
     EXPECT_FALSE(AnalyticsServices::Instance().UpdateConversionValue(User::ConversionValueType::AdImpressions, 4));
+    EXPECT_TRUE(calls.Of("attribution", "UpdateConversionValue").empty());
+    engine::Platform::Values().runtimePlatform = engine::RuntimePlatform::IPhonePlayer;
+    EXPECT_TRUE(AnalyticsServices::Instance().UpdateConversionValue(User::ConversionValueType::AdImpressions, 4));
+    ASSERT_EQ(calls.Of("attribution", "UpdateConversionValue").size(), 1u);
+    EXPECT_EQ(calls.Of("attribution", "UpdateConversionValue")[0]["value"], 4);
 }
 
 TEST_F(AnalyticsServicesTest, TheDemoApplicationIsItsIdentifierOrOneBelowIt) {
