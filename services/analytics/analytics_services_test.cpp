@@ -73,8 +73,9 @@ TEST_F(AnalyticsServicesTest, TheDemoApplicationIsItsIdentifierOrOneBelowIt) {
         const char* id;
         bool demo;
     };
-    for (const Case c : {Case{"io.corvane.demo", true}, Case{"io.corvane.demo.snowball", true},
-                         Case{"io.corvane.demos", false}, Case{"IO.CORVANE.DEMO", false}, Case{"io.tundrix.game", false}}) {
+    for (const Case c :
+         {Case{"io.corvane.demo", true}, Case{"io.corvane.demo.snowball", true}, Case{"io.corvane.demos", false},
+          Case{"IO.CORVANE.DEMO", false}, Case{"io.tundrix.game", false}}) {
         engine::Platform::Values().applicationIdentifier = c.id;
         EXPECT_EQ(AnalyticsServices::IsDemoBundleId(), c.demo) << c.id;
     }
