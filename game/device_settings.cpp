@@ -21,4 +21,8 @@ void ApplyDeviceSettings(engine::PlatformValues& values) {
     } else if (version) {
         values.operatingSystem = "Android OS " + version->get<std::string>();
     }
+    // A run as another application, such as the maker's demo build, which turns on the ad SDK's diagnostics.
+    if (const auto* application = config.Find("device", "application_identifier")) {
+        values.applicationIdentifier = application->get<std::string>();
+    }
 }

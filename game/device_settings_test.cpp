@@ -41,6 +41,10 @@ TEST_F(DeviceSettingsTest, TheDeviceSectionChoosesThePhoneAndItsVersionForThePla
         EXPECT_EQ(engine::Platform::Values().runtimePlatform, c.platform);
         EXPECT_EQ(PlatformUtility::IsSameVersionOrHigher(RuntimePlatform::IPhonePlayer, "14.5"), c.ios14Point5);
     }
+    EXPECT_EQ(engine::Platform::Values().applicationIdentifier, "io.tundrix.game");
+    sdk::SdkConfig::UseSettings(engine::Json::parse(R"({"device": {"application_identifier": "io.corvane.demo"}})"));
+    ApplyDeviceSettings(engine::Platform::Values());
+    EXPECT_EQ(engine::Platform::Values().applicationIdentifier, "io.corvane.demo");
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ std::vector<LifecycleScript::Pause> LifecycleScript::FromSdkSettings() {
         return pauses;
     }
     if (!list->is_array()) {
-        engine::Log::Error("SDK settings: \"lifecycle\" must be a list of {\"frame\", \"pause_seconds\"}; it is ignored");
+        engine::Log::Error(
+            "SDK settings: \"lifecycle\" must be a list of {\"frame\", \"pause_seconds\"}; it is ignored");
         return pauses;
     }
     for (size_t i = 0; i < list->size(); ++i) {
