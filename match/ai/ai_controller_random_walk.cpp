@@ -1,5 +1,7 @@
 #include "match/ai/ai_controller_random_walk.h"
 
+#include <algorithm>
+
 #include "engine/physics/physics.h"
 #include "engine/random/random.h"
 #include "engine/time/time.h"
@@ -56,6 +58,17 @@ void AIControllerRandomWalk::Init(AIInputWrapper& wrapper, BallHolderController&
     UpdateIntervalTime = Random::Range(kFirstIntervalMin, kFirstIntervalMax);
 }
 
+AIControllerRandomWalk::~AIControllerRandomWalk() { StopHoming(); }
+
+void AIControllerRandomWalk::StopHoming() {
+    if (!playerNear) return;
+    playerNear = false;
+    if (!GameRuleController::IsInstantiated()) return;
+    // A match prepared since this bot took its place has counted from 0 again.
+    int& homing = GameRuleController::Instance().playerNearAICounter;
+    homing = std::max(0, homing - 1);
+}
+
 void AIControllerRandomWalk::Update() {
     timer += engine::Time::DeltaTime();
     if (timer >= UpdateIntervalTime) {
@@ -104,10 +117,7 @@ void AIControllerRandomWalk::UpdateAiStatus() {
         }
     } else {
         Wander();
-        if (playerNear) {
-            --homing;
-            playerNear = false;
-        }
+        StopHoming();
     }
 }
 

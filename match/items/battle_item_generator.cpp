@@ -17,9 +17,12 @@ int HudTimerSeconds() {
     return InGameUI::IsInstantiated() ? InGameUI::Instance().TimerSeconds()
                                       : SettingManager::Instance().TimeOfOnePlayNew();
 }
-// Whether the title screen is shown (its object active). The title screen is not in the scene yet: never.
-bool TitleScreenShown() {
-    return false;
+// Whether a match is being played: from the end of the countdown until its result screen is left. Before that
+// the title (or one of its screens) or the matching display is up, and no item may appear.
+bool MatchRuns() {
+    using S = StateManager;
+    const S::State* now = S::Current();
+    return now == &S::Game || now == &S::LosePlayer || now == &S::Success || now == &S::Result;
 }
 // Whether the countdown display is shown (its object active).
 bool CountDownScreenShown() {
@@ -48,7 +51,7 @@ void BattleItemGenerator::OnDestroy() {
 }
 
 void BattleItemGenerator::Update() {
-    if (!SettingManager::Instance().EnableBattleItem() || TitleScreenShown() || CountDownScreenShown()) {
+    if (!SettingManager::Instance().EnableBattleItem() || !MatchRuns() || CountDownScreenShown()) {
         return;
     }
     timer += engine::Time::DeltaTime();
