@@ -9,6 +9,7 @@
 #include "engine/ui/event_system.h"
 #include "framework/core/main_thread_action_container.h"
 #include "framework/core/runtime_initializer.h"
+#include "match/debug/debug_ui.h"
 #include "match/flow/paramater_manager.h"
 #include "match/flow/setting_manager.h"
 #include "match/flow/state_manager.h"
@@ -18,6 +19,7 @@
 #include "game/camera_and_lighting_builder.h"
 #include "game/character_companions.h"
 #include "game/daily_missions.h"
+#include "game/debug_board_builder.h"
 #include "game/game_layers.h"
 #include "game/match_characters.h"
 #include "game/match_rules_builder.h"
@@ -45,6 +47,8 @@ void RegisterStartupHooks() {
     engine::StartupHooks::Clear();
     // The ad service may make its dummy overlay during start-up, before the scene is built.
     AdPrefabs::Register();
+    // First, so that the board hears what fails in the hooks after it.
+    engine::StartupHooks::RegisterBeforeSceneLoad("DebugUI", [] { DebugUI::Init(); });
     engine::StartupHooks::RegisterBeforeSceneLoad("RuntimeInitializer",
                                                   [] { Corvane::RuntimeInitializer::InitializeBeforeSceneLoad(); });
     RegisterSkinServicesStartupHooks();
@@ -115,6 +119,7 @@ void BuildGameScene() {
     BuildRankUpPopup(canvas);
     BuildActivePopup(canvas);
     BuildFrameRateReadout(canvas);
+    BuildDebugBoard();
     BuildMissionManager();
     // Last: the camera follows the human, whose body must already be in the scene.
     BuildCameraAndLighting();
