@@ -36,6 +36,7 @@
 #include "game/frame_rate_readout.h"
 #include "game/prefabs/skin_prefabs.h"
 #include "game/skin_services.h"
+#include "game/steering_arrow_builder.h"
 #include "match/presentation/pool_manager.h"
 #include "match/presentation/sound_manager.h"
 #include "match/progress/score_manager.h"
@@ -115,6 +116,7 @@ void BuildGameScene() {
     BuildRankGauge(canvas);
     BuildStatisticsScreen(canvas);
     BuildInGameScreens(canvas, human);
+    BuildSteeringArrow(human);
     BuildRouletteScreen(canvas, human);
     BuildRankUpPopup(canvas);
     BuildActivePopup(canvas);

@@ -21,6 +21,8 @@
 #include "match/actors/snow_ball.h"
 #include "match/actors/snow_ball_guide.h"
 #include "match/actors/snow_ball_input.h"
+#include "match/actors/swipe_controller.h"
+#include "match/actors/swipe_controller_view.h"
 #include "match/ai/ai_controller_random_walk.h"
 #include "match/ai/ai_input_wrapper.h"
 #include "match/flow/setting_manager.h"
@@ -30,6 +32,7 @@
 #include "match/items/battle_item_generator.h"
 #include "match/progress/score_manager.h"
 #include "match/rules/game_rule_controller.h"
+#include "screens/ingame/in_game_ui.h"
 #include "sdk/sdk_config.h"
 #include "sdk/stand_ins.h"
 
@@ -227,6 +230,26 @@ TEST_F(MatchPlayScenarioTest, BattleItemsComeUpOnlyWhileAMatchRuns) {
     S::Instance().ShiftTo(S::Game);
     Seconds(3);
     EXPECT_GT(items(), 0u);
+}
+
+TEST_F(MatchPlayScenarioTest, TheSteeringArrowOnTheInGameDisplayFollowsTheHumansSteering) {
+    SwipeControllerView* view = scene.FindObjectOfType<SwipeControllerView>(true);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->transform().IsChildOf(InGameUI::Instance().transform()));
+    SwipeController& swipe = *Human().GetComponent<SwipeController>();
+    EXPECT_EQ(view->input.Get(), &swipe);
+    StartGame();
+    loop.Frame(kFrame);
+    ASSERT_TRUE(view->gameObject().activeInHierarchy()) << "shown with the display during the match";
+    EXPECT_NEAR(view->arrawRig->localEulerAngles().z, 90, 1e-3f) << "no steering: pointing up";
+    swipe.SetDirection({0, 0, 0.5f});  // half way up the screen
+    loop.Frame(kFrame);
+    EXPECT_NEAR(view->arrawRig->localEulerAngles().z, 90, 1e-3f);
+    EXPECT_NEAR(view->arraw->localPosition().x, 0.5f * view->arrawRig->rect().width * 0.5f, 1e-3f);
+    swipe.SetDirection({-1, 0, 0});  // full left
+    loop.Frame(kFrame);
+    EXPECT_NEAR(std::remainder(view->arrawRig->localEulerAngles().z - 180, 360.0f), 0, 1e-3f);
+    EXPECT_NEAR(view->arraw->localPosition().x, view->arrawRig->rect().width * 0.5f, 1e-3f);
 }
 
 }  // namespace
