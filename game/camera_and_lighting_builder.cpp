@@ -13,6 +13,8 @@
 #include "match/presentation/camera_rig.h"
 #include "match/presentation/camera_state.h"
 #include "match/presentation/lighting_controller.h"
+#include "game/game_layers.h"
+#include "match/presentation/cross_flare.h"
 
 namespace {
 
@@ -64,6 +66,7 @@ engine::GameObject& BuildScenery(const TimeOfDay& time, engine::Transform& paren
             engine::Material::Create(engine::ShaderKind::Unlit, engine::Color(0.95f, 0.95f, 0.85f, 1)),
             &set.transform());
         moon.transform().SetPosition(engine::Vector3(-60, 55, 140));
+        moon.SetLayer(GameLayers::Glow);
     }
     return set;
 }
@@ -75,6 +78,8 @@ void BuildCameraAndLighting() {
     cameraObject.SetTag("MainCamera");
     auto& camera = cameraObject.AddComponent<engine::Camera>();
     camera.backgroundColor = kSky;
+    auto& flare = cameraObject.AddComponent<CrossFlare>();
+    flare.m_layerMask = 1u << GameLayers::Glow;
     auto& rig = cameraObject.AddComponent<CameraRig>();
     auto& state = engine::GameObject::Create("CameraState").AddComponent<CameraState>();
     state.camera = &camera;

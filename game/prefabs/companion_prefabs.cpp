@@ -11,6 +11,7 @@
 #include "match/actors/companions/direction_guide.h"
 #include "match/actors/companions/name_anchor.h"
 #include "match/actors/companions/rescue_arm.h"
+#include "game/game_layers.h"
 
 namespace CompanionPrefabs {
 namespace {
@@ -85,6 +86,10 @@ engine::GameObject& Crown(engine::Transform* parent) {
         const engine::Vector3 at =
             engine::math::Euler(0, yaw, 0) * engine::Vector3(0, kCrownHeight + 0.08f, kCrownRadius * 0.8f);
         Mesh("Spike", engine::Meshes::Frustum(0.07f, 0, 0.16f), kGold, crown.transform(), at);
+    }
+    // The crown of the player in front shines in the camera's glow.
+    for (engine::Transform* part : crown.transform().Children()) {
+        part->gameObject().SetLayer(GameLayers::Glow);
     }
     crown.AddComponent<CrownMover>();
     return crown;
