@@ -19,6 +19,8 @@
 namespace {
 
 // The title view looks over the whole arena; the in-game view is an offset from the human's body (metres, degrees).
+// Brightness above which the glow layer shines: the lit gold of the crown, and the moon.
+constexpr float kGlowCutoff = 0.55f;
 const CameraState::CameraSetting kTitleView{{0, 30, -27}, {48, 0, 0}, 50};
 const CameraState::CameraSetting kInGameView{{0, 25, -22}, {48, 0, 0}, 50};
 constexpr engine::Color kSky{0.62f, 0.8f, 0.95f, 1.0f};
@@ -80,6 +82,7 @@ void BuildCameraAndLighting() {
     camera.backgroundColor = kSky;
     auto& flare = cameraObject.AddComponent<CrossFlare>();
     flare.m_layerMask = 1u << GameLayers::Glow;
+    flare.m_lumCutoff = kGlowCutoff;
     auto& rig = cameraObject.AddComponent<CameraRig>();
     auto& state = engine::GameObject::Create("CameraState").AddComponent<CameraState>();
     state.camera = &camera;

@@ -15,7 +15,7 @@ constexpr int kBoardSortingOrder = 1000;
 const engine::Vector2 kReference{1080, 1920};
 // The panel fills the upper part of the screen, inside this margin (reference pixels).
 constexpr float kMargin = 24;
-constexpr float kBoardBottom = 0.45f;  // share of the screen height below the board
+constexpr float kBoardBottom = 0.68f;  // share of the screen height below the board
 constexpr float kTextPadding = 16;
 constexpr int kFontSize = 26;
 constexpr engine::Color kPanelColor{0.05f, 0.05f, 0.08f, 0.82f};

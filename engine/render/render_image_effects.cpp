@@ -59,7 +59,7 @@ class CameraImageEffectPasses final : public ImageEffectPasses {
     void Blit(const Texture& source, const RenderTexture* destination, const EffectMaterial* material) override {
         renderer.theBackend->DrawFullscreenPass(source, destination, material);
         ++renderer.current.drawCalls;
-        ++renderer.current.effectDrawCalls;
+        ++renderer.current.imageEffectPasses;
         ++renderer.current.triangles;
     }
 

@@ -23,6 +23,7 @@ struct RenderStats {
     int meshDrawCalls = 0;
     int canvasDrawCalls = 0;  // user-interface batches
     int effectDrawCalls = 0;  // particles and trails
+    int imageEffectPasses = 0;  // full-screen passes of cameras' image effects
     int triangles = 0;
     int cameras = 0;
     int culled = 0;  // meshes outside a camera's view, not drawn

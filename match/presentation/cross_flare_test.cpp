@@ -107,7 +107,7 @@ TEST_F(CrossFlareTest, OnTheNullBackendTheGlowStaysOffAndItsPassesNeverRun) {
     loop.RunFrames(2, 1.0f / 60);
     EXPECT_FALSE(flare.m_isOpen);
     EXPECT_FALSE(flare.m_maskCamera->enabled());
-    EXPECT_EQ(renderer.stats().effectDrawCalls, 0);
+    EXPECT_EQ(renderer.stats().imageEffectPasses, 0);
     EXPECT_EQ(renderer.stats().cameras, 1) << "only the main camera draws";
     loop.RemoveSystem(renderer);
 }
@@ -126,7 +126,7 @@ TEST_F(CrossFlareTest, OnOpenGLTheGlowStreaksABrightBoxAcrossTheDarkAndMatchesIt
     loop.RemoveSystem(renderer);
     EXPECT_TRUE(flare.m_isOpen);
     // Cut-off, two streaks and the blend: four passes.
-    EXPECT_EQ(renderer.stats().effectDrawCalls, 4);
+    EXPECT_EQ(renderer.stats().imageEffectPasses, 4);
     std::vector<uint8_t> rgba;
     int w = 0, h = 0;
     ASSERT_TRUE(window->backend().ReadPixels(rgba, w, h));
