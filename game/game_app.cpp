@@ -13,6 +13,7 @@
 #include "engine/storage/data_path.h"
 #include "engine/tween/tween_manager.h"
 #include "game/game_scene.h"
+#include "game/lifecycle_script.h"
 #include "game/match_runner.h"
 #include "game/presentation.h"
 #include "sdk/call_log.h"
@@ -39,6 +40,8 @@ int RunGame(const CommandLine& commandLine) {
     if (!commandLine.sdkFile.empty()) {
         sdk::SdkConfig::SetOverrideFile(commandLine.sdkFile);
     }
+    // Before any service reads it: the development build's adapters, ads, traces and token request.
+    engine::Platform::Values().isDevelopmentBuild = commandLine.development;
     if (!commandLine.language.empty()) {
         engine::Platform::Values().systemLanguage = commandLine.language;
     }
@@ -63,6 +66,11 @@ int RunGame(const CommandLine& commandLine) {
     if (presentation.windowed()) {
         audio.OpenDevice();  // headless stays silent
     }
+
+    // The window raises the pauses of its own; a headless run takes those its SDK settings script.
+    LifecycleScript lifecycle(loop, presentation.windowed() ? std::vector<LifecycleScript::Pause>{}
+                                                            : LifecycleScript::FromSdkSettings());
+    loop.AddSystem(lifecycle);
 
     LoadGameScene(scene);
 

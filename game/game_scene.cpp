@@ -32,6 +32,7 @@
 #include "game/screens/setting_screen.h"
 #include "game/screens/statistics_screen.h"
 #include "game/prefabs/overlay_prefabs.h"
+#include "game/prefabs/consent_dialog_prefab.h"
 #include "game/prefabs/rate_dialog_prefab.h"
 #include "game/frame_rate_readout.h"
 #include "game/prefabs/skin_prefabs.h"
@@ -48,6 +49,8 @@ void RegisterStartupHooks() {
     engine::StartupHooks::Clear();
     // The ad service may make its dummy overlay during start-up, before the scene is built.
     AdPrefabs::Register();
+    // The consent flow may open its dialog during start-up, before the scene is built.
+    ConsentDialogPrefab::Register();
     // First, so that the board hears what fails in the hooks after it.
     engine::StartupHooks::RegisterBeforeSceneLoad("DebugUI", [] { DebugUI::Init(); });
     engine::StartupHooks::RegisterBeforeSceneLoad("RuntimeInitializer",

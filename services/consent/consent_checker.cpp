@@ -87,6 +87,8 @@ void ApplovinConsentChecker::Answer(const std::string& state, const InitedAction
             inited(status);
     };
     if (state == "Unknown") {
+        // The SDK has not decided yet; its answer counts as decided, so the ads load now and in later runs.
+        SaveInt(SensitivityKey, -1);
         answer(Status::Insensitive);
     } else if (state == "Applies") {
         SaveInt(SensitivityKey, 1);

@@ -72,6 +72,7 @@ TEST_F(ConsentCheckerTest, TheAdMediationCheckerAnswersFromTheConsentDialogState
     };
     const Case cases[] = {
         {"DoesNotApply", false, Status::Insensitive, "-1", false},
+        {"Unknown", false, Status::Insensitive, "-1", false},
         {"Applies", false, Status::Unknown, "1", true},
         {"Applies", true, Status::Consented, "1", false},
         {"Puzzling", false, std::nullopt, std::nullopt, true},

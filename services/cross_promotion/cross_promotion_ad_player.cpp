@@ -78,9 +78,12 @@ std::string CrossPromotionAdPlayer::AddLinkParameters(const std::string& link, c
     switch (setting.TrackingType) {
         case CrossPromotionAdSetting::TrackingTypeEnum::Adjust:
             return engine::Format(AdjustLinkFormat, link, app, platform);
-        case CrossPromotionAdSetting::TrackingTypeEnum::Tenjin:
-            return engine::Format(TenjinLinkFormat, link, UriEscape::EscapeDataString(manager.AdvertisingId()), app,
-                                  platform);
+        case CrossPromotionAdSetting::TrackingTypeEnum::Tenjin: {
+            // The advertising identifier identifies the player: it leaves the device only with consent.
+            const std::string id =
+                Analytics::AnalyticsManager::Instance().IsActivatedWithConsent() ? manager.AdvertisingId() : "";
+            return engine::Format(TenjinLinkFormat, link, UriEscape::EscapeDataString(id), app, platform);
+        }
     }
     return link;
 }

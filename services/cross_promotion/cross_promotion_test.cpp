@@ -13,9 +13,11 @@
 #include "framework/core/settings_object.h"
 #include "framework/storage/test_storage.h"
 #include "sdk/call_log.h"
+#include "sdk/sdk_config.h"
 #include "sdk/test_support.h"
 #include "sdk/web_request.h"
 #include "sdk/worker.h"
+#include "services/ads/ad_manager.h"
 #include "services/analytics/analytics_manager.h"
 #include "services/analytics/analytics_test_support.h"
 #include "services/cross_promotion/cross_promotion_ad_manager.h"
@@ -151,6 +153,23 @@ TEST_F(CrossPromotionTest, EachLinkStyleCarriesItsOwnParametersPercentEncoded) {
     auto other = App("a", Type::Tenjin);
     other.TrackingType = static_cast<Type>(7);
     EXPECT_EQ(CrossPromotionAdPlayer::AddLinkParameters("https://t.example/c", other), "https://t.example/c");
+}
+
+TEST_F(CrossPromotionTest, TheAdvertisingIdentifierJoinsALinkOnlyAfterTheAnalyticsWereActivatedWithConsent) {
+    sdk::SdkConfig::UseSettings(engine::Json::parse(R"({"ad_mediation": {"init_seconds": 0, "answer_thread": "main"},
+                                                        "device": {"advertising_id": "ad-123"}})"));
+    auto& manager = Manager({});
+    manager.LoadAdID();
+    Ads::AdManager::Instance().InitAdMediation();
+    Run(1.5f);
+    ASSERT_EQ(manager.AdvertisingId(), "ad-123");
+    auto link = [] { return CrossPromotionAdPlayer::AddLinkParameters("https://t.example/c", App("a", Type::Tenjin)); };
+    const std::string withoutId = "https://t.example/c?advertising_id=&bundle_id=io.tundrix.game&platform=android";
+    EXPECT_EQ(link(), withoutId) << "before the consent flow activated the analytics";
+    Analytics::AnalyticsManager::Instance().Activate(false);
+    EXPECT_EQ(link(), withoutId) << "after a refusal";
+    Analytics::AnalyticsManager::Instance().Activate(true);
+    EXPECT_EQ(link(), "https://t.example/c?advertising_id=ad-123&bundle_id=io.tundrix.game&platform=android");
 }
 
 TEST_F(CrossPromotionTest, TheClipsStartSendsTheImpressionAndATapOpensTheClickLink) {
