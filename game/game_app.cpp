@@ -12,6 +12,7 @@
 #include "engine/random/random.h"
 #include "engine/storage/data_path.h"
 #include "engine/tween/tween_manager.h"
+#include "game/device_settings.h"
 #include "game/game_scene.h"
 #include "game/lifecycle_script.h"
 #include "game/match_runner.h"
@@ -40,6 +41,7 @@ int RunGame(const CommandLine& commandLine) {
     if (!commandLine.sdkFile.empty()) {
         sdk::SdkConfig::SetOverrideFile(commandLine.sdkFile);
     }
+    ApplyDeviceSettings(engine::Platform::Values());
     // Before any service reads it: the development build's adapters, ads, traces and token request.
     engine::Platform::Values().isDevelopmentBuild = commandLine.development;
     if (!commandLine.language.empty()) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/log/log.h"
+#include "engine/text/number_text.h"
 #include "engine/time/date_time.h"
 #include "sdk/sdk_config.h"
 
@@ -15,7 +16,8 @@ std::vector<LifecycleScript::Pause> LifecycleScript::FromSdkSettings() {
         return pauses;
     }
     if (!list->is_array()) {
-        engine::Log::Error("SDK settings: \"lifecycle\" must be a list of {\"frame\", \"pause_seconds\"}; it is ignored");
+        engine::Log::Error(
+            "SDK settings: \"lifecycle\" must be a list of {\"frame\", \"pause_seconds\"}; it is ignored");
         return pauses;
     }
     for (size_t i = 0; i < list->size(); ++i) {
@@ -44,7 +46,7 @@ void LifecycleScript::EndFrame() {
         if (pause.frame != frame) {
             continue;
         }
-        engine::Log::Info("The application pauses for " + std::to_string(pause.length.TotalSeconds()) + " s");
+        engine::Log::Info("The application pauses for " + engine::FormatDouble(pause.length.TotalSeconds()) + " s");
         loop->SetPaused(true);
         engine::Clock::Advance(pause.length);
         loop->SetPaused(false);

@@ -1,6 +1,7 @@
 #include "sdk/ad_mediation_sdk.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <mutex>
 #include <set>
@@ -203,8 +204,32 @@ void AdMediationSdk::SetSdkKey(std::string_view key) {
     CallLog::Append("ad_mediation", "SetSdkKey", {{"key_length", key.size()}});
 }
 
+namespace {
+
+// On iOS 14.5 and later the SDK's own consent flow puts the system's tracking question before it starts.
+bool AsksForTracking() {
+    const auto& config = SdkConfig::Current();
+    const auto* platform = config.Find("device", "platform");
+    if (!platform || *platform != "ios") {
+        return false;
+    }
+    const auto* version = config.Find("device", "os_version");
+    const std::string text = version ? version->get<std::string>() : "17.0";
+    int major = 0;
+    int minor = 0;
+    std::sscanf(text.c_str(), "%d.%d", &major, &minor);
+    return major > 14 || (major == 14 && minor >= 5);
+}
+
+}  // namespace
+
 void AdMediationSdk::InitializeSdk() {
     CallLog::Append("ad_mediation", "InitializeSdk");
+    if (AsksForTracking()) {
+        const auto* answer = SdkConfig::Current().Find("device", "tracking_authorization");
+        CallLog::Append("ad_mediation", "RequestTrackingAuthorization",
+                        {{"status", answer ? answer->get<std::string>() : std::string("authorized")}});
+    }
     const Settings s = Read();
     Answer(s.answerThread, s.initSeconds, [] {
         {

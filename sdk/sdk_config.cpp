@@ -51,6 +51,10 @@ const std::vector<Rule>& Rules() {
         {"ad_mediation", "reward_amount", Kind::Number},
         {"ad_mediation", "error_message", Kind::Text},
         {"ad_mediation", "answer_thread", Kind::Choice, {"main", "worker"}},
+        {"device", "platform", Kind::Choice, {"android", "ios"}},
+        {"device", "os_version", Kind::Text},
+        {"device", "application_identifier", Kind::Text},
+        {"device", "tracking_authorization", Kind::Choice, {"authorized", "denied"}},
         {"device", "advertising_id", Kind::Text},
         {"device", "advertising_id_error", Kind::Text},
     };

@@ -42,7 +42,7 @@ void RuntimeInitializer::InitializeBeforeSceneLoad() {
     User::AchievementManager::Instance().Init();
 
     // Loads the sent milestones, sends the one of the days since install, and follows resumes and interstitials.
-    Analytics::AdjustEventManager::Instance();
+    Analytics::AdjustEventManager::Instance().Init();
 
     SetIsNewLogin(User::UserDataManager::Instance().Login());
 }

@@ -24,7 +24,8 @@ const Lang kExplanation{
     "measure them and to improve the game. Please read our privacy policy, then tap Accept to play.",
     "当社とパートナーは、お客様に合った広告の表示とその効果測定、ゲームの改善のために、端末の広告識別子とプレイデータを"
     "利用します。プライバシーポリシーをお読みのうえ、「同意する」をタップしてプレイしてください。",
-    "我们和合作伙伴会使用您设备的广告标识符和游戏数据，来展示适合您的广告、衡量广告效果并改进游戏。请阅读我们的隐私政策，"
+    "我们和合作伙伴会使用您设备的广告标识符和游戏数据，来展示适合您的广告、衡量广告效果并改进游戏。请阅读我们的隐私政策"
+    "，"
     "然后点击“同意”开始游戏。"};
 const Lang kPrivacyPolicy{"Privacy Policy", "プライバシーポリシー", "隐私政策"};
 const Lang kAccept{"Accept", "同意する", "同意"};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/core/scene.h"
 #include "engine/log/format.h"
 #include "engine/log/log.h"
 #include "framework/core/application_status_detector.h"
@@ -52,26 +53,34 @@ void AdjustEventManager::Init() {
     if (IsInitialized()) {
         return;
     }
-    SetInitialized(true);
     LoadData();
+    if (!engine::Scene::Current()) {
+        // Built by the analytics before any scene (the attribution adapter reads the ids): the checks follow the
+        // application status and the player records, which live in the scene, so they start at the next Init.
+        return;
+    }
+    SetInitialized(true);
     CheckDailyActivationEvent();
     std::weak_ptr<int> weak = alive;
     auto& status = ApplicationStatusDetector::Instance();
     status.OnResume.AddListener([this, weak](engine::TimeSpan) {
-        if (!weak.expired()) CheckDailyActivationEvent();
+        if (!weak.expired())
+            CheckDailyActivationEvent();
     });
     status.OnQuit.AddListener([] {});
     // The consent flow loads the ad service first at start-up; the milestones do not load it themselves (building
     // the analytics may reach here first), they listen from the frame it exists.
-    DoAfterFlagActivated([] { return Ads::AdManager::IsLoaded(); },
-                         [this, weak] {
-                             if (weak.expired()) return;
-                             Ads::AdManager::Instance().AdImpressionEvent.AddListener(
-                                 [this, weak](Ads::AdManager&, const Ads::AdManager::AdImpressionEventArgs& impression) {
-                                     if (!weak.expired() && impression.Type == Ads::AdType::Interstitial)
-                                         CheckInterstitialImpressionEvent(impression.Count);
-                                 });
-                         });
+    DoAfterFlagActivated(
+        [] { return Ads::AdManager::IsLoaded(); },
+        [this, weak] {
+            if (weak.expired())
+                return;
+            Ads::AdManager::Instance().AdImpressionEvent.AddListener(
+                [this, weak](Ads::AdManager&, const Ads::AdManager::AdImpressionEventArgs& impression) {
+                    if (!weak.expired() && impression.Type == Ads::AdType::Interstitial)
+                        CheckInterstitialImpressionEvent(impression.Count);
+                });
+        });
 }
 
 void AdjustEventManager::LoadData() {
@@ -152,7 +161,8 @@ bool AdjustEventManager::SendEventById(const std::string& id) {
     DoAfterFlagActivated([] { return AnalyticsServices::Instance().IsAdjustInited(); },
                          [this, weak, id, token] {
                              AnalyticsServices::Instance().AdjustService().SendEvent(token);
-                             if (!weak.expired()) MarkSent(id);
+                             if (!weak.expired())
+                                 MarkSent(id);
                          });
     return true;
 }
@@ -198,8 +208,10 @@ bool AdjustEventManager::Validate() const {
     std::map<std::string, int> ids;
     std::map<std::string, int> tokens;
     for (const AdjustEvent& entry : adjustEvents) {
-        if (!entry.Id().empty()) ++ids[entry.Id()];
-        if (!entry.Token().empty()) ++tokens[entry.Token()];
+        if (!entry.Id().empty())
+            ++ids[entry.Id()];
+        if (!entry.Token().empty())
+            ++tokens[entry.Token()];
     }
     for (size_t i = 0; i < adjustEvents.size(); ++i) {
         const AdjustEvent& entry = adjustEvents[i];
@@ -220,7 +232,8 @@ bool AdjustEventManager::Validate() const {
     }
     for (const AdjustEvent& entry : adjustEvents) {
         if (!entry.Token().empty() && tokens[entry.Token()] > 1) {
-            engine::Log::Error(engine::Format("AdjustEventManager: イベント ({0}) の Token が重複しています。", entry.Id()));
+            engine::Log::Error(
+                engine::Format("AdjustEventManager: イベント ({0}) の Token が重複しています。", entry.Id()));
             valid = false;
         }
     }

@@ -58,7 +58,7 @@ class AdjustEventManager : public SettingsObject<AdjustEventManager> {
     ~AdjustEventManager() override;
 
     // Start-up: loads the log, checks the days since install, then again on every resume, and counts the
-    // interstitial impressions of the ad service.
+    // interstitial impressions of the ad service. Without a scene only the log loads, and a later Init goes on.
     void Init() override;
     // After a cleared game, with the total of cleared games.
     void CheckStageClearEvent(int clearedStageCount);

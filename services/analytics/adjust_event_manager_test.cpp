@@ -108,9 +108,9 @@ TEST_F(AdjustEventManagerTest, InterstitialImpressionsCountButRewardedOnesDoNot)
     auto& ads = Ads::AdManager::Instance();
     StepFrame();  // the milestones listen from the frame the ad service exists
     for (const auto& [type, count] : std::vector<std::pair<Ads::AdType, int>>{{Ads::AdType::Interstitial, 4},
-                                                                             {Ads::AdType::Rewarded, 3},
-                                                                             {Ads::AdType::Interstitial, 5},
-                                                                             {Ads::AdType::Rewarded, 5}}) {
+                                                                              {Ads::AdType::Rewarded, 3},
+                                                                              {Ads::AdType::Interstitial, 5},
+                                                                              {Ads::AdType::Rewarded, 5}}) {
         ads.AdImpressionEvent.Invoke(ads, {type, count});
     }
     EXPECT_EQ(Sent(), std::vector<std::string>{"interstitial_impression_005"});
@@ -153,16 +153,20 @@ TEST_F(AdjustEventManagerTest, WithItsLogDeletedEveryMilestoneReachedAgainIsSent
 
 TEST_F(AdjustEventManagerTest, TheTableChecksNameEachFaultAndAnUnknownIdHasNoToken) {
     auto& manager = Start();
-    manager.adjustEvents = {{"", "aaaaaa"}, {"stage_clear_005", ""}, {"stage_clear_010", "bbbbbb"},
-                            {"stage_clear_010", "cccccc"}, {"stage_clear_020", "bbbbbb"}};
+    manager.adjustEvents = {{"", "aaaaaa"},
+                            {"stage_clear_005", ""},
+                            {"stage_clear_010", "bbbbbb"},
+                            {"stage_clear_010", "cccccc"},
+                            {"stage_clear_020", "bbbbbb"}};
     engine::LogCapture log;
     EXPECT_FALSE(manager.Validate());
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "AdjustEventManager: 1 番目のイベントの ID が空です。"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                             "AdjustEventManager: 2 番目のイベント (stage_clear_005) の Token が空です。"));
     EXPECT_TRUE(
-        log.Contains(engine::LogLevel::Error, "AdjustEventManager: 2 番目のイベント (stage_clear_005) の Token が空です。"));
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "AdjustEventManager: イベント (stage_clear_010) が重複しています。"));
-    EXPECT_TRUE(
-        log.Contains(engine::LogLevel::Error, "AdjustEventManager: イベント (stage_clear_020) の Token が重複しています。"));
+        log.Contains(engine::LogLevel::Error, "AdjustEventManager: イベント (stage_clear_010) が重複しています。"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                             "AdjustEventManager: イベント (stage_clear_020) の Token が重複しています。"));
     EXPECT_EQ(manager.GetToken("stage_clear_010"), "bbbbbb");
     EXPECT_EQ(manager.GetToken("stage_clear_999"), std::nullopt);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "NotFound any events of this ID: stage_clear_999"));

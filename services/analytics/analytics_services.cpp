@@ -97,8 +97,13 @@ void AnalyticsServices::SendAdRevenueEvent(const Ads::AdRevenue& revenue) {
                                            std::string(Ads::AdTypeName(revenue.AdType)), revenue.AdNetwork);
 }
 
-bool AnalyticsServices::UpdateConversionValue(User::ConversionValueType /*type*/, int /*value*/) {
-    return false;
+bool AnalyticsServices::UpdateConversionValue(User::ConversionValueType /*type*/, int value) {
+    // Conversion values are the iOS attribution's measure; elsewhere there is nothing to update.
+    if (engine::Platform::Values().runtimePlatform != engine::RuntimePlatform::IPhonePlayer) {
+        return false;
+    }
+    AdjustService().UpdateConversionValue(value);
+    return true;
 }
 
 void AnalyticsServices::DoAfterFirebaseInited(std::function<void()> action) {

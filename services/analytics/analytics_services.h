@@ -58,7 +58,7 @@ public:
     // One paid impression: above 0 it goes to the attribution service (once started) as an ad-revenue record and,
     // in every case, through the analytics manager as "ad_revenue_paid".
     void SendAdRevenueEvent(const Ads::AdRevenue& revenue);
-    // Does nothing on this platform; false.
+    // On iOS the attribution SDK takes the value (true); elsewhere nothing happens (false).
     bool UpdateConversionValue(User::ConversionValueType type, int value);
     // Whether the running application is the maker's demo application or one of its sub-identifiers.
     static bool IsDemoBundleId();

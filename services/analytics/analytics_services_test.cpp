@@ -61,6 +61,11 @@ TEST_F(AnalyticsServicesTest, BeforeTheAttributionStartTheRevenueGoesOnlyToTheAn
     EXPECT_TRUE(calls.Of("attribution").empty());
     EXPECT_EQ(calls.Of("analytics", "LogEvent").size(), 1u);
     EXPECT_FALSE(AnalyticsServices::Instance().UpdateConversionValue(User::ConversionValueType::AdImpressions, 4));
+    EXPECT_TRUE(calls.Of("attribution", "UpdateConversionValue").empty());
+    engine::Platform::Values().runtimePlatform = engine::RuntimePlatform::IPhonePlayer;
+    EXPECT_TRUE(AnalyticsServices::Instance().UpdateConversionValue(User::ConversionValueType::AdImpressions, 4));
+    ASSERT_EQ(calls.Of("attribution", "UpdateConversionValue").size(), 1u);
+    EXPECT_EQ(calls.Of("attribution", "UpdateConversionValue")[0]["value"], 4);
 }
 
 TEST_F(AnalyticsServicesTest, TheDemoApplicationIsItsIdentifierOrOneBelowIt) {
@@ -68,8 +73,9 @@ TEST_F(AnalyticsServicesTest, TheDemoApplicationIsItsIdentifierOrOneBelowIt) {
         const char* id;
         bool demo;
     };
-    for (const Case c : {Case{"io.corvane.demo", true}, Case{"io.corvane.demo.snowball", true},
-                         Case{"io.corvane.demos", false}, Case{"IO.CORVANE.DEMO", false}, Case{"io.tundrix.game", false}}) {
+    for (const Case c :
+         {Case{"io.corvane.demo", true}, Case{"io.corvane.demo.snowball", true}, Case{"io.corvane.demos", false},
+          Case{"IO.CORVANE.DEMO", false}, Case{"io.tundrix.game", false}}) {
         engine::Platform::Values().applicationIdentifier = c.id;
         EXPECT_EQ(AnalyticsServices::IsDemoBundleId(), c.demo) << c.id;
     }

@@ -101,6 +101,27 @@ TEST_F(ConsentCheckerTest, TheAdMediationCheckerAnswersFromTheConsentDialogState
     }
 }
 
+TEST_F(ConsentCheckerTest, OnIos14Point5AndLaterTheAdMediationCheckerConsentsToEverything) {
+    engine::Platform::Values().runtimePlatform = engine::RuntimePlatform::IPhonePlayer;
+    engine::Platform::Values().operatingSystem = "iOS 14.5";
+    struct Case {
+        const char* state;
+        std::optional<std::string> sensitivity;
+    };
+    for (const Case& c :
+         {Case{"Applies", "1"}, Case{"DoesNotApply", "-1"}, Case{"Unknown", "-1"}, Case{"Puzzling", "-1"}}) {
+        SCOPED_TRACE(c.state);
+        Prefs::DeleteAll();
+        std::optional<Status> answered;
+        ApplovinConsentChecker::Instance().Answer(c.state, [&answered](Status s) { answered = s; });
+        EXPECT_EQ(answered, Status::Consented);
+        EXPECT_EQ(Pref(ApplovinConsentChecker::SensitivityKey), c.sensitivity);
+        EXPECT_EQ(Pref(ApplovinConsentChecker::ConsentKey), "1");
+        EXPECT_EQ(Pref(AdmobConsentChecker::ConsentKey), "1");
+        EXPECT_TRUE(ApplovinConsentChecker::Instance().IsDecided());
+    }
+}
+
 TEST_F(ConsentCheckerTest, ResetForgetsEachNetworksValuesAndTheStubNetworksAnswerAsTheyMay) {
     ApplovinConsentChecker::Instance().SetConsentedAll();
     IronsourceConsentChecker::Instance().SetConsentedAll();
@@ -136,6 +157,14 @@ TEST_F(ConsentCheckerTest, TheSocialNetworksDataProcessingFollowsTheConsentFlag)
     EXPECT_EQ(set[0]["state"], 0);
     EXPECT_EQ(set[1]["options"], engine::Json::array());
     EXPECT_FALSE(set[1].contains("country"));
+
+    // The iOS build has no such settings class: it only warns about the tracking flag.
+    calls.Clear();
+    engine::Platform::Values().runtimePlatform = engine::RuntimePlatform::IPhonePlayer;
+    engine::LogCapture log;
+    FacebookConsentSetter::SetConsent(true);
+    EXPECT_TRUE(calls.Of("social_ad_settings").empty());
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "FacebookConsentSetter: You must remove coment-out"));
 }
 
 }  // namespace

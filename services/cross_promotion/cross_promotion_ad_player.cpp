@@ -107,10 +107,13 @@ void CrossPromotionAdPlayer::Play() {
             clickLink = setting->AdjustClickLink;
             impressionLink = setting->AdjustImpressionLink;
             break;
-        case CrossPromotionAdSetting::TrackingTypeEnum::Tenjin:
-            clickLink = setting->AndroidClickLink;
-            impressionLink = setting->AndroidImpressionLink;
+        case CrossPromotionAdSetting::TrackingTypeEnum::Tenjin: {
+            // Each phone system reads its own pair.
+            const bool ios = engine::Platform::Values().runtimePlatform == engine::RuntimePlatform::IPhonePlayer;
+            clickLink = ios ? setting->IOSClickLink : setting->AndroidClickLink;
+            impressionLink = ios ? setting->IOSImpressionLink : setting->AndroidImpressionLink;
             break;
+        }
     }
     if (engine::Button* button = AdButton()) {
         button->onClick.RemoveAllListeners();

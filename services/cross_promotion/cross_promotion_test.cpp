@@ -199,6 +199,21 @@ TEST_F(CrossPromotionTest, TheClipsStartSendsTheImpressionAndATapOpensTheClickLi
               (std::vector<Analytics::EventValue>{std::string("a"), std::string("a_clip")}));
 }
 
+TEST_F(CrossPromotionTest, OnIosTheClipReportsToTheIosLinksUnderTheIosPlatformName) {
+    engine::Platform::Values().runtimePlatform = engine::RuntimePlatform::IPhonePlayer;
+    auto app = App("a", Type::Tenjin);
+    app.IOSImpressionLink = "https://track.example/ios-imp/a";
+    app.IOSClickLink = "https://track.example/ios-click/a";
+    Manager({app}).LoadPlatform();
+    auto& panel = Panel();
+    ui.Frame();
+    panel.Play();
+    Run(0.3f);
+    ASSERT_EQ(calls.Of("web_request", "Get").size(), 1u);
+    EXPECT_EQ(calls.Of("web_request", "Get")[0]["uri"],
+              "https://track.example/ios-imp/a?advertising_id=&bundle_id=io.tundrix.game&platform=ios");
+}
+
 TEST_F(CrossPromotionTest, WithoutAnImpressionLinkTheClipPlaysButNothingIsReported) {
     Manager({App("a", Type::Adjust, false)});
     auto& panel = Panel();
