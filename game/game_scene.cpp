@@ -9,6 +9,7 @@
 #include "engine/ui/event_system.h"
 #include "framework/core/main_thread_action_container.h"
 #include "framework/core/runtime_initializer.h"
+#include "match/debug/debug_ui.h"
 #include "match/flow/paramater_manager.h"
 #include "match/flow/setting_manager.h"
 #include "match/flow/state_manager.h"
@@ -18,6 +19,7 @@
 #include "game/camera_and_lighting_builder.h"
 #include "game/character_companions.h"
 #include "game/daily_missions.h"
+#include "game/debug_board_builder.h"
 #include "game/game_layers.h"
 #include "game/match_characters.h"
 #include "game/match_rules_builder.h"
@@ -38,6 +40,7 @@
 #include "game/frame_rate_readout.h"
 #include "game/prefabs/skin_prefabs.h"
 #include "game/skin_services.h"
+#include "game/steering_arrow_builder.h"
 #include "match/presentation/pool_manager.h"
 #include "match/presentation/sound_manager.h"
 #include "match/progress/score_manager.h"
@@ -51,6 +54,8 @@ void RegisterStartupHooks() {
     AdPrefabs::Register();
     // The consent flow may open its dialog during start-up, before the scene is built.
     ConsentDialogPrefab::Register();
+    // First, so that the board hears what fails in the hooks after it.
+    engine::StartupHooks::RegisterBeforeSceneLoad("DebugUI", [] { DebugUI::Init(); });
     engine::StartupHooks::RegisterBeforeSceneLoad("RuntimeInitializer",
                                                   [] { Corvane::RuntimeInitializer::InitializeBeforeSceneLoad(); });
     RegisterSkinServicesStartupHooks();
@@ -121,11 +126,13 @@ void BuildGameScene() {
     BuildInGameScreens(canvas, human);
     // Beside the in-game display, where the rank gauge and the match rules look for it.
     BuildResultScreen(canvas, human);
+    BuildSteeringArrow(human);
     BuildRouletteScreen(canvas, human);
     BuildCoinPanel(canvas);  // above the screens it shows on
     BuildRankUpPopup(canvas);
     BuildActivePopup(canvas);
     BuildFrameRateReadout(canvas);
+    BuildDebugBoard();
     BuildMissionManager();
     // Last: the camera follows the human, whose body must already be in the scene.
     engine::Camera& camera = BuildCameraAndLighting();

@@ -84,9 +84,14 @@ RenderSystem::RenderSystem(Scene& scene, RenderBackend& backend) : theScene(&sce
     transparent.reserve(256);
     effectVertices.reserve(4096);
     effectIndices.reserve(6144);
+    MakeActive(this);
 }
 
-RenderSystem::~RenderSystem() = default;
+RenderSystem::~RenderSystem() {
+    if (Active() == this) {
+        MakeActive(nullptr);
+    }
+}
 
 bool RenderSystem::InScene(const Component& c) const {
     return &c.gameObject().scene() == theScene;
@@ -213,7 +218,8 @@ void RenderSystem::RenderFrame() {
 
 void RenderSystem::RenderCamera(Camera& camera) {
     ++current.cameras;
-    theBackend->SetTarget(camera.targetTexture.get());
+    RenderTexture* effectPicture = BeginImageEffects(camera);
+    theBackend->SetTarget(effectPicture ? effectPicture : camera.targetTexture.get());
     const ViewParams view = ViewOf(camera);
     theBackend->SetView(view);
     switch (camera.clearFlags) {
@@ -300,6 +306,9 @@ void RenderSystem::RenderCamera(Camera& camera) {
     }
     if (CanvasDrawer* drawer = CanvasDrawer::Installed()) {
         drawer->DrawCanvasesOfCamera(*this, camera);
+    }
+    if (effectPicture) {
+        EndImageEffects(camera, *effectPicture);
     }
 }
 

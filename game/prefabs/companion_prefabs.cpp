@@ -11,6 +11,7 @@
 #include "match/actors/companions/direction_guide.h"
 #include "match/actors/companions/name_anchor.h"
 #include "match/actors/companions/rescue_arm.h"
+#include "game/game_layers.h"
 
 namespace CompanionPrefabs {
 namespace {
@@ -18,6 +19,7 @@ namespace {
 constexpr engine::Color kSteel{0.55f, 0.6f, 0.68f, 1.0f};
 constexpr engine::Color kCraneYellow{0.98f, 0.78f, 0.2f, 1.0f};
 constexpr engine::Color kGold{1.0f, 0.82f, 0.25f, 1.0f};
+constexpr engine::Color kCrownShine{0.55f, 0.42f, 0.08f, 1.0f};  // added to the lit gold
 constexpr engine::Color kLabelInk = engine::Color::White();
 // The crane, metres: the cable above the hub, the hub, and the claws hanging from their pivots beside it.
 constexpr float kCableLength = 12.0f;
@@ -87,6 +89,13 @@ engine::GameObject& Crown(engine::Transform* parent) {
         const engine::Vector3 at =
             engine::math::Euler(0, yaw, 0) * engine::Vector3(0, kCrownHeight + 0.08f, kCrownRadius * 0.8f);
         Mesh("Spike", engine::Meshes::Frustum(0.07f, 0, 0.16f), kGold, crown.transform(), at);
+    }
+    // The winner's crown shines, by night too, and the camera's glow picks it out.
+    for (engine::Transform* part : crown.transform().Children()) {
+        part->gameObject().SetLayer(GameLayers::Glow);
+        if (auto* renderer = part->gameObject().GetComponent<engine::MeshRenderer>()) {
+            renderer->sharedMaterial()->emission = kCrownShine;
+        }
     }
     crown.AddComponent<CrownMover>();
     return crown;
