@@ -4,39 +4,22 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/process_state.h"
 #include "engine/core/scene.h"
 #include "engine/log/log.h"
 #include "engine/loop/loop.h"
-#include "engine/platform/platform.h"
-#include "engine/storage/preference_store.h"
-#include "framework/core/settings_object.h"
-#include "framework/storage/key_value_store_repository.h"
-#include "framework/storage/data_path.h"
 #include "game/game_scene.h"
-#include "match/flow/lang_localizer.h"
 #include "match/flow/state_manager.h"
-#include "match/progress/score_manager.h"
 #include "sdk/sdk_config.h"
 #include "sdk/test_support.h"
-#include "services/analytics/analytics_manager.h"
 
 namespace {
+
+using bench::ForgetProcessState;
 
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 // More than the fetch wait ever needs with answers at once; reaching it means Title was never reached.
 constexpr int kFrameLimit = 600;
-
-void ForgetProcessState() {
-    StateManager::ResetForTests();
-    ScoreManager::ResetForTests();
-    Corvane::SettingsObjects::ResetAll();
-    Corvane::Analytics::AnalyticsManager::ResetInstance();
-    Corvane::Storages::KeyValueStoreRepository::ResetForTests();
-    Corvane::Storages::PersistentDataPath::ResetForTests();
-    engine::PreferenceStore::ResetForTests();
-    engine::Platform::Reset();
-    LangLocalizer::ResetForTests();
-}
 
 void BM_StartUpToTitleHeadless(benchmark::State& state) {
     engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
