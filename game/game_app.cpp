@@ -29,7 +29,7 @@ constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
 
 }  // namespace
 
-int RunGame(const CommandLine& commandLine) {
+int RunGame(const CommandLine& commandLine, const MatchLineSink& matchLines) {
     std::string dataDir = commandLine.dataDir.empty() ? engine::DataDirectory::DefaultPath() : commandLine.dataDir;
     std::string error;
     if (!engine::DataDirectory::Prepare(dataDir, &error)) {
@@ -81,7 +81,11 @@ int RunGame(const CommandLine& commandLine) {
     if (commandLine.matches) {
         MatchRunner runner(loop);
         MatchRunner::UseAttackSteering();
-        matchesFailed = !runner.Play(*commandLine.matches, [](const std::string& line) {
+        matchesFailed = !runner.Play(*commandLine.matches, [&matchLines](const std::string& line) {
+            if (matchLines) {
+                matchLines(line);
+                return;
+            }
             std::printf("%s\n", line.c_str());
             std::fflush(stdout);
         });

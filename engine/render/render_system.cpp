@@ -11,6 +11,7 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/sprites.h"
 #include "engine/render/trail_renderer.h"
 
 namespace engine {
@@ -162,6 +163,9 @@ void RenderSystem::RenderFrame() {
         light.lightColor = sun->color * sun->intensity;
     }
 
+    if (theBackend->DrawsPixels()) {
+        Sprites::PaintPending();  // before anything is drawn, so the atlas goes up with the pictures in it
+    }
     theBackend->BeginFrame(width, height);
     CanvasDrawer* drawer = CanvasDrawer::Installed();
     if (drawer) {
