@@ -13,10 +13,14 @@
 #include "match/presentation/camera_rig.h"
 #include "match/presentation/camera_state.h"
 #include "match/presentation/lighting_controller.h"
+#include "game/game_layers.h"
+#include "match/presentation/cross_flare.h"
 
 namespace {
 
 // The title view looks over the whole arena; the in-game view is an offset from the human's body (metres, degrees).
+// Brightness above which the glow layer shines: the lit gold of the crown, and the moon.
+constexpr float kGlowCutoff = 0.55f;
 const CameraState::CameraSetting kTitleView{{0, 30, -27}, {48, 0, 0}, 50};
 const CameraState::CameraSetting kInGameView{{0, 25, -22}, {48, 0, 0}, 50};
 constexpr engine::Color kSky{0.62f, 0.8f, 0.95f, 1.0f};
@@ -64,17 +68,21 @@ engine::GameObject& BuildScenery(const TimeOfDay& time, engine::Transform& paren
             engine::Material::Create(engine::ShaderKind::Unlit, engine::Color(0.95f, 0.95f, 0.85f, 1)),
             &set.transform());
         moon.transform().SetPosition(engine::Vector3(-60, 55, 140));
+        moon.SetLayer(GameLayers::Glow);
     }
     return set;
 }
 
 }  // namespace
 
-void BuildCameraAndLighting() {
+engine::Camera& BuildCameraAndLighting() {
     auto& cameraObject = engine::GameObject::Create("Main Camera");
     cameraObject.SetTag("MainCamera");
     auto& camera = cameraObject.AddComponent<engine::Camera>();
     camera.backgroundColor = kSky;
+    auto& flare = cameraObject.AddComponent<CrossFlare>();
+    flare.m_layerMask = 1u << GameLayers::Glow;
+    flare.m_lumCutoff = kGlowCutoff;
     auto& rig = cameraObject.AddComponent<CameraRig>();
     auto& state = engine::GameObject::Create("CameraState").AddComponent<CameraState>();
     state.camera = &camera;
@@ -108,4 +116,5 @@ void BuildCameraAndLighting() {
     lighting.Day = setting(kDay);
     lighting.Evening = setting(kEvening);
     lighting.Night = setting(kNight);
+    return camera;
 }

@@ -20,7 +20,8 @@ bool ParseNumber(const std::string& text, T& out, T min, T max) {
 
 const char* CommandLine::Usage() {
     return "usage: tundrix [--headless] [--data-dir DIR] [--seed N] [--frames N] [--matches N]\n"
-           "               [--screenshot FILE] [--window WxH] [--sdk FILE] [--language en|ja|zh]\n";
+           "               [--screenshot FILE] [--window WxH] [--sdk FILE] [--language en|ja|zh]\n"
+           "               [--development]\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string* error) {
@@ -73,6 +74,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         } else if (a == "--sdk") {
             if (!value(v) || v.empty()) return fail("--sdk needs a file");
             cl.sdkFile = v;
+        } else if (a == "--development") {
+            cl.development = true;
         } else if (a == "--language") {
             if (!value(v) || (v != "en" && v != "ja" && v != "zh")) return fail("--language takes en, ja or zh");
             cl.language = v;

@@ -20,6 +20,7 @@ struct CommandLine {
     int windowHeight = 960;
     std::string sdkFile;
     std::string language;  // en, ja or zh; empty: the platform's
+    bool development = false;  // runs as the development build
     bool help = false;
 
     static const char* Usage();

@@ -8,7 +8,7 @@ TEST(CommandLine, ReadsEveryFlag) {
     std::string error;
     auto cl = CommandLine::Parse({"--headless", "--data-dir", "/tmp/x", "--seed", "42", "--frames", "300", "--matches",
                                   "3", "--screenshot", "a.png", "--window", "320x480", "--sdk", "s.json",
-                                  "--language", "ja"},
+                                  "--language", "ja", "--development"},
                                  &error);
     ASSERT_TRUE(cl) << error;
     EXPECT_TRUE(cl->headless);
@@ -21,6 +21,8 @@ TEST(CommandLine, ReadsEveryFlag) {
     EXPECT_EQ(cl->windowHeight, 480);
     EXPECT_EQ(cl->sdkFile, "s.json");
     EXPECT_EQ(cl->language, "ja");
+    EXPECT_TRUE(cl->development);
+    EXPECT_FALSE(CommandLine::Parse({}, &error)->development) << "the release build unless asked";
 }
 
 TEST(CommandLine, RefusesWhatItDoesNotUnderstand) {

@@ -12,7 +12,9 @@
 #include "engine/random/random.h"
 #include "engine/storage/data_path.h"
 #include "engine/tween/tween_manager.h"
+#include "game/device_settings.h"
 #include "game/game_scene.h"
+#include "game/lifecycle_script.h"
 #include "game/match_runner.h"
 #include "game/presentation.h"
 #include "sdk/call_log.h"
@@ -27,7 +29,7 @@ constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
 
 }  // namespace
 
-int RunGame(const CommandLine& commandLine) {
+int RunGame(const CommandLine& commandLine, const MatchLineSink& matchLines) {
     std::string dataDir = commandLine.dataDir.empty() ? engine::DataDirectory::DefaultPath() : commandLine.dataDir;
     std::string error;
     if (!engine::DataDirectory::Prepare(dataDir, &error)) {
@@ -39,6 +41,9 @@ int RunGame(const CommandLine& commandLine) {
     if (!commandLine.sdkFile.empty()) {
         sdk::SdkConfig::SetOverrideFile(commandLine.sdkFile);
     }
+    ApplyDeviceSettings(engine::Platform::Values());
+    // Before any service reads it: the development build's adapters, ads, traces and token request.
+    engine::Platform::Values().isDevelopmentBuild = commandLine.development;
     if (!commandLine.language.empty()) {
         engine::Platform::Values().systemLanguage = commandLine.language;
     }
@@ -64,6 +69,11 @@ int RunGame(const CommandLine& commandLine) {
         audio.OpenDevice();  // headless stays silent
     }
 
+    // The window raises the pauses of its own; a headless run takes those its SDK settings script.
+    LifecycleScript lifecycle(loop, presentation.windowed() ? std::vector<LifecycleScript::Pause>{}
+                                                            : LifecycleScript::FromSdkSettings());
+    loop.AddSystem(lifecycle);
+
     LoadGameScene(scene);
 
     long frames = 0;
@@ -71,7 +81,11 @@ int RunGame(const CommandLine& commandLine) {
     if (commandLine.matches) {
         MatchRunner runner(loop);
         MatchRunner::UseAttackSteering();
-        matchesFailed = !runner.Play(*commandLine.matches, [](const std::string& line) {
+        matchesFailed = !runner.Play(*commandLine.matches, [&matchLines](const std::string& line) {
+            if (matchLines) {
+                matchLines(line);
+                return;
+            }
             std::printf("%s\n", line.c_str());
             std::fflush(stdout);
         });

@@ -9,6 +9,7 @@
 #include "engine/ui/event_system.h"
 #include "framework/core/main_thread_action_container.h"
 #include "framework/core/runtime_initializer.h"
+#include "match/debug/debug_ui.h"
 #include "match/flow/paramater_manager.h"
 #include "match/flow/setting_manager.h"
 #include "match/flow/state_manager.h"
@@ -18,11 +19,13 @@
 #include "game/camera_and_lighting_builder.h"
 #include "game/character_companions.h"
 #include "game/daily_missions.h"
+#include "game/debug_board_builder.h"
 #include "game/game_layers.h"
 #include "game/match_characters.h"
 #include "game/match_rules_builder.h"
 #include "game/prefabs/character_prefabs.h"
 #include "game/prefabs/effect_prefabs.h"
+#include "game/screens/coin_panel_screen.h"
 #include "game/screens/ingame_screen.h"
 #include "game/screens/popup_screens.h"
 #include "game/screens/rank_gauge_screen.h"
@@ -32,10 +35,12 @@
 #include "game/screens/statistics_screen.h"
 #include "game/screens/title_screen.h"
 #include "game/prefabs/overlay_prefabs.h"
+#include "game/prefabs/consent_dialog_prefab.h"
 #include "game/prefabs/rate_dialog_prefab.h"
 #include "game/frame_rate_readout.h"
 #include "game/prefabs/skin_prefabs.h"
 #include "game/skin_services.h"
+#include "game/steering_arrow_builder.h"
 #include "match/presentation/pool_manager.h"
 #include "match/presentation/sound_manager.h"
 #include "match/progress/score_manager.h"
@@ -47,6 +52,10 @@ void RegisterStartupHooks() {
     engine::StartupHooks::Clear();
     // The ad service may make its dummy overlay during start-up, before the scene is built.
     AdPrefabs::Register();
+    // The consent flow may open its dialog during start-up, before the scene is built.
+    ConsentDialogPrefab::Register();
+    // First, so that the board hears what fails in the hooks after it.
+    engine::StartupHooks::RegisterBeforeSceneLoad("DebugUI", [] { DebugUI::Init(); });
     engine::StartupHooks::RegisterBeforeSceneLoad("RuntimeInitializer",
                                                   [] { Corvane::RuntimeInitializer::InitializeBeforeSceneLoad(); });
     RegisterSkinServicesStartupHooks();
@@ -117,15 +126,18 @@ void BuildGameScene() {
     BuildInGameScreens(canvas, human);
     // Beside the in-game display, where the rank gauge and the match rules look for it.
     BuildResultScreen(canvas, human);
+    BuildSteeringArrow(human);
     BuildRouletteScreen(canvas, human);
+    BuildCoinPanel(canvas);  // above the screens it shows on
     BuildRankUpPopup(canvas);
     BuildActivePopup(canvas);
     BuildFrameRateReadout(canvas);
+    BuildDebugBoard();
     BuildMissionManager();
     // Last: the camera follows the human, whose body must already be in the scene.
-    BuildCameraAndLighting();
+    engine::Camera& camera = BuildCameraAndLighting();
     // The HUD's labels, arrows and caution markers project through the scene camera, which exists only now.
-    InGameUI::Instance().Camera = engine::Camera::main();
+    InGameUI::Instance().Camera = &camera;
 }
 
 void LoadGameScene(engine::Scene& scene) {

@@ -13,6 +13,7 @@
 #include "match/rules/game_rule_controller.h"
 #include "screens/ingame/count_down_ui.h"
 #include "screens/ingame/in_game_ui.h"
+#include "services/ads/ad_manager.h"
 
 namespace {
 
@@ -20,13 +21,16 @@ using S = StateManager;
 
 // A short match, seconds.
 constexpr int kLength = 20;
+// How long the ad-mediation stand-in shows an ad, seconds of real time.
+constexpr float kAdSeconds = 1.0f;
 // One physics step, seconds.
 constexpr float kPhysicsStep = 0.02f;
 
 class MatchDisplaysScenarioTest : public GameSceneFixture {
   protected:
     void BeforeSceneLoads() override {
-        UseSdkSettings({{"remote_config", {{"fetch_seconds", 0.2}, {"outcome", "ok"}}}});
+        UseSdkSettings({{"remote_config", {{"fetch_seconds", 0.2}, {"outcome", "ok"}}},
+                        {"ad_mediation", {{"init_seconds", 0}, {"load_seconds", 0}, {"show_seconds", kAdSeconds}}}});
     }
     // Frames of a physics step each, on real time.
     void Seconds(float s) { RunSeconds(s, kPhysicsStep); }
@@ -63,8 +67,18 @@ TEST_F(MatchDisplaysScenarioTest, AReturningPlayerGoesFromMatchingThroughTheCoun
     EXPECT_FALSE(hud.IsHalfTimeBefore());
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), InGameUI::SlowTimeScale);
     ASSERT_TRUE(hud.BiggerRejectButton->gameObject().activeInHierarchy());
-    hud.BiggerRejectButton->onClick.Invoke();
-    Seconds(2.1f);
+    auto& ads = Corvane::Ads::AdManager::Instance();
+    ASSERT_TRUE(ads.IsInterstitialLoaded());
+    Seconds(1);  // the panel's title and buttons have grown in
+    // Continuing shows the half-time interstitial first; the game goes on 2 s after it closed.
+    Tap(*hud.BiggerRejectButton);
+    Seconds(kAdSeconds / 2);
+    EXPECT_EQ(ads.GetTotalImpressionsOfInterstitials(), 1);
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), InGameUI::SlowTimeScale);
+    Seconds(kAdSeconds / 2 + 1.9f);
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), InGameUI::SlowTimeScale);
+    EXPECT_FALSE(hud.HalftimeUI->activeInHierarchy());
+    Seconds(0.2f);
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
     EXPECT_EQ(S::Current(), &S::Game);
 }

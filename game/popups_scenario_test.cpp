@@ -1,12 +1,19 @@
 // The real scene, started as the program starts it: a rise of the rank opens the rank-up popup when the title
-// comes back and its own button closes it; the roulette opened from the tournament screen spins on its start
+// comes back and its own button closes it; the first win opens the achievement popup with the champion's skin; the roulette opened from the tournament screen spins on its start
 // button and grants what it drew.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "engine/random/random.h"
 #include "game/testing/game_scene_fixture.h"
 #include "match/actors/ball_holder_controller.h"
 #include "match/flow/state_manager.h"
+#include "match/rules/game_rule_controller.h"
+#include "progression/skins/skin_manager_extensions.h"
+#include "progression/skins/user_skin_manager.h"
 #include "match/progress/score_manager.h"
 #include "progression/roulette/roulette_ui.h"
 #include "screens/popups/active_popup.h"
@@ -26,6 +33,43 @@ class PopupsScenarioTest : public GameSceneFixture {
         RunSeconds(1.0f);
     }
 };
+
+TEST_F(PopupsScenarioTest, TheFirstWinOpensTheAchievementPopupWithTheModelOfTheChampionSkin) {
+    ASSERT_EQ(S::Current(), &S::Title);
+    ActivePopup* popup = scene.FindObjectOfType<ActivePopup>(true);
+    ASSERT_NE(popup, nullptr);
+    std::string championModel;
+    for (const auto& skin : *SkinManagerExtensions::GetCharacterSkinList(Corvane::User::SkinManager::Instance())) {
+        if (skin.Name == "champion")
+            championModel = skin.Obj->GetSkinTemplate();
+    }
+    ASSERT_FALSE(championModel.empty());
+
+    GameRuleController& rules = GameRuleController::Instance();
+    rules.defaultEnemyNum = 1;
+    rules.CheckRankEnemyNum(false);
+    ASSERT_TRUE(Tap("Canvas/TitleUI/OldUI/StartGameButton"));
+    ASSERT_TRUE(WaitForState(S::Game, 5));
+    BallHolderController& bot = *rules.ActiveEnemies().front();
+    bot.LifeCount = 0;
+    bot.Fall();
+    ASSERT_EQ(S::Current(), &S::Success);
+    RunFrames(1);
+    EXPECT_FALSE(popup->gameObject().activeSelf()) << "the row reacts two frames after the win";
+    RunFrames(2);
+    ASSERT_TRUE(popup->gameObject().activeSelf());
+    std::vector<std::string> shown;
+    for (int frame = 0; frame < 60 * 20 && popup->gameObject().activeSelf(); ++frame) {
+        engine::Transform& anchor = *popup->skinAnchor;
+        if (anchor.childCount() > 0) {
+            const std::string name = anchor.GetChild(anchor.childCount() - 1)->gameObject().name();
+            if (shown.empty() || shown.back() != name)
+                shown.push_back(name);
+        }
+        RunFrames(1);
+    }
+    EXPECT_NE(std::find(shown.begin(), shown.end(), championModel), shown.end());
+}
 
 TEST_F(PopupsScenarioTest, ARiseOfTheRankOpensThePopupOnTheNextTitleAndItsButtonClosesIt) {
     ASSERT_EQ(S::Current(), &S::Title);

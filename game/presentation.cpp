@@ -8,8 +8,8 @@
 #include "engine/log/log.h"
 #include "engine/loop/loop.h"
 #include "engine/render/gl_backend.h"
-#include "engine/render/null_backend.h"
 #include "engine/render/render_system.h"
+#include "engine/ui/canvas_layout_system.h"
 #include "engine/ui/ui_system.h"
 #include "engine/window/window.h"
 #include "engine/window/window_driver.h"
@@ -75,9 +75,9 @@ void Presentation::Attach(engine::Scene& scene, engine::Loop& loop) {
         driver = std::make_unique<engine::WindowDriver>(*window, *renderer);
         loop.AddSystem(*driver);
     } else {
-        nullBackend = std::make_unique<engine::NullBackend>();
-        renderer = std::make_unique<engine::RenderSystem>(scene, *nullBackend);
-        loop.AddSystem(*renderer);
+        // Nothing to draw on: the canvases are laid out, and no draw list, mesh or trail geometry is built.
+        layout = std::make_unique<engine::CanvasLayoutSystem>(scene);
+        loop.AddSystem(*layout);
     }
 }
 

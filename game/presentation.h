@@ -11,13 +11,13 @@ class Loop;
 class Scene;
 class Window;
 class RenderSystem;
-class RenderBackend;
+class CanvasLayoutSystem;
 class WindowDriver;
 class InputSystem;
 }  // namespace engine
 
-// How the program shows itself: in a window drawn with OpenGL, or headless with the null renderer (the same
-// layout and screen math, nothing drawn). Start it before the scene is built, so the screen size is known when
+// How the program shows itself: in a window drawn with OpenGL, or headless (the same layout and screen math,
+// nothing drawn and no renderer). Start it before the scene is built, so the screen size is known when
 // the scene's components wake.
 class Presentation {
   public:
@@ -36,12 +36,13 @@ class Presentation {
     bool windowed() const { return window != nullptr; }
     // The input of the run (a headless run attaches its scripted input here); there once attached.
     engine::InputSystem* inputSystem() const { return input.get(); }
+    // The renderer of the window; none headless.
     engine::RenderSystem* renderSystem() const { return renderer.get(); }
     bool screenshotFailed() const;
 
   private:
     std::unique_ptr<engine::Window> window;
-    std::unique_ptr<engine::RenderBackend> nullBackend;
+    std::unique_ptr<engine::CanvasLayoutSystem> layout;
     std::unique_ptr<engine::RenderSystem> renderer;
     std::unique_ptr<engine::WindowDriver> driver;
     std::unique_ptr<engine::InputSystem> input;

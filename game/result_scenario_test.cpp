@@ -24,6 +24,7 @@
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/window/offscreen_test_support.h"
+#include "framework/core/runtime_initializer.h"
 #include "framework/core/settings_object.h"
 #include "framework/stage/stage_score_manager.h"
 #include "framework/storage/test_storage.h"
@@ -75,6 +76,8 @@ class ResultScenarioTest : public GameSceneFixture {
             gl = std::make_unique<engine::RenderSystem>(scene, window->backend());
             loop.AddSystem(*gl);
         }
+        // A player who already played today: the title gives no login-day spare life.
+        Corvane::RuntimeInitializer::SetIsNewLogin(false);
         Corvane::Analytics::AnalyticsManager::Instance().AddAdapter(events);
         ASSERT_TRUE(WaitForState(S::Title));
         // Both ad formats loaded, as they are after a while on the title.

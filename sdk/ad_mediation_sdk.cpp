@@ -1,6 +1,7 @@
 #include "sdk/ad_mediation_sdk.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <mutex>
 #include <set>
@@ -21,6 +22,7 @@ struct Settings {
     double showSeconds = 3.0;  // real seconds an interstitial or rewarded ad stays on screen
     bool displayFails = false;
     bool watchesToEnd = true;  // whether the viewer of a rewarded ad earns its reward
+    double lateRewardSeconds = 0;  // above 0: the reward comes this long after the ad closed, not before
     int clicks = 0;            // clicks on each ad shown
     double revenue = 0.002;    // per impression, in US dollars
     std::string network = "StandInNetwork";
@@ -47,6 +49,7 @@ Settings Read() {
     s.showSeconds = number("show_seconds", s.showSeconds);
     s.displayFails = text("display_outcome", "ok") == "failure";
     s.watchesToEnd = text("rewarded_watch", "complete") == "complete";
+    s.lateRewardSeconds = number("late_reward_seconds", s.lateRewardSeconds);
     s.clicks = static_cast<int>(number("clicks", s.clicks));
     s.revenue = number("revenue", s.revenue);
     s.network = text("network", s.network);
@@ -174,10 +177,16 @@ void Show(Format format, const std::string& unit) {
         }
         Answer(s.answerThread, s.showSeconds, [inter, unit, info, s] {
             const auto later = CallbacksNow();
-            if (!inter && s.watchesToEnd) {
-                Call(later.onRewardedReceivedReward, unit, AdMediationSdk::Reward{s.rewardLabel, s.rewardAmount}, info);
-            }
+            const bool rewards = !inter && s.watchesToEnd;
+            const AdMediationSdk::Reward reward{s.rewardLabel, s.rewardAmount};
+            if (rewards && s.lateRewardSeconds <= 0)
+                Call(later.onRewardedReceivedReward, unit, reward, info);
             Call(inter ? later.onInterstitialHidden : later.onRewardedHidden, unit, info);
+            if (rewards && s.lateRewardSeconds > 0) {
+                Answer(s.answerThread, s.lateRewardSeconds, [unit, reward, info] {
+                    Call(CallbacksNow().onRewardedReceivedReward, unit, reward, info);
+                });
+            }
         });
     });
 }
@@ -195,8 +204,32 @@ void AdMediationSdk::SetSdkKey(std::string_view key) {
     CallLog::Append("ad_mediation", "SetSdkKey", {{"key_length", key.size()}});
 }
 
+namespace {
+
+// On iOS 14.5 and later the SDK's own consent flow puts the system's tracking question before it starts.
+bool AsksForTracking() {
+    const auto& config = SdkConfig::Current();
+    const auto* platform = config.Find("device", "platform");
+    if (!platform || *platform != "ios") {
+        return false;
+    }
+    const auto* version = config.Find("device", "os_version");
+    const std::string text = version ? version->get<std::string>() : "17.0";
+    int major = 0;
+    int minor = 0;
+    std::sscanf(text.c_str(), "%d.%d", &major, &minor);
+    return major > 14 || (major == 14 && minor >= 5);
+}
+
+}  // namespace
+
 void AdMediationSdk::InitializeSdk() {
     CallLog::Append("ad_mediation", "InitializeSdk");
+    if (AsksForTracking()) {
+        const auto* answer = SdkConfig::Current().Find("device", "tracking_authorization");
+        CallLog::Append("ad_mediation", "RequestTrackingAuthorization",
+                        {{"status", answer ? answer->get<std::string>() : std::string("authorized")}});
+    }
     const Settings s = Read();
     Answer(s.answerThread, s.initSeconds, [] {
         {

@@ -29,7 +29,7 @@ void Attribution::Start(AttributionConfig config) {
     auto& s = The();
     s.started = true;
     CallLog::Append("attribution", "Start",
-                    {{"app_token", config.appToken},
+                    {{"app_token_length", config.appToken.size()},  // the token itself stays out of the log
                      {"environment", config.environment == AttributionEnvironment::Sandbox ? "sandbox" : "production"},
                      {"log_level", config.logLevel},
                      {"send_in_background", config.sendInBackground},

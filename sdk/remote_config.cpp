@@ -181,6 +181,9 @@ void RemoteConfig::ActivateAsync(std::function<void(TaskStatus, bool)> done) {
     const auto& settings = SdkConfig::Current().remoteConfig;
     CallLog::Append("remote_config", "Activate");
     auto outcome = settings.activateOutcome;
+    if (settings.activateHangs) {
+        return;  // the request hangs: no answer ever comes
+    }
     Answer(settings.answerThread, settings.activateSeconds, [done = std::move(done), outcome] {
         bool activated = false;
         if (outcome == TaskOutcome::Ok) {

@@ -29,7 +29,7 @@ const std::vector<Rule>& Rules() {
         {"remote_config", "values", Kind::Object},
         {"remote_config", "fetch_seconds", Kind::Number},
         {"remote_config", "outcome", Kind::Choice, {"ok", "failure", "canceled", "timeout"}},
-        {"remote_config", "activate_outcome", Kind::Choice, {"ok", "failure", "canceled"}},
+        {"remote_config", "activate_outcome", Kind::Choice, {"ok", "failure", "canceled", "timeout"}},
         {"remote_config", "activate_seconds", Kind::Number},
         {"remote_config", "answer_thread", Kind::Choice, {"main", "worker"}},
         {"installations", "outcome", Kind::Choice, {"ok", "failure", "canceled"}},
@@ -51,6 +51,10 @@ const std::vector<Rule>& Rules() {
         {"ad_mediation", "reward_amount", Kind::Number},
         {"ad_mediation", "error_message", Kind::Text},
         {"ad_mediation", "answer_thread", Kind::Choice, {"main", "worker"}},
+        {"device", "platform", Kind::Choice, {"android", "ios"}},
+        {"device", "os_version", Kind::Text},
+        {"device", "application_identifier", Kind::Text},
+        {"device", "tracking_authorization", Kind::Choice, {"authorized", "denied"}},
         {"device", "advertising_id", Kind::Text},
         {"device", "advertising_id_error", Kind::Text},
     };
@@ -250,6 +254,7 @@ SdkConfig SdkConfig::FromLayers(const std::vector<std::pair<std::string, engine:
     rc.fetchSeconds = NumberOr(Member(r, "remote_config", "fetch_seconds"), rc.fetchSeconds);
     rc.outcome = FetchOf(Member(r, "remote_config", "outcome"), rc.outcome);
     rc.activateOutcome = TaskOf(Member(r, "remote_config", "activate_outcome"), rc.activateOutcome);
+    rc.activateHangs = FetchOf(Member(r, "remote_config", "activate_outcome"), FetchOutcome::Ok) == FetchOutcome::Timeout;
     rc.activateSeconds = NumberOr(Member(r, "remote_config", "activate_seconds"), rc.activateSeconds);
     rc.answerThread = ThreadOf(Member(r, "remote_config", "answer_thread"), rc.answerThread);
 

@@ -31,6 +31,7 @@ struct RemoteConfigSettings {
     double fetchSeconds = 0.3;                    // seconds from the request to the answer
     FetchOutcome outcome = FetchOutcome::Ok;
     TaskOutcome activateOutcome = TaskOutcome::Ok;
+    bool activateHangs = false;  // "timeout": the activation never answers
     double activateSeconds = 0;
     AnswerThread answerThread = AnswerThread::Worker;
 };

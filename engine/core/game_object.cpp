@@ -35,6 +35,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     component->owner = this;
     Component& ref = *component;
     components.push_back(std::move(component));
+    StructureChanged();
     ownerScene->OnComponentAttached(ref);
 }
 
@@ -68,6 +69,7 @@ void GameObject::SetActive(bool value) {
 }
 
 void GameObject::PropagateActivity(bool nowActive) {
+    StructureChanged();
     for (GameObject* object : Hierarchy(true)) {
         if (object->IsDestroying()) {
             continue;

@@ -94,6 +94,10 @@ public:
     // This object and its descendants in depth-first order (parents before children).
     std::vector<GameObject*> Hierarchy(bool includeInactive) const;
 
+    // Grows whenever a component is added or goes (or is asked to go), an object is re-parented or an object's
+    // activity changes; a lookup that follows the hierarchy (a collider's body) keeps its answer until this grows.
+    static uint64_t StructureVersion() { return structureVersion; }
+
     // The first active object of that name in the current scene.
     static GameObject* Find(const std::string& name);
     static GameObject* FindWithTag(const std::string& tag);
@@ -108,6 +112,9 @@ private:
     static GameObject& CreateWith(std::unique_ptr<Transform> transform, std::string name, Transform* parent);
     // Runs OnEnable/OnDisable (and a first Awake) below this object after its effective activity changed.
     void PropagateActivity(bool nowActive);
+    static void StructureChanged() { ++structureVersion; }
+
+    static inline uint64_t structureVersion = 1;
 
     Scene* ownerScene;
     std::string objectName;

@@ -209,6 +209,7 @@ void Scene::Destroy(Object& object, float delay) {
         return;
     }
     object.destroying = true;
+    GameObject::StructureChanged();
     if (auto* go = dynamic_cast<GameObject*>(&object)) {
         // Its components and children get no further callbacks from now on.
         for (GameObject* o : go->Hierarchy(true)) {
@@ -262,6 +263,7 @@ void Scene::DestroyImmediate(Object& object) {
 }
 
 void Scene::DestroyNow(Object& object) {
+    GameObject::StructureChanged();
     if (auto* go = dynamic_cast<GameObject*>(&object)) {
         DestroyObjectNow(*go);
     } else if (auto* c = dynamic_cast<Component*>(&object)) {

@@ -28,7 +28,7 @@ void RunAll(const std::vector<Named>& hooks) {
         try {
             h.hook();
         } catch (const std::exception& e) {
-            Log::Error("Start-up hook " + h.name + " failed: " + e.what());
+            Log::Exception("Start-up hook " + h.name + " failed: " + e.what(), "in the start-up hook " + h.name);
         }
     }
 }

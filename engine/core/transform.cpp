@@ -17,6 +17,10 @@ void Transform::MarkChanged() {
     OnTransformChanged();
 }
 
+uint64_t Transform::LatestChangeStamp() {
+    return globalStamp;
+}
+
 uint64_t Transform::ChangeStamp() const {
     uint64_t stamp = changeStamp;
     for (const Transform* t = parentTransform; t; t = t->parentTransform) {
@@ -41,8 +45,15 @@ void Transform::SetLocalScale(const Vector3& value) {
 }
 
 Matrix4 Transform::localToWorldMatrix() const {
-    Matrix4 local = glm::translate(Matrix4(1.0f), localPos) * glm::mat4_cast(localRot) * glm::scale(Matrix4(1.0f), localScl);
-    return parentTransform ? parentTransform->localToWorldMatrix() * local : local;
+    // Kept until this transform or an ancestor changes.
+    const uint64_t stamp = ChangeStamp();
+    if (stamp != worldMatrixStamp) {
+        Matrix4 local = glm::translate(Matrix4(1.0f), localPos) * glm::mat4_cast(localRot) *
+                        glm::scale(Matrix4(1.0f), localScl);
+        worldMatrix = parentTransform ? parentTransform->localToWorldMatrix() * local : local;
+        worldMatrixStamp = stamp;
+    }
+    return worldMatrix;
 }
 
 Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
@@ -57,7 +68,15 @@ void Transform::SetPosition(const Vector3& value) {
 }
 
 Quaternion Transform::rotation() const {
-    return parentTransform ? glm::normalize(parentTransform->rotation() * localRot) : localRot;
+    if (!parentTransform) {
+        return localRot;
+    }
+    const uint64_t stamp = ChangeStamp();
+    if (stamp != worldRotationStamp) {
+        worldRotation = glm::normalize(parentTransform->rotation() * localRot);
+        worldRotationStamp = stamp;
+    }
+    return worldRotation;
 }
 
 void Transform::SetRotation(const Quaternion& value) {
@@ -153,6 +172,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         scene.RemoveRoot(*this);
     }
     parentTransform = newParent;
+    GameObject::StructureChanged();
     if (newParent) {
         newParent->children.push_back(this);
     } else {

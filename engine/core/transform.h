@@ -73,6 +73,8 @@ public:
 
     // Grows whenever this transform or an ancestor changes; the physics uses it to notice moves.
     uint64_t ChangeStamp() const;
+    // The stamp of the transform that changed last, anywhere: unchanged means no transform has moved since.
+    static uint64_t LatestChangeStamp();
 
 protected:
     // Lets derived transforms (UI rectangles) react to a new parent or a changed local value.
@@ -90,6 +92,11 @@ private:
     Transform* parentTransform = nullptr;
     std::vector<Transform*> children;
     uint64_t changeStamp = 0;
+    // The world matrix and rotation as last computed, and the change stamp they were computed at.
+    mutable Matrix4 worldMatrix{1.0f};
+    mutable uint64_t worldMatrixStamp = ~uint64_t{0};
+    mutable Quaternion worldRotation{1, 0, 0, 0};
+    mutable uint64_t worldRotationStamp = ~uint64_t{0};
 };
 
 template <typename T>

@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <mutex>
+#include <utility>
+
+#include "engine/loop/main_thread.h"
 
 namespace engine {
 namespace {
@@ -34,13 +37,44 @@ const char* Prefix(LogLevel level) {
     return "";
 }
 
-}  // namespace
+struct Handlers {
+    std::vector<std::pair<int, Log::MessageHandler>> list;
+    int nextId = 1;
+    bool delivering = false;
+};
 
-void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
-void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
-void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
+// Only the main thread adds, removes and calls the handlers.
+Handlers& MessageHandlers() {
+    static Handlers handlers;
+    return handlers;
+}
 
-void Log::Write(LogLevel level, std::string_view message) {
+LogType TypeOf(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info:
+            return LogType::Log;
+        case LogLevel::Warning:
+            return LogType::Warning;
+        case LogLevel::Error:
+            return LogType::Error;
+    }
+    return LogType::Log;
+}
+
+void Deliver(std::string_view message, std::string_view stackTrace, LogType type) {
+    Handlers& handlers = MessageHandlers();
+    if (handlers.list.empty() || handlers.delivering || !MainThread::IsCurrent()) {
+        return;
+    }
+    handlers.delivering = true;
+    const auto copy = handlers.list;  // a handler may add or remove handlers
+    for (const auto& [id, handler] : copy) {
+        handler(message, stackTrace, type);
+    }
+    handlers.delivering = false;
+}
+
+void WriteToSink(LogLevel level, std::string_view message) {
     std::lock_guard lock(SinkMutex());
     if (CurrentSink()) {
         CurrentSink()(level, message);
@@ -50,6 +84,38 @@ void Log::Write(LogLevel level, std::string_view message) {
         return;
     }
     std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(message.size()), message.data());
+}
+
+}  // namespace
+
+void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
+void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
+void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
+
+void Log::Write(LogLevel level, std::string_view message) {
+    WriteToSink(level, message);
+    Deliver(message, {}, TypeOf(level));
+}
+
+void Log::Exception(std::string_view message, std::string_view stackTrace) {
+    std::string line(message);
+    if (!stackTrace.empty()) {
+        line.append("\n").append(stackTrace);
+    }
+    WriteToSink(LogLevel::Error, line);
+    Deliver(message, stackTrace, LogType::Exception);
+}
+
+int Log::AddMessageHandler(MessageHandler handler) {
+    Handlers& handlers = MessageHandlers();
+    const int id = handlers.nextId++;
+    handlers.list.emplace_back(id, std::move(handler));
+    return id;
+}
+
+void Log::RemoveMessageHandler(int id) {
+    auto& list = MessageHandlers().list;
+    std::erase_if(list, [id](const auto& entry) { return entry.first == id; });
 }
 
 Log::Sink Log::SetSink(Sink sink) {

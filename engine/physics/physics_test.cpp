@@ -406,6 +406,47 @@ TEST_F(PhysicsTest, ARaycastHitsTheFirstSolidColliderOnTheMaskedLayers) {
     EXPECT_NEAR(hit.distance, 1.5f, 1e-3f);
 }
 
+TEST_F(PhysicsTest, ARaycastSeesMovesRescalesAndANewBodyMadeSinceTheLastRayWithinOneFrame) {
+    GameObject& wall = GameObject::Create("Wall");
+    wall.transform().SetPosition({6, 0, 0});
+    wall.AddComponent<BoxCollider>();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 100, Physics::kAllLayers, &hit));
+    EXPECT_NEAR(hit.distance, 5.5f, 1e-3f);
+    EXPECT_EQ(hit.rigidbody, nullptr);
+
+    wall.transform().SetPosition({4, 0, 0});
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 100, Physics::kAllLayers, &hit));
+    EXPECT_NEAR(hit.distance, 3.5f, 1e-3f) << "moved";
+
+    wall.transform().SetLocalScale({3, 1, 1});
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 100, Physics::kAllLayers, &hit));
+    EXPECT_NEAR(hit.distance, 2.5f, 1e-3f) << "rescaled in place";
+
+    Rigidbody& body = wall.AddComponent<Rigidbody>();
+    body.isKinematic = true;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 100, Physics::kAllLayers, &hit));
+    EXPECT_EQ(hit.rigidbody, &body) << "the collider found the body added to its object";
+    Destroy(&body);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 100, Physics::kAllLayers, &hit));
+    EXPECT_EQ(hit.rigidbody, nullptr) << "nor keeps one asked to go";
+}
+
+TEST_F(PhysicsTest, AGrowingBallKeepsTouchingTheFloorItRestsOnAndRisesWithItsRadius) {
+    Floor();
+    Rigidbody& ball = Ball("Ball", {0, 1.0f, 0});
+    Steps(30);
+    ASSERT_EQ(log.size(), 2u) << "landed once";
+    EXPECT_NEAR(ball.position().y, 1.0f, 0.05f);
+    for (int i = 1; i <= 50; ++i) {
+        ball.transform().SetLocalScale(Vector3(1 + 0.02f * static_cast<float>(i)));
+        Steps(1);
+    }
+    Steps(20);
+    EXPECT_EQ(log.size(), 2u) << "no second landing while it grew";
+    EXPECT_NEAR(ball.position().y, 1.5f, 0.05f) << "resting on its doubled radius";
+}
+
 uint64_t StateHashAfter200Steps() {
     Scene scene;
     Loop loop(scene);

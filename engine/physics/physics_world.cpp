@@ -7,6 +7,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/physics/bullet_memory.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
@@ -35,6 +36,26 @@ float BulletDamping(float drag, float dt) {
     return std::clamp(1.0f - std::pow(1.0f + dt * drag, -1.0f / dt), 0.0f, 1.0f);
 }
 
+// Stable, and with no buffer of its own: the lists are one step's pairs, a few dozen.
+template <typename It, typename Less>
+void InsertionSort(It first, It last, Less less) {
+    for (It i = first; i != last; ++i) {
+        for (It j = i; j != first && less(*j, *(j - 1)); --j) {
+            std::iter_swap(j, j - 1);
+        }
+    }
+}
+
+bool Sized(const Vector3& scale) {
+    return scale.x >= kSmallestScale && scale.y >= kSmallestScale && scale.z >= kSmallestScale;
+}
+
+// The body on the collider's own object, if any (not one it rides on).
+Rigidbody* BodyOnItsObject(const Collider& c) {
+    Rigidbody* rb = c.attachedRigidbody();
+    return rb && &rb->gameObject() == &c.gameObject() ? rb : nullptr;
+}
+
 bool TakesPart(const Collider* c) {
     return c && IsAlive(c) && IsAlive(&c->gameObject()) && c->enabled() && c->gameObject().activeInHierarchy();
 }
@@ -53,8 +74,15 @@ struct SolidRayCallback final : btCollisionWorld::ClosestRayResultCallback {
 
 }  // namespace
 
+namespace {
+std::unique_ptr<btDefaultCollisionConfiguration> MakeConfiguration() {
+    BulletMemory::Install();  // before Bullet allocates anything
+    return std::make_unique<btDefaultCollisionConfiguration>();
+}
+}  // namespace
+
 PhysicsWorld::PhysicsWorld()
-    : configuration(std::make_unique<btDefaultCollisionConfiguration>()),
+    : configuration(MakeConfiguration()),
       dispatcher(std::make_unique<btCollisionDispatcher>(configuration.get())),
       broadphase(std::make_unique<btDbvtBroadphase>()),
       solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
@@ -82,18 +110,30 @@ PhysicsWorld* PhysicsWorld::Current() {
     return current;
 }
 
+PhysicsWorld::SyncedState PhysicsWorld::CurrentState() const {
+    return {Transform::LatestChangeStamp(), Collider::EnabledVersion(), GameObject::StructureVersion()};
+}
+
 void PhysicsWorld::SyncTransforms() {
-    const std::vector<Collider*> colliders = Collider::Enabled();
-    for (Collider* c : colliders) {
-        if (TakesPart(c)) {
+    const SyncedState now = CurrentState();
+    if (now == synced) {
+        return;
+    }
+    // A joined or left collider or a changed hierarchy can change any collider's body: all are looked at then.
+    const bool all = now.colliders != synced.colliders || now.structure != synced.structure;
+    stepColliders.assign(Collider::Enabled().begin(), Collider::Enabled().end());
+    for (Collider* c : stepColliders) {
+        if (TakesPart(c) && (all || c->world != this || c->transform().ChangeStamp() != c->syncedStamp)) {
             Sync(*c, 0, false);
         }
     }
+    synced = CurrentState();
 }
 
 void PhysicsWorld::Simulate(float stepSeconds) {
-    // A copy: the list is the enable order, which is also the order bodies join the world.
-    const std::vector<Collider*> colliders = Collider::Enabled();
+    // A copy, as callbacks may change the list; its order is the enable order, also the order bodies join the world.
+    std::vector<Collider*>& colliders = stepColliders;
+    colliders.assign(Collider::Enabled().begin(), Collider::Enabled().end());
     for (Collider* c : colliders) {
         if (TakesPart(c)) {
             Sync(*c, stepSeconds, true);
@@ -105,7 +145,7 @@ void PhysicsWorld::Simulate(float stepSeconds) {
         if (!TakesPart(c) || c->world != this || !c->inBulletWorld || c->built.mode != kDynamic) {
             continue;
         }
-        Rigidbody* rb = c->GetComponent<Rigidbody>();
+        Rigidbody* rb = c->attachedRigidbody();
         const btTransform& xf = c->body->getWorldTransform();
         const Quaternion q = FromBullet(xf.getRotation());
         Transform& t = c->transform();
@@ -127,6 +167,7 @@ void PhysicsWorld::Simulate(float stepSeconds) {
     // enters land on the step the colliders meet rather than the one after.
     world->performDiscreteCollisionDetection();
     CollectContacts();
+    synced = CurrentState();
 }
 
 void PhysicsWorld::Sync(Collider& c, float dt, bool dynamics) {
@@ -134,7 +175,7 @@ void PhysicsWorld::Sync(Collider& c, float dt, bool dynamics) {
     // The first collider on a body's own object is the body; any other collider on it or under it rides along
     // with the body's transform and pushes nothing of its own.
     Rigidbody* rb = c.attachedRigidbody();
-    const bool ownsBody = rb && &rb->gameObject() == &c.gameObject() && c.GetComponent<Collider>() == &c;
+    const bool ownsBody = c.OwnsBody();
     const int layer = std::clamp(c.gameObject().layer(), 0, 31);
     Collider::BuildKey key;
     key.scale = glm::abs(t.lossyScale());
@@ -157,6 +198,9 @@ void PhysicsWorld::Sync(Collider& c, float dt, bool dynamics) {
     }
     if (!c.body && !c.inBulletWorld && key == c.built && t.ChangeStamp() == c.syncedStamp) {
         // Left out for a zero scale and nothing changed since.
+    } else if (c.body && c.inBulletWorld && key.DiffersOnlyInScale(c.built) && Sized(key.scale)) {
+        c.built = key;
+        Resize(c);
     } else if (!c.body || !(key == c.built)) {
         if (ownsBody && key.mode == kKinematic && c.built.mode != kKinematic) {
             // Going kinematic drops the velocities and any force waiting for the step.
@@ -202,7 +246,7 @@ void PhysicsWorld::Build(Collider& c) {
     c.shape.reset();
     const Collider::BuildKey& key = c.built;
     const Transform& t = c.transform();
-    if (key.scale.x < kSmallestScale || key.scale.y < kSmallestScale || key.scale.z < kSmallestScale) {
+    if (!Sized(key.scale)) {
         // Bullet turns a zero scale into NaNs: the collider sits out until it has a size again.
         c.syncedStamp = t.ChangeStamp();
         return;
@@ -231,16 +275,36 @@ void PhysicsWorld::Build(Collider& c) {
         c.body->setFlags(c.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
         // Never asleep: a sleeping body would not notice the floor under it going away, nor a moved trigger.
         c.body->setActivationState(DISABLE_DEACTIVATION);
-        if (const auto* sphere = dynamic_cast<const SphereCollider*>(&c)) {
-            // Fast small balls sweep; a swept radius a little below the radius (0 misbehaves).
-            const float r = std::abs(sphere->radius) * std::max({key.scale.x, key.scale.y, key.scale.z});
-            c.body->setCcdMotionThreshold(r);
-            c.body->setCcdSweptSphereRadius(r * 0.9f);
-        }
+        SetSweep(c);
     }
     PlaceBody(c);
     world->addRigidBody(c.body.get(), key.group, key.mask);
     c.inBulletWorld = true;
+}
+
+void PhysicsWorld::SetSweep(Collider& c) {
+    if (const auto* sphere = dynamic_cast<const SphereCollider*>(&c)) {
+        // Fast small balls sweep; a swept radius a little below the radius (0 misbehaves).
+        const Vector3& scale = c.built.scale;
+        const float r = std::abs(sphere->radius) * std::max({scale.x, scale.y, scale.z});
+        c.body->setCcdMotionThreshold(r);
+        c.body->setCcdSweptSphereRadius(r * 0.9f);
+    }
+}
+
+void PhysicsWorld::Resize(Collider& c) {
+    const Collider::BuildKey& key = c.built;
+    c.ResizeShape(*c.shape, key.scale);
+    c.scaledCenter = c.center * c.transform().lossyScale();
+    if (key.mode == kDynamic) {
+        btVector3 inertia(0, 0, 0);
+        c.shape->calculateLocalInertia(key.mass, inertia);
+        c.body->setMassProps(key.mass, inertia);
+        c.body->updateInertiaTensor();
+        SetSweep(c);
+    }
+    // The body stays in the world with its contacts; its place and bounds follow the new size.
+    PlaceBody(c);
 }
 
 void PhysicsWorld::PlaceBody(Collider& c) {
@@ -255,7 +319,7 @@ void PhysicsWorld::PlaceBody(Collider& c) {
     c.body->setWorldTransform(xf);
     c.body->setInterpolationWorldTransform(xf);
     if (c.built.mode == kDynamic) {
-        if (Rigidbody* rb = c.GetComponent<Rigidbody>()) {
+        if (Rigidbody* rb = c.attachedRigidbody()) {
             c.body->setLinearVelocity(ToBullet(rb->linearVelocity));
             c.body->setAngularVelocity(ToBullet(rb->spin));
             c.body->setInterpolationLinearVelocity(ToBullet(rb->linearVelocity));
@@ -287,15 +351,14 @@ void PhysicsWorld::Remove(Collider& c) {
     // Its pairs end: a collider enabled again inside a trigger enters it again.
     const uint64_t id = c.InstanceId();
     std::erase_if(touching, [id](const PairKey& k) { return k.first == id || k.second == id; });
-    std::erase_if(approachVelocity, [id](const auto& entry) {
-        return entry.first.first == id || entry.first.second == id;
-    });
+    std::erase_if(approachVelocity, [id](const Approach& a) { return a.key.first == id || a.key.second == id; });
 }
 
 void PhysicsWorld::CollectContacts() {
-    std::set<PairKey> nowTouching;
-    std::map<PairKey, Vector3> nowApproaching;
-    std::map<PairKey, Enter> fresh;  // ordered by the id pair, so enters go out in a stable order
+    nowTouching.clear();
+    nowApproaching.clear();
+    const size_t firstFresh = enters.size();
+    const auto byKey = [](const auto& x, const auto& y) { return x.key < y.key; };
     const int manifolds = dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
@@ -315,10 +378,12 @@ void PhysicsWorld::CollectContacts() {
         Collider* b = swapped ? c0 : c1;
         const PairKey key{a->InstanceId(), b->InstanceId()};
         // The velocities from before the solver parted them: those of the step the pair first came close.
-        auto approach = approachVelocity.find(key);
-        const Vector3 relative =
-            approach != approachVelocity.end() ? approach->second : b->preStepVelocity - a->preStepVelocity;
-        nowApproaching.emplace(key, relative);
+        const auto approach = std::lower_bound(approachVelocity.begin(), approachVelocity.end(), Approach{key, {}},
+                                               byKey);
+        const Vector3 relative = approach != approachVelocity.end() && approach->key == key
+                                     ? approach->velocity
+                                     : b->preStepVelocity - a->preStepVelocity;
+        nowApproaching.push_back({key, relative});
 
         bool overlapping = false;
         for (int j = 0; j < m->getNumContacts(); ++j) {
@@ -326,19 +391,22 @@ void PhysicsWorld::CollectContacts() {
         }
         // A pair starts touching at a point of overlap and keeps touching while its manifold holds points, so
         // a body resting on another does not flicker in and out.
-        const bool wasTouching = touching.count(key) > 0;
+        const bool wasTouching = std::binary_search(touching.begin(), touching.end(), key);
         if (!overlapping && !wasTouching) {
             continue;
         }
-        if (!nowTouching.insert(key).second || wasTouching) {
+        nowTouching.push_back(key);
+        if (wasTouching) {
             continue;
         }
-        Enter enter;
+        Enter& enter = enters.emplace_back();
         enter.key = key;
         enter.a = a;
         enter.b = b;
         enter.trigger = a->isTrigger || b->isTrigger;
         enter.relativeVelocity = relative;
+        enter.firstContact = enterContacts.size();
+        enter.contactCount = static_cast<size_t>(m->getNumContacts());
         for (int j = 0; j < m->getNumContacts(); ++j) {
             const btManifoldPoint& p = m->getContactPoint(j);
             ContactPoint point;
@@ -347,23 +415,31 @@ void PhysicsWorld::CollectContacts() {
             const Vector3 normal = FromBullet(p.m_normalWorldOnB);
             point.normal = swapped ? -normal : normal;
             point.separation = p.getDistance();
-            enter.contactsForA.push_back(point);
+            enterContacts.push_back(point);
         }
-        fresh.emplace(key, std::move(enter));
     }
-    touching = std::move(nowTouching);
-    approachVelocity = std::move(nowApproaching);
-    for (auto& [key, enter] : fresh) {
-        enters.push_back(std::move(enter));
-    }
+    // Sorted by the id pair, the first manifold of a pair winning, so enters go out in a stable order.
+    std::sort(nowTouching.begin(), nowTouching.end());
+    nowTouching.erase(std::unique(nowTouching.begin(), nowTouching.end()), nowTouching.end());
+    InsertionSort(nowApproaching.begin(), nowApproaching.end(), byKey);
+    const auto sameKey = [](const auto& x, const auto& y) { return x.key == y.key; };
+    nowApproaching.erase(std::unique(nowApproaching.begin(), nowApproaching.end(), sameKey), nowApproaching.end());
+    const auto fresh = enters.begin() + static_cast<std::ptrdiff_t>(firstFresh);
+    InsertionSort(fresh, enters.end(), byKey);
+    enters.erase(std::unique(fresh, enters.end(), sameKey), enters.end());
+    touching.swap(nowTouching);
+    approachVelocity.swap(nowApproaching);
 }
 
 void PhysicsWorld::AfterSimulate() {
-    std::vector<Enter> pending = std::move(enters);
-    enters.clear();
-    for (const Enter& e : pending) {
+    // Swapped out, so enters found by a step a callback might cause go to the next delivery.
+    delivering.swap(enters);
+    deliveringContacts.swap(enterContacts);
+    for (const Enter& e : delivering) {
         Deliver(e);
     }
+    delivering.clear();
+    deliveringContacts.clear();
 }
 
 void PhysicsWorld::Deliver(const Enter& e) {
@@ -374,12 +450,16 @@ void PhysicsWorld::Deliver(const Enter& e) {
     for (int side = 0; side < 2; ++side) {
         Collider& self = side == 0 ? *e.a : *e.b;
         Collider& other = side == 0 ? *e.b : *e.a;
-        Collision collision;
+        collision.collider = nullptr;
+        collision.rigidbody = nullptr;
+        collision.relativeVelocity = Vector3(0);
+        collision.contacts.clear();
         if (!e.trigger) {
             collision.collider = &other;
-            collision.rigidbody = other.GetComponent<Rigidbody>();
+            collision.rigidbody = BodyOnItsObject(other);
             collision.relativeVelocity = side == 0 ? e.relativeVelocity : -e.relativeVelocity;
-            collision.contacts = e.contactsForA;
+            const auto first = deliveringContacts.begin() + static_cast<std::ptrdiff_t>(e.firstContact);
+            collision.contacts.assign(first, first + static_cast<std::ptrdiff_t>(e.contactCount));
             if (side == 1) {
                 for (ContactPoint& p : collision.contacts) {
                     p.normal = -p.normal;
@@ -388,8 +468,9 @@ void PhysicsWorld::Deliver(const Enter& e) {
         }
         // Every script on the collider's object hears it, enabled or not, and then those on the object of the
         // body it rides on, as in the engine the game was written for.
-        std::vector<Ref<Component>> receivers;
-        std::vector<GameObject*> hearers{&self.gameObject()};
+        receivers.clear();
+        hearers.clear();
+        hearers.push_back(&self.gameObject());
         if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->gameObject() != &self.gameObject()) {
             hearers.push_back(&rb->gameObject());
         }
@@ -400,9 +481,11 @@ void PhysicsWorld::Deliver(const Enter& e) {
                 }
             }
         }
+        bool stopped = false;
         for (const Ref<Component>& receiver : receivers) {
             if (!bothTakePart()) {
-                return;  // destroyed or deactivated by a callback: no further calls about it
+                stopped = true;  // destroyed or deactivated by a callback: no further calls about it
+                break;
             }
             Component* target = receiver.Get();
             if (!target || target->IsDestroying()) {
@@ -414,7 +497,12 @@ void PhysicsWorld::Deliver(const Enter& e) {
                 target->OnCollisionEnter(collision);
             }
         }
+        if (stopped) {
+            break;
+        }
     }
+    receivers.clear();
+    collision.collider = nullptr;
 }
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, uint32_t layerMask,
@@ -441,7 +529,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
         hit->normal = FromBullet(callback.m_hitNormalWorld.normalized());
         hit->distance = callback.m_closestHitFraction * length;
         hit->collider = c;
-        hit->rigidbody = c ? c->GetComponent<Rigidbody>() : nullptr;
+        hit->rigidbody = c ? BodyOnItsObject(*c) : nullptr;
     }
     return true;
 }

@@ -1,9 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -20,6 +18,8 @@ class btDiscreteDynamicsWorld;
 namespace engine {
 
 class Collider;
+class Component;
+class GameObject;
 class Rigidbody;
 struct RaycastHit;
 
@@ -43,7 +43,9 @@ public:
     bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, uint32_t layerMask,
                  RaycastHit* hit);
 
-    // Brings moved, rescaled, re-layered and new colliders into the world without stepping it.
+    // Brings moved, rescaled, re-layered and new colliders into the world without stepping it. Only colliders whose
+    // transform changed are looked at, and nothing when no transform, collider or hierarchy changed since; sizes,
+    // centres and trigger flags changed on their own reach the world at the next step.
     void SyncTransforms();
 
 private:
@@ -57,11 +59,15 @@ private:
         Ref<Collider> b;
         bool trigger = false;
         Vector3 relativeVelocity{0};  // b's velocity minus a's
-        std::vector<ContactPoint> contactsForA;
+        size_t firstContact = 0;  // a's view of the contact points, in the contact list beside the enters
+        size_t contactCount = 0;
     };
 
     void Sync(Collider& collider, float stepSeconds, bool dynamics);
     void Build(Collider& collider);
+    // Gives the body the shape of its new scale without taking it out of the world.
+    void Resize(Collider& collider);
+    void SetSweep(Collider& collider);
     void PlaceBody(Collider& collider);
     void TakeOut(Collider& collider);
     void Remove(Collider& collider);
@@ -75,9 +81,35 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> world;
     PhysicsWorld* previous = nullptr;
 
-    std::set<PairKey> touching;
-    std::map<PairKey, Vector3> approachVelocity;  // per pair with contact points, at the step they first appeared
+    // What the last SyncTransforms saw; unchanged, the next has nothing to do.
+    struct SyncedState {
+        uint64_t transforms = 0;
+        uint64_t colliders = 0;
+        uint64_t structure = 0;
+        bool operator==(const SyncedState&) const = default;
+    };
+    SyncedState CurrentState() const;
+    SyncedState synced;
+
+    struct Approach {
+        PairKey key;
+        Vector3 velocity;
+    };
+    // Sorted by key and kept from step to step, with their next values built beside them, so a step allocates
+    // nothing once they have grown.
+    std::vector<PairKey> touching;
+    std::vector<PairKey> nowTouching;
+    std::vector<Approach> approachVelocity;  // per pair with contact points, at the step they first appeared
+    std::vector<Approach> nowApproaching;
+    std::vector<Collider*> stepColliders;
     std::vector<Enter> enters;
+    std::vector<ContactPoint> enterContacts;
+    std::vector<Enter> delivering;
+    std::vector<ContactPoint> deliveringContacts;
+    // What a delivery tells each party, and who hears it; kept so that delivering allocates nothing.
+    Collision collision;
+    std::vector<Ref<Component>> receivers;
+    std::vector<GameObject*> hearers;
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@ public:
 
 protected:
     std::unique_ptr<btCollisionShape> BuildShape(const Vector3& scale) const override;
+    void ResizeShape(btCollisionShape& shape, const Vector3& scale) const override;
     Vector3 Dimensions() const override { return Vector3(radius, 0, 0); }
 };
 

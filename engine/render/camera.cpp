@@ -6,6 +6,7 @@
 #include "engine/core/transform.h"
 #include "engine/platform/platform.h"
 #include "engine/render/component_registry.h"
+#include "engine/render/image_effect.h"
 
 namespace engine {
 
@@ -17,6 +18,19 @@ void Camera::OnEnable() {
 }
 void Camera::OnDisable() {
     ComponentRegistry<Camera>::Remove(this);
+}
+
+bool Camera::HasImageEffects() const {
+    return std::any_of(effects.begin(), effects.end(), [](const Ref<ImageEffect>& e) { return e.Get() != nullptr; });
+}
+
+void Camera::AddImageEffect(ImageEffect& effect) {
+    RemoveImageEffect(effect);
+    effects.emplace_back(&effect);
+}
+
+void Camera::RemoveImageEffect(ImageEffect& effect) {
+    std::erase_if(effects, [&effect](const Ref<ImageEffect>& e) { return !e || e.Get() == &effect; });
 }
 
 int Camera::TargetWidth() const {

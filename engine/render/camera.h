@@ -7,11 +7,14 @@
 #include "engine/core/color.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/object.h"
 #include "engine/core/ray.h"
 #include "engine/core/rect.h"
 #include "engine/render/texture.h"
 
 namespace engine {
+
+class ImageEffect;
 
 enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 
@@ -56,6 +59,12 @@ class Camera : public Component {
     Ray ScreenPointToRay(const Vector3& screen) const;
     Ray ViewportPointToRay(const Vector3& viewport) const;
 
+    // The image effects on this camera's object, in the order they were enabled.
+    const std::vector<Ref<ImageEffect>>& imageEffects() const { return effects; }
+    bool HasImageEffects() const;
+    void AddImageEffect(ImageEffect& effect);
+    void RemoveImageEffect(ImageEffect& effect);
+
     // The first enabled camera tagged "MainCamera", or none.
     static Camera* main();
     static const std::vector<Camera*>& allCameras();
@@ -63,6 +72,8 @@ class Camera : public Component {
   private:
     int TargetWidth() const;
     int TargetHeight() const;
+
+    std::vector<Ref<ImageEffect>> effects;
 };
 
 }  // namespace engine

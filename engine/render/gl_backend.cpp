@@ -6,12 +6,32 @@
 #include <cstring>
 
 #include "engine/log/log.h"
+#include "engine/render/image_effect.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/texture.h"
 
 namespace engine {
 namespace {
+
+// One triangle over the whole target; uv runs 0..1 across it.
+const char* kFullscreenVertex = R"(#version 330 core
+out vec2 uv;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    uv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* kCopyFragment = R"(#version 330 core
+in vec2 uv;
+uniform sampler2D _MainTex;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(_MainTex, uv);
+}
+)";
 
 const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
@@ -110,6 +130,11 @@ GlBackend::GlBackend() : generation(gpu::NewGeneration()) {
 
 GlBackend::~GlBackend() {
     gpu::Unregister(generation);
+    for (auto& [source, program] : effectPrograms) {
+        DeleteProgram(program);
+    }
+    if (fullscreenVao)
+        glDeleteVertexArrays(1, &fullscreenVao);
     DeleteProgram(meshProgram.id);
     DeleteProgram(uiProgram.id);
     if (uiVao)
@@ -433,6 +458,90 @@ void GlBackend::BindTexture(const Texture* texture, int unit) {
         image->ClearChanged();
         slot.version = image->version();
     }
+}
+
+uint32_t GlBackend::EffectProgram(const std::string& fragmentSource, const std::string& name) {
+    auto found = effectPrograms.find(fragmentSource);
+    if (found != effectPrograms.end()) {
+        return found->second;
+    }
+    const std::string kept = failure;  // a shader of an effect does not make the backend unusable
+    const uint32_t program = Compile(kFullscreenVertex, fragmentSource.c_str());
+    if (!program) {
+        Log::Warning("the image effect shader " + name + " does not build: " + failure);
+    }
+    failure = kept;
+    effectPrograms.emplace(fragmentSource, program);
+    return program;
+}
+
+bool GlBackend::SupportsShader(const Shader& shader) {
+    return ready && EffectProgram(shader.fragmentSource(), shader.name()) != 0;
+}
+
+void GlBackend::DrawFullscreenPass(const Texture& source, const RenderTexture* destination,
+                                   const EffectMaterial* material) {
+    if (!ready) {
+        return;
+    }
+    const uint32_t program = material ? EffectProgram(material->shader().fragmentSource(), material->shader().name())
+                                      : EffectProgram(kCopyFragment, "copy");
+    if (!program) {
+        return;
+    }
+    if (!fullscreenVao) {
+        glGenVertexArrays(1, &fullscreenVao);
+    }
+    SetTarget(destination);
+    const int width = destination ? destination->width() : frameWidth;
+    const int height = destination ? destination->height() : frameHeight;
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    ApplyBlend(BlendMode::Opaque);
+    glUseProgram(program);
+    auto sampler = [&](const std::string& name, const Texture* texture, int unit) {
+        const GLint at = glGetUniformLocation(program, name.c_str());
+        if (at < 0) {
+            return;
+        }
+        BindTexture(texture, unit);
+        glUniform1i(at, unit);
+        if (texture) {
+            const GLint size = glGetUniformLocation(program, (name + "_TexelSize").c_str());
+            if (size >= 0) {
+                glUniform4f(size, 1.0f / static_cast<float>(texture->width()),
+                            1.0f / static_cast<float>(texture->height()), static_cast<float>(texture->width()),
+                            static_cast<float>(texture->height()));
+            }
+        }
+    };
+    int unit = 0;
+    sampler("_MainTex", &source, unit++);
+    if (material) {
+        for (const auto& [name, texture] : material->textures()) {
+            sampler(name, texture, unit++);
+        }
+        for (const auto& [name, value] : material->floats()) {
+            if (const GLint at = glGetUniformLocation(program, name.c_str()); at >= 0) {
+                glUniform1f(at, value);
+            }
+        }
+        for (const auto& [name, value] : material->vectors()) {
+            if (const GLint at = glGetUniformLocation(program, name.c_str()); at >= 0) {
+                glUniform4f(at, value.x, value.y, value.z, value.w);
+            }
+        }
+    }
+    glBindVertexArray(fullscreenVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_DEPTH_TEST);
+    // The next draw sets its own view again.
+    glViewport(static_cast<GLint>(viewport.x), static_cast<GLint>(viewport.y),
+               std::max(static_cast<GLsizei>(viewport.width + 0.5f), 1),
+               std::max(static_cast<GLsizei>(viewport.height + 0.5f), 1));
 }
 
 void GlBackend::ApplyBlend(BlendMode blend) {

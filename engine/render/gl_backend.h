@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,10 @@ class GlBackend final : public RenderBackend, public GpuReleaser {
     void DrawVertices(const UIVertex* vertices, size_t vertexCount, const uint32_t* indices, size_t indexCount,
                       const Texture* texture, BlendMode blend, bool depthTest, const Matrix4& model) override;
     void EndFrame() override;
+    bool SupportsImageEffects() const override { return ready; }
+    bool SupportsShader(const Shader& shader) override;
+    void DrawFullscreenPass(const Texture& source, const RenderTexture* destination,
+                            const EffectMaterial* material) override;
 
     // The window's pixels after EndFrame, as RGBA rows from the top.
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
@@ -56,6 +61,8 @@ class GlBackend final : public RenderBackend, public GpuReleaser {
     void EnsureTarget(const RenderTexture& target);
     void EnsureScreenTarget();
     void ApplyBlend(BlendMode blend);
+    // The program of an effect shader, built on first use; 0 when it does not build.
+    uint32_t EffectProgram(const std::string& fragmentSource, const std::string& name);
 
     uint64_t generation;
     bool ready = false;
@@ -73,6 +80,10 @@ class GlBackend final : public RenderBackend, public GpuReleaser {
     Matrix4 viewProjection{1.0f};
     Rect viewport;
     const RenderTexture* currentTarget = nullptr;
+    // Effect programs by their fragment source (0: it did not build), the copy pass, and the empty vertex array
+    // a full-screen triangle is drawn from.
+    std::map<std::string, uint32_t> effectPrograms;
+    uint32_t fullscreenVao = 0;
 };
 
 }  // namespace engine

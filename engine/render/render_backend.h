@@ -13,6 +13,8 @@ class Mesh;
 class Material;
 class Texture;
 class RenderTexture;
+class Shader;
+class EffectMaterial;
 
 // A vertex of the user interface, particles and trails: a position, a texture coordinate and a colour.
 struct UIVertex {
@@ -57,6 +59,13 @@ class RenderBackend {
     virtual void DrawVertices(const UIVertex* vertices, size_t vertexCount, const uint32_t* indices, size_t indexCount,
                               const Texture* texture, BlendMode blend, bool depthTest, const Matrix4& model) = 0;
     virtual void EndFrame() = 0;
+
+    // Image effects: whether full-screen fragment passes over render textures run here at all, whether one
+    // effect shader builds, and one pass that draws source over the whole destination (none: the screen) through
+    // the material (none: a copy). A backend without them draws nothing for a pass.
+    virtual bool SupportsImageEffects() const { return false; }
+    virtual bool SupportsShader(const Shader&) { return false; }
+    virtual void DrawFullscreenPass(const Texture&, const RenderTexture*, const EffectMaterial*) {}
 };
 
 }  // namespace engine

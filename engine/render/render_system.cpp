@@ -11,6 +11,7 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/sprites.h"
 #include "engine/render/trail_renderer.h"
 
 namespace engine {
@@ -84,9 +85,14 @@ RenderSystem::RenderSystem(Scene& scene, RenderBackend& backend) : theScene(&sce
     transparent.reserve(256);
     effectVertices.reserve(4096);
     effectIndices.reserve(6144);
+    MakeActive(this);
 }
 
-RenderSystem::~RenderSystem() = default;
+RenderSystem::~RenderSystem() {
+    if (Active() == this) {
+        MakeActive(nullptr);
+    }
+}
 
 bool RenderSystem::InScene(const Component& c) const {
     return &c.gameObject().scene() == theScene;
@@ -157,6 +163,9 @@ void RenderSystem::RenderFrame() {
         light.lightColor = sun->color * sun->intensity;
     }
 
+    if (theBackend->DrawsPixels()) {
+        Sprites::PaintPending();  // before anything is drawn, so the atlas goes up with the pictures in it
+    }
     theBackend->BeginFrame(width, height);
     CanvasDrawer* drawer = CanvasDrawer::Installed();
     if (drawer) {
@@ -213,7 +222,8 @@ void RenderSystem::RenderFrame() {
 
 void RenderSystem::RenderCamera(Camera& camera) {
     ++current.cameras;
-    theBackend->SetTarget(camera.targetTexture.get());
+    RenderTexture* effectPicture = BeginImageEffects(camera);
+    theBackend->SetTarget(effectPicture ? effectPicture : camera.targetTexture.get());
     const ViewParams view = ViewOf(camera);
     theBackend->SetView(view);
     switch (camera.clearFlags) {
@@ -300,6 +310,9 @@ void RenderSystem::RenderCamera(Camera& camera) {
     }
     if (CanvasDrawer* drawer = CanvasDrawer::Installed()) {
         drawer->DrawCanvasesOfCamera(*this, camera);
+    }
+    if (effectPicture) {
+        EndImageEffects(camera, *effectPicture);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/loop/loop.h"
@@ -13,6 +14,8 @@ class Scene;
 class MeshRenderer;
 class Component;
 class RenderSystem;
+class RenderTexture;
+class Shader;
 
 // Counts of one frame's drawing.
 struct RenderStats {
@@ -20,6 +23,7 @@ struct RenderStats {
     int meshDrawCalls = 0;
     int canvasDrawCalls = 0;  // user-interface batches
     int effectDrawCalls = 0;  // particles and trails
+    int imageEffectPasses = 0;  // full-screen passes of cameras' image effects
     int triangles = 0;
     int cameras = 0;
     int culled = 0;  // meshes outside a camera's view, not drawn
@@ -51,6 +55,12 @@ class RenderSystem : public FrameSystem {
     void Render() override { RenderFrame(); }
     void RenderFrame();
 
+    // The renderer drawing the scene now, if any.
+    static RenderSystem* Active();
+    // Whether the active renderer runs cameras' image effects, and whether it can build an effect's shader.
+    static bool SupportsImageEffects();
+    static bool SupportsShader(const Shader& shader);
+
     RenderBackend& backend() { return *theBackend; }
     Scene& scene() { return *theScene; }
     const RenderStats& stats() const { return lastStats; }
@@ -75,6 +85,12 @@ class RenderSystem : public FrameSystem {
 
   private:
     void RenderCamera(Camera& camera);
+    // A camera with image effects draws into a texture of its size first; none when its effects do not run.
+    RenderTexture* BeginImageEffects(Camera& camera);
+    // Runs the camera's effects over what it drew, into its real target.
+    void EndImageEffects(Camera& camera, RenderTexture& picture);
+    friend class CameraImageEffectPasses;
+    static void MakeActive(RenderSystem* renderer);
     bool InScene(const Component& c) const;
 
     Scene* theScene;
@@ -97,6 +113,12 @@ class RenderSystem : public FrameSystem {
     std::vector<TransparentItem> transparent;
     std::vector<UIVertex> effectVertices;
     std::vector<uint32_t> effectIndices;
+    // Textures of image effects, kept from frame to frame; the flag marks those in use.
+    struct Temporary {
+        std::unique_ptr<RenderTexture> texture;
+        bool inUse = false;
+    };
+    std::vector<Temporary> temporaries;
 };
 
 }  // namespace engine

@@ -415,8 +415,20 @@ class Store {
         if (!slot) {
             return nullptr;
         }
-        Drawn(*slot);
+        // The icons are the costliest pictures and a start-up asks for all of them: they wait for a frame
+        // that shows pixels.
+        if (!slot->drawn && !slot->pending) {
+            slot->pending = true;
+            pending.push_back(slot);
+        }
         return &slot->sprite;
+    }
+    void PaintPending() {
+        for (Slot* slot : pending) {
+            slot->pending = false;
+            Drawn(*slot);
+        }
+        pending.clear();
     }
     std::vector<std::string> names;
     std::unordered_set<std::string> warned;
@@ -436,6 +448,7 @@ class Store {
         Atlas::Region region;
         Draw draw;
         bool drawn = false;
+        bool pending = false;  // asked for, to be painted by the next frame that draws pixels
     };
 
     Store() {
@@ -488,6 +501,7 @@ class Store {
     std::deque<Slot> slots;  // stable addresses
     std::unordered_map<std::string, Slot*> byName;
     std::vector<Slot*> rankIcons;
+    std::vector<Slot*> pending;
 };
 
 }  // namespace
@@ -519,6 +533,10 @@ std::vector<std::string> Sprites::Names() {
 const Sprite* Sprites::Register(const std::string& name, int width, int height, const Vector4& border,
                                 std::function<void(ShapeCanvas&)> draw) {
     return Store::Get().Register(name, width, height, border, std::move(draw));
+}
+
+void Sprites::PaintPending() {
+    Store::Get().PaintPending();
 }
 
 const Sprite* Sprites::RankIcon(int rank) {

@@ -25,8 +25,11 @@ class Sprites {
     // None when the name is taken or the atlas is full.
     static const Sprite* Register(const std::string& name, int width, int height, const Vector4& border,
                                   std::function<void(ShapeCanvas&)> draw);
-    // The icon of rank r (0 up to kRankIconCount - 1; the last one is the open-ended top tier).
+    // The icon of rank r (0 up to kRankIconCount - 1; the last one is the open-ended top tier). Its picture is
+    // painted into the atlas by the first frame that draws pixels after it was asked for, not at once.
     static const Sprite* RankIcon(int rank);
+    // Paints the rank icons asked for and not painted yet; a renderer that draws pixels calls it each frame.
+    static void PaintPending();
     static constexpr int kRankIconCount = 36;
 };
 

@@ -13,9 +13,9 @@ void Routine::promise_type::unhandled_exception() {
     try {
         throw;
     } catch (const std::exception& e) {
-        Log::Error(std::string("Routine stopped by an exception: ") + e.what());
+        Log::Exception(std::string("Routine stopped by an exception: ") + e.what(), "in a routine");
     } catch (...) {
-        Log::Error("Routine stopped by an exception");
+        Log::Exception("Routine stopped by an exception", "in a routine");
     }
 }
 

@@ -451,6 +451,7 @@ namespace {
 struct ClockState {
     std::function<DateTime()> now;
     TimeSpan utcOffset;
+    TimeSpan skew;  // time the run skipped (a scripted pause), added to every reading
 };
 
 ClockState& TheClock() {
@@ -466,6 +467,18 @@ int64_t SystemTicksSinceUnixEpoch() {
 }  // namespace
 
 DateTime Clock::Now() {
+    return Read() + TheClock().skew;
+}
+
+DateTime Clock::UtcNow() {
+    return ReadUtc() + TheClock().skew;
+}
+
+void Clock::Advance(TimeSpan span) {
+    TheClock().skew += span;
+}
+
+DateTime Clock::Read() {
     auto& clock = TheClock();
     if (clock.now) {
         return clock.now();
@@ -479,7 +492,7 @@ DateTime Clock::Now() {
                     unixTicks % TimeSpan::TicksPerSecond);
 }
 
-DateTime Clock::UtcNow() {
+DateTime Clock::ReadUtc() {
     auto& clock = TheClock();
     if (clock.now) {
         return clock.now() - clock.utcOffset;
@@ -488,7 +501,7 @@ DateTime Clock::UtcNow() {
 }
 
 void Clock::Set(std::function<DateTime()> now, TimeSpan utcOffset) {
-    TheClock() = {std::move(now), utcOffset};
+    TheClock() = {std::move(now), utcOffset, TimeSpan::Zero};
 }
 
 void Clock::Reset() { TheClock() = {}; }

@@ -99,8 +99,15 @@ public:
 
     // Replaces the clock: Now gives now(), UtcNow gives now() minus utcOffset.
     static void Set(std::function<DateTime()> now, TimeSpan utcOffset = TimeSpan::Zero);
+    // Moves every later reading on by span, whichever clock is in force (a run that skips the time the
+    // application spends paused). Set and Reset drop it.
+    static void Advance(TimeSpan span);
     // Back to the system clock.
     static void Reset();
+
+private:
+    static DateTime Read();
+    static DateTime ReadUtc();
 };
 
 // A clock for tests: stands still unless advanced (or moves by a step on every reading). Installs itself while it

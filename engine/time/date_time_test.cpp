@@ -158,6 +158,20 @@ TEST(Clock, FakeClockStandsStillAdvancesAndSteps) {
     Clock::Reset();
 }
 
+TEST(Clock, AdvanceMovesEveryLaterReadingOfWhicheverClockIsInForce) {
+    const DateTime start(2026, 3, 1, 8, 0, 0);
+    Clock::Set([&] { return start; }, TimeSpan(9, 0, 0));
+    Clock::Advance(TimeSpan::FromHours(1));
+    EXPECT_EQ(Clock::Now(), start.AddHours(1));
+    EXPECT_EQ(Clock::UtcNow(), start.AddHours(-8));
+    Clock::Reset();
+    const DateTime before = Clock::UtcNow();
+    Clock::Advance(TimeSpan::FromDays(2));
+    EXPECT_GE(Clock::UtcNow() - before, TimeSpan::FromDays(2));
+    Clock::Reset();
+    EXPECT_LT(Clock::UtcNow() - before, TimeSpan::FromDays(1)) << "a reset drops what was skipped";
+}
+
 TEST(Clock, SystemClockGivesTheLocalAndUniversalTime) {
     const std::time_t before = std::time(nullptr);
     const DateTime utc = Clock::UtcNow();

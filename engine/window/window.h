@@ -19,7 +19,8 @@ struct WindowOptions {
 
 // The desktop window: an SDL2 window with an OpenGL 3.3 core context and the backend that draws into it. The
 // mouse stands for touch 0 (pixels from the lower-left corner), typed text and Escape (the back key) go to the
-// input, the window's size to the platform values, and closing the window asks the program to quit.
+// input, the window's size to the platform values, and closing the window asks the program to quit. Losing the
+// focus or being minimised puts it in the background, which the driver turns into the application's pause.
 // With SDL_VIDEODRIVER=offscreen it runs without a display on Mesa's software renderer.
 class Window {
   public:
@@ -39,6 +40,8 @@ class Window {
     // Saves what the window shows now (call after drawing, before Present) as a PNG file.
     bool SaveScreenshot(const std::string& path, std::string* error);
     const std::string& videoDriver() const { return driver; }
+    // Whether the window has lost the focus or is minimised or hidden: the application then counts as paused.
+    bool InBackground() const { return minimized || !focused; }
 
   private:
     Window() = default;
@@ -54,6 +57,8 @@ class Window {
     int windowW = 1;
     int windowH = 1;
     bool pointerDown = false;
+    bool focused = true;
+    bool minimized = false;
     std::string driver;
 };
 

@@ -49,6 +49,8 @@ long RunWindowed(Loop& loop, Window& window, std::optional<long> frames) {
         if (ran == 0) {
             seconds = rate > 0 ? 1.0f / static_cast<float>(rate) : 1.0f / 60.0f;
         }
+        // A window in the background is a paused application; back in front, it resumes.
+        loop.SetPaused(window.InBackground());
         loop.Frame(seconds);
         ++ran;
         if (rate > 0) {

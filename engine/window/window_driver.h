@@ -36,7 +36,8 @@ class WindowDriver : public FrameSystem {
 };
 
 // Runs the loop against the wall clock until the program quits or `frames` frames have run, keeping to the
-// platform's target frame rate (none or 0: as fast as it goes). Returns the frames run.
+// platform's target frame rate (none or 0: as fast as it goes), with the loop paused while the window is in the
+// background. Returns the frames run.
 long RunWindowed(Loop& loop, Window& window, std::optional<long> frames);
 
 }  // namespace engine

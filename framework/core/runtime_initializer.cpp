@@ -6,6 +6,7 @@
 #include "framework/core/main_thread_action_container.h"
 #include "framework/user/achievement_manager.h"
 #include "framework/user/user_data_manager.h"
+#include "services/analytics/adjust_event_manager.h"
 #include "services/consent/consent_manager.h"
 #include "services/cross_promotion/cross_promotion_ad_manager.h"
 #include "services/notification/reengagement_notification_manager.h"
@@ -39,6 +40,9 @@ void RuntimeInitializer::InitializeBeforeSceneLoad() {
 
     // Loads the unlocked keys and unlocks what the stored player records already satisfy.
     User::AchievementManager::Instance().Init();
+
+    // Loads the sent milestones, sends the one of the days since install, and follows resumes and interstitials.
+    Analytics::AdjustEventManager::Instance().Init();
 
     SetIsNewLogin(User::UserDataManager::Instance().Login());
 }

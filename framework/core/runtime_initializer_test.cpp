@@ -5,6 +5,7 @@
 #include "framework/storage/player_prefs.h"
 #include "framework/user/achievement_manager.h"
 #include "framework/user/user_data_manager.h"
+#include "services/analytics/adjust_event_manager.h"
 #include "services/analytics/analytics_test_support.h"
 #include "services/notification/reengagement_notification_manager.h"
 
@@ -38,6 +39,7 @@ TEST_F(RuntimeInitializerTest, StartUpUnlocksWhatTheStoredRecordsMeetAndStartsTh
     EXPECT_EQ(User::UserDataManager::Instance().GetTotalLoginDays(), 1);
     EXPECT_TRUE(Notification::ReengagementNotificationManager::IsLoaded());
     EXPECT_EQ(calls.Of("notifications", "Initialize").size(), 1u);
+    EXPECT_TRUE(Analytics::AdjustEventManager::Instance().IsInitialized());
 }
 
 }  // namespace

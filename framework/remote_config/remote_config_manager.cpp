@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <limits>
+#include <utility>
 
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
@@ -32,6 +34,9 @@ constexpr float kDevelopmentTokenDelaySeconds = 10;
 
 // The frame clock's real time: fetch deadlines follow the clock the loop owns.
 double Now() { return engine::Time::UnscaledTimeAsDouble(); }
+
+// What a worker thread's answer is timed by.
+using WallClock = std::chrono::steady_clock;
 
 // Runs the action on the main thread at the next frame. Callable from any thread once the queue exists; an answer
 // that comes after the scene (and its queue) is gone is dropped.
@@ -185,9 +190,14 @@ void RemoteConfigManager::Fetch(engine::TimeSpan expiration, FetchedEventHandler
             }
             // The fetch and the time-out race; the first to mark the attempt done decides, the other is silent.
             auto done = std::make_shared<std::atomic<bool>>(false);
-            sdk::RemoteConfig::FetchAsync(expirationSeconds, [done, until, deliver](sdk::TaskStatus status) {
+            const auto wallUntil = WallClock::now() + std::chrono::duration_cast<WallClock::duration>(
+                                                          std::chrono::duration<double>(remaining));
+            sdk::RemoteConfig::FetchAsync(expirationSeconds, [done, until, wallUntil, deliver](sdk::TaskStatus status) {
                 // An answer on the main thread is late when it comes in the frame the time-out falls due or after.
-                if (engine::MainThread::IsCurrent() && Now() >= until) {
+                // A worker's answer is timed by the wall clock: the frame clock it would otherwise read stands
+                // still until the next frame, so an answer past the deadline would still beat the time-out.
+                const bool late = engine::MainThread::IsCurrent() ? Now() >= until : WallClock::now() >= wallUntil;
+                if (late) {
                     return;
                 }
                 if (!done->exchange(true)) {
@@ -209,10 +219,25 @@ void RemoteConfigManager::Fetch(engine::TimeSpan expiration, FetchedEventHandler
 void RemoteConfigManager::ActivateFetched(ActivatedHandler activated) {
     MainThreadActionContainer::Instance();
     std::weak_ptr<int> weak = alive;
-    sdk::RemoteConfig::ActivateAsync([this, weak, activated = std::move(activated)](sdk::TaskStatus status, bool) {
+    // The activation and its time-out race on the main thread; the first decides, the other is silent.
+    auto done = std::make_shared<bool>(false);
+    const double limit = timeout.ToTimeSpan().TotalSeconds();
+    if (limit > 0) {
+        engine::FrameTimers::AfterSeconds(
+            limit,
+            [weak, activated, done, limit] {
+                if (weak.expired() || std::exchange(*done, true)) return;
+                engine::Log::Warning(engine::Format(
+                    "RemoteConfig: activation did not answer within {0} s; the bound values stay", limit));
+                if (activated) activated(false);
+            },
+            true);
+    }
+    sdk::RemoteConfig::ActivateAsync([this, weak, activated = std::move(activated), done](sdk::TaskStatus status,
+                                                                                         bool) {
         // The values are written into the members on the main thread, and only then is success reported.
-        PostOnUpdate([this, weak, activated, status] {
-            if (weak.expired()) return;
+        PostOnUpdate([this, weak, activated, status, done] {
+            if (weak.expired() || std::exchange(*done, true)) return;
             if (status == sdk::TaskStatus::Completed) {
                 WriteBoundValues();
                 if (activated) activated(true);

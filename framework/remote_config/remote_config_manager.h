@@ -101,7 +101,8 @@ public:
     // text. T derives from RemoteConfigJson and declares its fields with TUNDRIX_JSON_FIELDS.
     template <typename T>
     T GetJson(const std::string& key, T defaultValue);
-    // A resource whose path is the key's text; defaultValue for an empty text or a missing resource.
+    // The resource named by the key's text; defaultValue for an empty text, a missing resource, or a text that is a
+    // path rather than a name (a folder separator or "..").
     template <typename T>
     T GetResource(const std::string& key, T defaultValue);
 
@@ -152,11 +153,16 @@ T RemoteConfigManager::GetJson(const std::string& key, T defaultValue) {
 
 template <typename T>
 T RemoteConfigManager::GetResource(const std::string& key, T defaultValue) {
-    std::string path = GetString(key, std::string());
-    if (path.empty()) {
+    std::string name = GetString(key, std::string());
+    if (name.empty()) {
         return defaultValue;
     }
-    auto json = engine::Resources::Load(path);
+    // A remote value names a resource; it never chooses where to read, so no folder and no way up.
+    if (name.find_first_of("/\\") != std::string::npos || name.find("..") != std::string::npos) {
+        engine::Log::Warning("RemoteConfig: the value of " + key + " is not a resource name; the default is used");
+        return defaultValue;
+    }
+    auto json = engine::Resources::Load(name);
     if (!json) {
         return defaultValue;
     }

@@ -3,15 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <thread>
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/log/log.h"
+#include "engine/resources/resources.h"
 #include "framework/core/application_status_detector.h"
 #include "framework/remote_config/remote_config_binding_factory.h"
 #include "sdk/remote_config.h"
+#include "sdk/test_support.h"
 #include "sdk/worker.h"
 #include "services/analytics/analytics_services.h"
 #include "services/analytics/analytics_test_support.h"
@@ -159,6 +162,39 @@ TEST_F(RemoteConfigManagerTest, FetchEndingJustAfterTheLimitIsTimedOutAndItsLate
     EXPECT_EQ(sdk::RemoteConfig::FetchesAnswered(), 1u);  // the answer came, and was not delivered
 }
 
+TEST_F(RemoteConfigManagerTest, AWorkersAnswerAfterTheLimitIsLateEvenBeforeTheNextFrame) {
+    UseRemoteConfig(R"({"fetch_seconds": 0.2, "answer_thread": "worker"})");
+    MakeAnalyticsReady();
+    Outcomes fetched;
+    Manager().FetchAsync(TimeSpan::Zero, TimeSpan::FromSeconds(0.05), fetched.Handler());
+    ASSERT_TRUE(sdk::Worker::WaitIdle());  // the answer came on the worker, 0.2 s after the request
+    StepSeconds(0.5f);
+    EXPECT_EQ(fetched.errors, std::vector<Error>{Error::Timeout});
+}
+
+TEST_F(RemoteConfigManagerTest, AnActivationThatNeverAnswersFailsAfterTheLimitAndLeavesTheMembers) {
+    UseRemoteConfig(R"({"fetch_seconds": 0, "answer_thread": "main", "activate_outcome": "timeout",
+                        "values": {"time_of_one_play_new": 45}})");
+    Manager().RegisterRemoteConfigValuesInCurrentScene();
+    Manager().timeout = GameTimeSpan::CreateFromTotalSeconds(2);
+    MakeAnalyticsReady();
+    engine::LogCapture log;
+    std::vector<bool> activated;
+    Manager().FetchAsyncAndActivateFetched([&](bool ok) { activated.push_back(ok); });
+    StepSeconds(1.5f);
+    EXPECT_TRUE(activated.empty());
+    StepSeconds(1);
+    EXPECT_EQ(activated, std::vector<bool>{false});
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "activation did not answer within 2 s"));
+    EXPECT_EQ(tuning.timeOfOnePlayNew, 60);
+
+    int heard = 0;  // the settings manager's wait for the title
+    Manager().AddFetchedForABTestEventListener([&] { ++heard; }, [&](Error) { ++heard; });
+    Manager().FetchAsyncAndActivateForABTest(true);
+    StepSeconds(2.5f);
+    EXPECT_EQ(heard, 1);
+}
+
 TEST_F(RemoteConfigManagerTest, ServiceReadyOnlyAfterTheLimitTimesOutWithoutStartingAFetch) {
     Outcomes fetched;
     Manager().FetchAsync(TimeSpan::Zero, TimeSpan::FromSeconds(1), fetched.Handler());
@@ -282,6 +318,11 @@ TEST_F(RemoteConfigManagerTest, ABTestRunsOnlyWhenForcedOrConfiguredAndNeedsBoth
 }
 
 TEST_F(RemoteConfigManagerTest, NoFetchInTheSensitiveRegionUnlessAllowed) {
+    // The region's own check comes back however the test ends, so later tests ask the device's region again.
+    struct RestoreCheck {
+        std::function<bool()> saved = RemoteConfigManager::SensitiveRegionCheck();
+        ~RestoreCheck() { RemoteConfigManager::SensitiveRegionCheck() = saved; }
+    } restore;
     RemoteConfigManager::SensitiveRegionCheck() = [] { return true; };
     MakeAnalyticsReady();
     Outcomes fetched;
@@ -291,7 +332,6 @@ TEST_F(RemoteConfigManagerTest, NoFetchInTheSensitiveRegionUnlessAllowed) {
     Manager().FetchAsync(fetched.Handler());
     StepSeconds(0.5f);
     EXPECT_EQ(fetched.errors, (std::vector<Error>{Error::SensitiveRegion, Error::None}));
-    RemoteConfigManager::SensitiveRegionCheck() = [] { return false; };
 }
 
 struct Layout : RemoteConfigJson {
@@ -299,6 +339,31 @@ struct Layout : RemoteConfigJson {
     std::string name;
     TUNDRIX_JSON_FIELDS(Layout, rows, name)
 };
+
+TEST_F(RemoteConfigManagerTest, AResourceIsReadByItsNameAndARemotePathIsRefused) {
+    const std::string root = engine::Resources::Root();
+    const auto folder = std::filesystem::path(storage.Path()) / "resources";
+    std::filesystem::create_directories(folder / "Settings");
+    sdk::testing::WriteFile((folder / "Pack.json").string(), R"({"rows": 4, "name": "pack"})");
+    sdk::testing::WriteFile((folder / "Settings" / "Pack.json").string(), R"({"rows": 5})");
+    sdk::testing::WriteFile((folder.parent_path() / "Outside.json").string(), R"({"rows": 6})");
+    engine::Resources::SetRoot(folder.string());
+    UseRemoteConfig(R"({"fetch_seconds": 0, "answer_thread": "main", "values": {"pack": "Pack",
+        "nested": "Settings/Pack", "back": "Settings\\Pack", "up": "../Outside", "absolute": "/etc/hostname"}})");
+    MakeAnalyticsReady();
+    Manager().FetchAsyncAndActivateFetched({});
+    StepSeconds(0.5f);
+    Layout fallback;
+    fallback.rows = -1;
+    EXPECT_EQ(Manager().GetResource("pack", fallback).rows, 4);
+    for (const char* key : {"nested", "back", "up", "absolute"}) {
+        SCOPED_TRACE(key);
+        engine::LogCapture log;
+        EXPECT_EQ(Manager().GetResource(key, fallback).rows, -1);
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, std::string("the value of ") + key + " is not a resource name"));
+    }
+    engine::Resources::SetRoot(root);
+}
 
 TEST_F(RemoteConfigManagerTest, TypedReadsGiveTheDefaultForUnknownAndMalformedValues) {
     UseRemoteConfig(R"({"fetch_seconds": 0, "answer_thread": "main",

@@ -5,7 +5,7 @@
 
 #include "framework/user/user_data_manager.h"
 #include "services/analytics/analytics_manager.h"
-#include "services/analytics/attribution_milestones.h"
+#include "services/analytics/adjust_event_manager.h"
 #include "services/analytics/default_event_keys.h"
 
 namespace Corvane::StageSystem {
@@ -218,7 +218,7 @@ bool StageScoreManager::Success(int32_t stageId, int64_t score, int32_t continue
         if (total == kTenthPlay) {
             analytics.SendEvent(DefaultEventKeys::Play10TimesKey());
         }
-        Analytics::AttributionMilestones::CheckStageClearEvent(User::UserDataManager::Instance().GetTotalClearedGames());
+        Analytics::AdjustEventManager::Instance().CheckStageClearEvent(User::UserDataManager::Instance().GetTotalClearedGames());
     }
     return newBest;
 }

@@ -65,10 +65,36 @@ std::optional<std::string> PlayerPrefs::LoadText(const std::string& key) {
     }
     auto text = enc.DecryptString(stored);
     if (!text) {
-        // Damaged or written under other settings: the caller's default stands in, and the value stays stored.
-        engine::Log::Warning(engine::Format("The preference {0} cannot be deciphered; its default is used", key));
+        // Damaged or written under other settings: the caller's default stands in.
+        KeepAside(key, "cannot be deciphered");
     }
     return text;
+}
+
+void PlayerPrefs::KeepAside(const std::string& key, const std::string& reason) {
+    const Enc& enc = Cipher();
+    const std::string aside = key + UnreadableSuffix;
+    engine::PreferenceStore::SetString(enc.EncryptString(aside),
+                                       engine::PreferenceStore::GetString(enc.EncryptString(key), ""));
+    const bool saved = Save();
+    engine::Log::Error(engine::Format("The preference {0} {1}; its default is used and the stored value is {2}", key,
+                                      reason, saved ? "kept as " + aside : "to be kept as " + aside));
+}
+
+void PlayerPrefs::ReportFieldsNotTaken(const std::string& key, const engine::Json& stored, const engine::Json& taken) {
+    if (!stored.is_object() || !taken.is_object()) {
+        return;
+    }
+    std::string fields;
+    for (const auto& [name, value] : taken.items()) {
+        auto it = stored.find(name);
+        if (it != stored.end() && *it != value) {
+            fields += (fields.empty() ? "" : ", ") + name;
+        }
+    }
+    if (!fields.empty()) {
+        KeepAside(key, "holds a value of another type in " + fields);
+    }
 }
 
 std::string PlayerPrefs::LoadEncryptedString(const std::string& key, const std::string& defaultValue) {
@@ -78,23 +104,31 @@ std::string PlayerPrefs::LoadEncryptedString(const std::string& key, const std::
 
 int PlayerPrefs::LoadEncryptedInt(const std::string& key, int defaultValue) {
     int value = defaultValue;
-    if (auto text = LoadText(key)) {
-        engine::TryParseInt(*text, value);
+    if (auto text = LoadText(key); text && !engine::TryParseInt(*text, value)) {
+        value = defaultValue;
+        KeepAside(key, "is not a whole number");
     }
     return value;
 }
 
 float PlayerPrefs::LoadEncryptedFloat(const std::string& key, float defaultValue) {
     float value = defaultValue;
-    if (auto text = LoadText(key)) {
-        engine::TryParseFloat(*text, value);
+    if (auto text = LoadText(key); text && !engine::TryParseFloat(*text, value)) {
+        value = defaultValue;
+        KeepAside(key, "is not a number");
     }
     return value;
 }
 
 bool PlayerPrefs::LoadEncryptedBool(const std::string& key, bool defaultValue) {
     auto text = LoadText(key);
-    return text ? *text == TrueString : defaultValue;
+    if (!text) {
+        return defaultValue;
+    }
+    if (*text != TrueString && *text != FalseString) {
+        KeepAside(key, "is neither " + std::string(TrueString) + " nor " + FalseString);
+    }
+    return *text == TrueString;
 }
 
 std::string PlayerPrefs::ObjectText(const engine::Json& json) {
@@ -109,8 +143,7 @@ std::optional<engine::Json> PlayerPrefs::LoadObjectJson(const std::string& key) 
     std::string error;
     auto json = engine::ParseJson(*text, &error);
     if (!json || !json->is_object()) {
-        engine::Log::Warning(engine::Format("The preference {0} is not a JSON object ({1}); none is used", key,
-                                            json ? "another JSON value" : error));
+        KeepAside(key, engine::Format("is not a JSON object ({0})", json ? "another JSON value" : error));
         return std::nullopt;
     }
     return json;

@@ -9,11 +9,14 @@
 namespace Corvane::IOUtility {
 
 // Preference values with both the key and the value enciphered, so neither can be read or edited on the device.
-// A missing value, or one that does not decipher, yields the caller's default. Main thread only.
+// A missing value yields the caller's default. A value that does not decipher or parse yields the default too, and
+// is first kept as it is stored under its key + ".unreadable" with an error naming the key, so that no later write
+// loses it. Main thread only.
 class PlayerPrefs {
 public:
     static constexpr const char* TrueString = "1";
     static constexpr const char* FalseString = "0";
+    static constexpr const char* UnreadableSuffix = ".unreadable";
 
     // Store a value in memory; it reaches the disk at the next flush.
     static void SetEncryptedString(const std::string& key, const std::string& value);
@@ -46,7 +49,8 @@ public:
     static float LoadEncryptedFloat(const std::string& key, float defaultValue);
     // defaultValue when absent; otherwise true only for exactly "1".
     static bool LoadEncryptedBool(const std::string& key, bool defaultValue);
-    // A T filled from the stored JSON; none when absent, empty or unreadable.
+    // A T filled from the stored JSON; none when absent, empty or unreadable. A stored field of another type than
+    // T's keeps T's value: the record is then kept aside and the fields named in the error.
     template <typename T>
     static std::optional<T> LoadEncryptedObject(const std::string& key) {
         auto json = LoadObjectJson(key);
@@ -55,6 +59,7 @@ public:
         }
         T value{};
         from_json(*json, value);
+        ReportFieldsNotTaken(key, *json, engine::Json(value));
         return value;
     }
 
@@ -79,6 +84,10 @@ private:
     static std::optional<engine::Json> LoadObjectJson(const std::string& key);
     // The deciphered stored text, or none when absent, empty or not decipherable.
     static std::optional<std::string> LoadText(const std::string& key);
+    // Copies the stored value under key + ".unreadable" and logs why.
+    static void KeepAside(const std::string& key, const std::string& reason);
+    // The stored members whose value the record did not take (a field of another type).
+    static void ReportFieldsNotTaken(const std::string& key, const engine::Json& stored, const engine::Json& taken);
 };
 
 }  // namespace Corvane::IOUtility

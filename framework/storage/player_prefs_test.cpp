@@ -78,12 +78,13 @@ TEST_F(PlayerPrefsTest, MissingValuesGiveTheCallersDefault) {
     EXPECT_FALSE(PlayerPrefs::HasEncryptedKey("absent"));
 }
 
-TEST_F(PlayerPrefsTest, StoredTextsThatDoNotConvertFallBackAsTheTypeRules) {
+TEST_F(PlayerPrefsTest, StoredTextsThatDoNotParseGiveTheDefaultAndAreKeptAsideWithAnErrorNamingTheKey) {
     StoreRaw("int", "abc");
     StoreRaw("float", "1,5");
     StoreRaw("bool", "true");  // only "1" is true
     StoreRaw("bool2", "2");
     StoreRaw("object", "not json");
+    StoreRaw("count", "many");
     StoreRaw("empty", "");
     engine::LogCapture log;
 
@@ -92,23 +93,54 @@ TEST_F(PlayerPrefsTest, StoredTextsThatDoNotConvertFallBackAsTheTypeRules) {
     EXPECT_FALSE(PlayerPrefs::LoadEncryptedBool("bool", true));
     EXPECT_FALSE(PlayerPrefs::LoadEncryptedBool("bool2", true));
     EXPECT_EQ(PlayerPrefs::LoadEncryptedObject<LoginRecord>("object"), std::nullopt);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "object"));
+    EXPECT_EQ(PlayerPrefs::LoadAndSaveEncryptedInt("count", 4), 4);  // writes over the stored value
+    for (const char* key : {"int", "float", "bool", "bool2", "object", "count"}) {
+        SCOPED_TRACE(key);
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, std::string("The preference ") + key + " "));
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, std::string("kept as ") + key + ".unreadable"));
+    }
+    Restart();  // kept on the disk, not only in memory
+    EXPECT_EQ(PlayerPrefs::LoadEncryptedString("int.unreadable", ""), "abc");
+    EXPECT_EQ(PlayerPrefs::LoadEncryptedString("object.unreadable", ""), "not json");
+    EXPECT_EQ(PlayerPrefs::LoadEncryptedString("count.unreadable", ""), "many");
+    EXPECT_EQ(PlayerPrefs::LoadEncryptedInt("count", 0), 4);
     // An enciphered empty text is a stored value, not an absent one.
     EXPECT_EQ(PlayerPrefs::LoadEncryptedString("empty", "fallback"), "");
+    EXPECT_FALSE(PlayerPrefs::HasEncryptedKey("empty.unreadable"));
 }
 
-TEST_F(PlayerPrefsTest, AStoredValueThatDoesNotDecipherGivesTheDefaultWithAWarning) {
+TEST_F(PlayerPrefsTest, AStoredValueThatDoesNotDecipherGivesTheDefaultAndIsKeptAsItWasStored) {
+    const std::string foreign = Enc("other", "password").EncryptString("5");
     engine::PreferenceStore::SetString(Enciphered("broken"), "this is not base64!");
-    engine::PreferenceStore::SetString(Enciphered("foreign"), Enc("other", "password").EncryptString("5"));
+    engine::PreferenceStore::SetString(Enciphered("foreign"), foreign);
     engine::LogCapture log;
 
     EXPECT_EQ(PlayerPrefs::LoadEncryptedInt("broken", 7), 7);
     EXPECT_EQ(PlayerPrefs::LoadEncryptedString("foreign", "fallback"), "fallback");
     EXPECT_TRUE(PlayerPrefs::LoadEncryptedBool("foreign", true));
     EXPECT_EQ(PlayerPrefs::LoadEncryptedObject<LoginRecord>("foreign"), std::nullopt);
-    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 4);
-    EXPECT_TRUE(log.Contains("broken"));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 4);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "The preference broken cannot be deciphered"));
+    EXPECT_EQ(StoredText("broken.unreadable"), "this is not base64!");
+    EXPECT_EQ(StoredText("foreign.unreadable"), foreign);
     EXPECT_TRUE(PlayerPrefs::HasEncryptedKey("broken"));  // left as it was
+}
+
+TEST_F(PlayerPrefsTest, ARecordFieldOfAnotherTypeIsReportedByNameAndTheRecordKeptAside) {
+    StoreRaw("login", R"({"loginDays": "three", "lastLogin": "20260101000000"})");
+    engine::LogCapture log;
+    auto record = PlayerPrefs::LoadEncryptedObject<LoginRecord>("login");
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->loginDays, 0);
+    EXPECT_EQ(record->lastLogin, "20260101000000");
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "The preference login holds a value of another type in loginDays"));
+    EXPECT_EQ(PlayerPrefs::LoadEncryptedString("login.unreadable", ""),
+              R"({"loginDays": "three", "lastLogin": "20260101000000"})");
+
+    StoreRaw("whole", R"({"loginDays": 3.0, "lastLogin": "x", "extra": true})");
+    engine::LogCapture quiet;
+    EXPECT_EQ(PlayerPrefs::LoadEncryptedObject<LoginRecord>("whole")->loginDays, 3);
+    EXPECT_EQ(quiet.Count(engine::LogLevel::Error), 0) << "a number of the same value and an unknown member are fine";
 }
 
 TEST_F(PlayerPrefsTest, SetStaysInMemoryUntilAFlush) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/log/log.h"
+#include "engine/storage/preference_store.h"
 #include "framework/remote_config/remote_config_manager.h"
 #include "framework/storage/player_prefs.h"
 #include "services/analytics/analytics_services.h"
@@ -107,6 +108,34 @@ TEST_F(UserDataManagerTest, UnreadableDateReadsAsNeverAndTheNextStartBeginsAgain
     EXPECT_TRUE(m.Login());
     EXPECT_EQ(m.GetTotalLoginDays(), 6);
     EXPECT_EQ(m.GetContinuousLoginDays(), 1);
+}
+
+TEST_F(UserDataManagerTest, AnUnreadableRecordIsKeptAsideBeforeTheNewOneIsSaved) {
+    struct Case {
+        const char* name;
+        std::string stored;  // deciphered; empty: a value that does not decipher
+        int totalGames;      // what the new record starts from
+        const char* error;
+    };
+    const Case cases[] = {
+        {"not deciphered", "", 0, "The preference UserData cannot be deciphered"},
+        {"not an object", "[1, 2]", 0, "The preference UserData is not a JSON object"},
+        {"a field of another type", R"({"TotalGames": 12, "TotalLoginDays": "five"})", 12,
+         "The preference UserData holds a value of another type in TotalLoginDays"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerPrefs::DeleteAll();
+        const auto& cipher = PlayerPrefs::Cipher();
+        const std::string raw = c.stored.empty() ? "not enciphered at all" : cipher.EncryptString(c.stored);
+        engine::PreferenceStore::SetString(cipher.EncryptString("UserData"), raw);
+        engine::LogCapture log;
+        auto& m = Restart();
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.error));
+        EXPECT_EQ(m.GetTotalGames(), c.totalGames);
+        EXPECT_EQ(engine::PreferenceStore::GetString(cipher.EncryptString("UserData.unreadable")), raw);
+        EXPECT_NE(engine::PreferenceStore::GetString(cipher.EncryptString("UserData")), raw) << "a new record";
+    }
 }
 
 TEST_F(UserDataManagerTest, PlayAndContinueCountsRefuseANegativeDeltaBeforeAnyChange) {

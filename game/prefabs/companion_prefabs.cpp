@@ -11,6 +11,7 @@
 #include "match/actors/companions/direction_guide.h"
 #include "match/actors/companions/name_anchor.h"
 #include "match/actors/companions/rescue_arm.h"
+#include "game/game_layers.h"
 
 namespace CompanionPrefabs {
 namespace {
@@ -18,6 +19,7 @@ namespace {
 constexpr engine::Color kSteel{0.55f, 0.6f, 0.68f, 1.0f};
 constexpr engine::Color kCraneYellow{0.98f, 0.78f, 0.2f, 1.0f};
 constexpr engine::Color kGold{1.0f, 0.82f, 0.25f, 1.0f};
+constexpr engine::Color kCrownShine{0.55f, 0.42f, 0.08f, 1.0f};  // added to the lit gold
 constexpr engine::Color kLabelInk = engine::Color::White();
 // The crane, metres: the cable above the hub, the hub, and the claws hanging from their pivots beside it.
 constexpr float kCableLength = 12.0f;
@@ -32,6 +34,8 @@ constexpr int kCrownSpikes = 5;
 constexpr engine::Vector2 kNameSize{300, 48};
 constexpr int kNameFontSize = 34;
 constexpr engine::Vector2 kIconSize{56, 56};
+// A dark backdrop keeps a white name legible over the snow.
+constexpr engine::Color kNameBackdrop{0.05f, 0.08f, 0.16f, 0.55f};
 constexpr engine::Vector2 kArrowSize{220, 110};
 constexpr int kArrowFontSize = 32;
 
@@ -86,6 +90,13 @@ engine::GameObject& Crown(engine::Transform* parent) {
             engine::math::Euler(0, yaw, 0) * engine::Vector3(0, kCrownHeight + 0.08f, kCrownRadius * 0.8f);
         Mesh("Spike", engine::Meshes::Frustum(0.07f, 0, 0.16f), kGold, crown.transform(), at);
     }
+    // The winner's crown shines, by night too, and the camera's glow picks it out.
+    for (engine::Transform* part : crown.transform().Children()) {
+        part->gameObject().SetLayer(GameLayers::Glow);
+        if (auto* renderer = part->gameObject().GetComponent<engine::MeshRenderer>()) {
+            renderer->sharedMaterial()->emission = kCrownShine;
+        }
+    }
     crown.AddComponent<CrownMover>();
     return crown;
 }
@@ -94,6 +105,13 @@ engine::GameObject& NameLabel(engine::Transform* parent) {
     auto& root = engine::RectTransform::Create("NameAnchor", parent);
     root.SetSizeDelta(kNameSize);
     auto& anchor = root.gameObject().AddComponent<NameAnchor>();
+    auto& backdrop = engine::RectTransform::Create("Backdrop", &root);
+    backdrop.SetSizeDelta(kNameSize);
+    auto& back = backdrop.gameObject().AddComponent<engine::Image>();
+    back.SetSprite("pill");
+    back.SetType(engine::Image::Type::Sliced);
+    back.SetColor(kNameBackdrop);
+    back.raycastTarget = false;
     anchor.text = &Label("Name", root, kNameSize, kNameFontSize, {0, 0});
     auto& icon = engine::RectTransform::Create("RankIcon", &root);
     icon.SetSizeDelta(kIconSize);
@@ -110,7 +128,10 @@ engine::GameObject& DirectionArrow(engine::Transform* parent) {
     auto& root = engine::RectTransform::Create("DirectionGuide", parent);
     root.SetSizeDelta(kArrowSize);
     auto& guide = root.gameObject().AddComponent<DirectionGuide>();
-    guide.nameText = &Label("Text", root, kArrowSize, kArrowFontSize, {0, 0});
+    // The arrow turns so that its up points at the opponent, with the arrowhead at the screen edge: the text hangs
+    // below the arrow's pivot, inside the screen.
+    guide.nameText = &Label("Text", root, kArrowSize, kArrowFontSize, {0, -kArrowSize.y / 2});
+    guide.nameText->SetAlignment(engine::TextAnchor::UpperCenter);
     return root.gameObject();
 }
 

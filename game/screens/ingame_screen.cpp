@@ -7,6 +7,7 @@
 #include "engine/render/sprites.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/layout_group.h"
+#include "game/prefabs/companion_prefabs.h"
 #include "game/screens/screen_parts.h"
 #include "match/actors/ball_holder_controller.h"
 #include "match/actors/snow_ball_guide.h"
@@ -47,6 +48,9 @@ constexpr int kButtonFont = 56;
 constexpr int kConfettiPieces = 80;
 constexpr Vector2 kTileSize{300, 340};
 constexpr int kTileColumns = 3;
+// The matching title stands under the rank gauge, the tiles under the title.
+constexpr Vector2 kMatchingTitleAt{0, 660};
+constexpr Vector2 kMatchingTilesAt{0, 90};
 
 // A push button with a label on its cap.
 EffectButton& LabelButton(const std::string& name, engine::Transform& parent, Vector2 size, Vector2 position,
@@ -84,9 +88,10 @@ void BuildRevivePrompt(InGameUI& ui, engine::RectTransform& root) {
     background.rectTransform()->Stretch();
     ui.ReviveUIBackground = &background.gameObject();
     Picture("Panel", prompt, {860, 760}, "panel", kPanel);
-    Picture("Lifebuoy", prompt, {220, 220}, "lifebuoy", kCaution, {0, 200}, engine::Image::Type::Simple);
-    ui.TimeLimitText =
-        &Label("TimeLimitText", prompt, {200, 160}, kBigFont, {0, 420}, engine::TextAnchor::MiddleCenter, kWhite);
+    Picture("Lifebuoy", prompt, {200, 200}, "lifebuoy", kCaution, {0, 140}, engine::Image::Type::Simple);
+    // The countdown stands inside the panel's top, dark on the light panel whatever the arena shows behind.
+    ui.TimeLimitText = &Label("TimeLimitText", prompt, {200, 140}, kBigFont, {0, 300}, engine::TextAnchor::MiddleCenter,
+                              screen_parts::kInk);
     engine::Text* accept = nullptr;
     ui.ReviveAcceptButton =
         &LabelButton("ReviveAcceptButton", prompt, kButtonSize, {0, -60}, kAccept, kAcceptCap, &accept);
@@ -216,8 +221,8 @@ void BuildMatching(engine::RectTransform& canvas, engine::GameObject& human) {
     auto& ui = screen.gameObject().AddComponent<MatchingUI>();
     ui.Player = human.GetComponent<BallHolderController>();
     ui.textMatching =
-        &Label("TextMatching", screen, {900, 140}, kTitleFont, {0, 760}, engine::TextAnchor::MiddleCenter, kWhite);
-    engine::RectTransform& tiles = Rect("MatchingPlayersBase", screen, {1000, 1000}, {0, 150});
+        &Label("TextMatching", screen, {900, 140}, kTitleFont, kMatchingTitleAt, engine::TextAnchor::MiddleCenter, kWhite);
+    engine::RectTransform& tiles = Rect("MatchingPlayersBase", screen, {1000, 1000}, kMatchingTilesAt);
     auto& grid = tiles.gameObject().AddComponent<engine::GridLayoutGroup>();
     grid.SetCellSize(kTileSize);
     grid.SetSpacing({20, 20});
@@ -242,8 +247,9 @@ void BuildInGameScreens(engine::RectTransform& canvas, engine::GameObject& human
     root.SetAsFirstSibling();  // under the other screens
     auto& ui = root.gameObject().AddComponent<InGameUI>();
     ui.player = human.GetComponent<BallHolderController>();
-    ui.Camera = engine::Camera::main();
     ui.snowBallGuideTemplate = CautionMarker;
+    ui.nameAnchorTemplate = CompanionPrefabs::NameLabel;
+    ui.directionGuideTemplate = CompanionPrefabs::DirectionArrow;
 
     engine::RectTransform& timer = Rect("TimerUI", root, {360, 130}, kTimerAt);
     Picture("Back", timer, {360, 130}, "pill", Color(0.1f, 0.15f, 0.3f, 0.7f));

@@ -170,12 +170,7 @@ void BallHolderController::ReturnHeldBallToPool() {
         heldBall.Reset();
         return;
     }
-    ball->transform().SetPositionAndRotation(Vector3(0), math::Identity());
-    ball->HolderAnchor.Reset();
-    PoolManager& pools = PoolManager::Instance();
-    if (pools.snowballPool) {
-        pools.snowballPool->Return(*ball);
-    }
+    ball->ReturnToPool();
     heldBall.Reset();
 }
 

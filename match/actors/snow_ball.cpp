@@ -34,6 +34,8 @@ constexpr float kBounceUpwardAcceleration = 520.0f;
 constexpr float kBounceLift = 1.3f;
 // Below this length the ball was held rather than flying.
 constexpr float kHeldAccelLength = 0.1f;
+// Below this speed, m/s, two balls are taken to have met without moving.
+constexpr float kStillSpeed = 1e-3f;
 // The force of a hit on a character before the ball's size counts, and the share of it that lifts.
 constexpr float kHitForce = 750.0f;
 constexpr float kHitLift = 0.7f;
@@ -79,6 +81,8 @@ void SnowBall::Init(BallHolderController& holder, engine::Transform& anchor, flo
     prevPos = anchor.position();
     SetSize(initialSize);
     HolderAnchor = &anchor;
+    movement = Vector3(0);
+    arriving = true;
     if (engine::Rigidbody* body = rigid()) {
         // Parked at the origin; the next physics step takes it to the anchor.
         body->MovePosition(Vector3(0));
@@ -87,8 +91,12 @@ void SnowBall::Init(BallHolderController& holder, engine::Transform& anchor, flo
         body->SetAngularVelocity(Vector3(0));
         body->useGravity = false;
     }
-    if (SnowBallGuide* guide = CreateCautionMarker()) {
-        snowBallGuide = guide;
+    // The ball keeps its marker from one use to the next; the first use asks the HUD for it.
+    if (!snowBallGuide) {
+        snowBallGuide = CreateCautionMarker();
+    }
+    if (SnowBallGuide* guide = snowBallGuide.Get()) {
+        guide->gameObject().SetActive(true);
         guide->Init(*this);
     }
     isEasy = holder.IsPlayer() && IsEasyFirstMatch();
@@ -134,6 +142,9 @@ void SnowBall::OnEnable() {
 
 void SnowBall::OnDestroy() {
     subscriptions.Dispose();
+    if (SnowBallGuide* guide = snowBallGuide.Get()) {
+        engine::Destroy(&guide->gameObject());
+    }
 }
 
 void SnowBall::FixedUpdate() {
@@ -151,6 +162,8 @@ void SnowBall::FixedUpdate() {
         UpdateSize(math::Magnitude(step));
     }
     const Vector3 moved = transform().position() - prevPos;
+    movement = arriving ? Vector3(0) : moved / engine::Time::kFixedDeltaTime;
+    arriving = false;
     const float rolled = math::Magnitude(moved);
     if (engine::Transform* model = modelTransform.Get(); model && rolled > 0 && size > 0) {
         const Vector3 axis = glm::cross(math::kUp, moved / rolled);
@@ -224,7 +237,7 @@ void SnowBall::OnHitSnowBall(SnowBall& other, const engine::Collision& collision
         case ClashOutcome::Survives:
             break;
         case ClashOutcome::Bounces:
-            Bounce(collision);
+            Bounce(other, collision);
             break;
         case ClashOutcome::Breaks:
             if (BallHolderController* o = ballOwner.Get()) {
@@ -235,9 +248,26 @@ void SnowBall::OnHitSnowBall(SnowBall& other, const engine::Collision& collision
     }
 }
 
-void SnowBall::Bounce(const engine::Collision& collision) {
-    Vector3 away = -collision.relativeVelocity;
+void SnowBall::Bounce(const SnowBall& other, const engine::Collision& collision) {
+    // A held ball leaves its holder before it flies: the holder no longer carries it and makes a new one.
+    if (BallHolderController* o = ballOwner.Get()) {
+        o->OnDestroyOwnsBall(*this);
+    }
+    HolderAnchor.Reset();
+    // This ball's velocity relative to the other's: what the bodies had, plus the motion each ball was placed
+    // through. The push goes against it, so the two balls part.
+    const Vector3 relative = -collision.relativeVelocity + (movement - other.movement);
+    Vector3 away = -relative;
     away.y = 0;
+    const Vector3 normal = collision.contacts.empty() ? Vector3(0) : collision.contacts[0].normal;
+    if (math::Magnitude(away) < kStillSpeed) {
+        // Neither ball moved (one grew into the other): they part along the contact.
+        away = Vector3(normal.x, 0, normal.z);
+        if (math::Magnitude(away) < kStillSpeed) {
+            away = transform().position() - other.transform().position();
+            away.y = 0;
+        }
+    }
     const Vector3 n = math::Normalized(away);
     engine::Rigidbody* body = rigid();
     if (body) {
@@ -251,13 +281,10 @@ void SnowBall::Bounce(const engine::Collision& collision) {
     if (body) {
         body->useGravity = true;
     }
-    if (!collision.contacts.empty()) {
-        accelDirection = glm::reflect(accelDirection, collision.contacts[0].normal);
+    // Only a flight into the other ball is turned back; one that already leads away keeps its heading.
+    if (glm::dot(accelDirection, normal) < 0) {
+        accelDirection = glm::reflect(accelDirection, normal);
     }
-    if (BallHolderController* o = ballOwner.Get()) {
-        o->OnDestroyOwnsBall(*this);
-    }
-    HolderAnchor.Reset();
     engine::Vector3 at = transform().position();
     if (transform().childCount() > 0) {
         at = transform().GetChild(0)->position();
@@ -329,9 +356,6 @@ void SnowBall::Crash(bool playSound) {
         o->OnDestroyOwnsBall(*this);
     }
     ballOwner.Reset();
-    if (SnowBallGuide* guide = snowBallGuide.Get()) {
-        guide->gameObject().SetActive(false);
-    }
 }
 
 void SnowBall::ReturnToPool() {
@@ -344,6 +368,10 @@ void SnowBall::ReturnToPool() {
         transform().SetPositionAndRotation(Vector3(0), math::Identity());
     }
     HolderAnchor.Reset();
+    movement = Vector3(0);
+    if (SnowBallGuide* guide = snowBallGuide.Get()) {
+        guide->gameObject().SetActive(false);  // the marker goes back with its ball
+    }
     PoolManager& pools = PoolManager::Instance();
     if (pools.snowballPool) {
         pools.snowballPool->Return(*this);

@@ -48,6 +48,8 @@ class SnowBall final : public engine::Component {
     void Crash(bool playSound);
     // Takes the anchor's position and rotation.
     void Move(engine::Transform& holder);
+    // Back to the pool at the origin, with its caution marker; the owner is not told.
+    void ReturnToPool();
 
     void OnEnable() override;
     void FixedUpdate() override;
@@ -61,11 +63,10 @@ class SnowBall final : public engine::Component {
 
   private:
     void OnHitSnowBall(SnowBall& other, const engine::Collision& collision);
-    void Bounce(const engine::Collision& collision);
+    void Bounce(const SnowBall& other, const engine::Collision& collision);
     void OnHitPlayer(BallHolderController* character);
     void PlayCrashEffect(const engine::Vector3& at);
     engine::Vector3 CameraForward() const;
-    void ReturnToPool();
     bool IsInPool() const;
 
     float sizeUpRatio = 0.2f;
@@ -73,6 +74,10 @@ class SnowBall final : public engine::Component {
     float size = 1;
     engine::Ref<BallHolderController> ballOwner;
     engine::Vector3 prevPos{0};
+    // The ball's own motion in the last physics step, m/s: it is placed at its anchor or along its flight, not
+    // pushed, so its body's velocity does not show it.
+    engine::Vector3 movement{0};
+    bool arriving = false;  // the first step after Init takes the ball from where it was parked to its anchor
     engine::Ref<engine::Rigidbody> rigidBody;
     bool isInited = false;
     bool isEasy = false;

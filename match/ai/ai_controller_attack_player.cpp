@@ -38,6 +38,7 @@ void AIControllerAttackPlayer::UpdateAiStatus() {
     if (ball->Size() < Random::Range(kSmallBallMin, kSmallBallMax)) {
         UpdateIntervalTime = Random::Range(kIntervalMin, kIntervalMax);
         if (math::Distance(*human, Position()) < FleeDistance) {
+            StopHoming();
             const Vector3 jitter{Random::Range(-FleeJitter, FleeJitter), 0, Random::Range(-FleeJitter, FleeJitter)};
             wrapper->SetDirection(Position() - *human + jitter);
         } else {
@@ -46,6 +47,7 @@ void AIControllerAttackPlayer::UpdateAiStatus() {
         return;
     }
     UpdateIntervalTime = Random::Range(kChargeIntervalMin, kChargeIntervalMax);
+    StopHoming();  // charging with a big ball is not a homing place's walk
     wrapper->SetDirection(math::Normalized(Horizontal(*human - Position())));
 }
 

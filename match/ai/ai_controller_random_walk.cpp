@@ -1,5 +1,7 @@
 #include "match/ai/ai_controller_random_walk.h"
 
+#include <algorithm>
+
 #include "engine/physics/physics.h"
 #include "engine/random/random.h"
 #include "engine/time/time.h"
@@ -54,6 +56,17 @@ void AIControllerRandomWalk::Init(AIInputWrapper& wrapper, BallHolderController&
     normalMask = normal;
     fieldMask = field;
     UpdateIntervalTime = Random::Range(kFirstIntervalMin, kFirstIntervalMax);
+}
+
+AIControllerRandomWalk::~AIControllerRandomWalk() { StopHoming(); }
+
+void AIControllerRandomWalk::StopHoming() {
+    if (!playerNear) return;
+    playerNear = false;
+    if (!GameRuleController::IsInstantiated()) return;
+    // A match prepared since this bot took its place has counted from 0 again.
+    int& homing = GameRuleController::Instance().playerNearAICounter;
+    homing = std::max(0, homing - 1);
 }
 
 void AIControllerRandomWalk::Update() {
@@ -122,10 +135,7 @@ void AIControllerRandomWalk::UpdateAiStatus() {
         }
     } else {
         Wander();
-        if (playerNear) {
-            --homing;
-            playerNear = false;
-        }
+        StopHoming();
     }
 }
 

@@ -21,7 +21,8 @@ public:
     static constexpr int MaxHomingBots = 5;
     static constexpr float HomingDistance = 10;
 
-    virtual ~AIControllerRandomWalk() = default;
+    // A behaviour that is replaced or goes with its bot gives back its homing place.
+    virtual ~AIControllerRandomWalk();
 
     // Binds the behaviour to its wrapper and body and draws the first decision interval.
     virtual void Init(AIInputWrapper& input, BallHolderController& character, uint32_t normalMask,
@@ -37,6 +38,9 @@ public:
     float timer = 0;
     float searchLength = InitialSearchLength;
     bool playerNear = false;  // this bot holds one of the homing places
+
+    // Gives back this bot's homing place, if it holds one, so another bot may home.
+    void StopHoming();
 
 protected:
     // Turns the direction away from the edge where the probes find no ground below.

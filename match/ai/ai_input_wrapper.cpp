@@ -21,6 +21,10 @@ void AIInputWrapper::Bind() {
     if (bound) return;
     bound = true;
     body = GetComponent<BallHolderController>();
+    if (BallHolderController* character = body.Get()) {
+        // A knocked-out bot homes no more, whichever behaviour it had.
+        deadListener = character->OnDead.AddListener([this] { behaviour->StopHoming(); });
+    }
     normalMask = engine::LayerMask::GetMask({"FieldCollider"});
     fieldMask = engine::LayerMask::GetMask({"FieldCollider", "BreakingField"});
 }
@@ -71,6 +75,12 @@ void AIInputWrapper::ChangeAI(AiType type) {
     }
     if (BallHolderController* character = body.Get()) {
         behaviour->Init(*this, *character, normalMask, fieldMask);
+    }
+}
+
+void AIInputWrapper::OnDestroy() {
+    if (BallHolderController* character = body.Get()) {
+        character->OnDead.RemoveListener(deadListener);
     }
 }
 

@@ -30,6 +30,7 @@ public:
 
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
     void Bind();
@@ -40,6 +41,7 @@ private:
     bool chosen = false;
     bool bound = false;
     engine::Ref<BallHolderController> body;
+    uint64_t deadListener = 0;
     uint32_t normalMask = 0;
     uint32_t fieldMask = 0;
 };

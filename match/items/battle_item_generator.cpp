@@ -7,7 +7,6 @@
 #include "match/arena/field_manager.h"
 #include "match/flow/setting_manager.h"
 #include "match/flow/state_manager.h"
-#include "screens/title/title_ui.h"
 #include "screens/ingame/count_down_ui.h"
 #include "screens/ingame/in_game_ui.h"
 
@@ -18,9 +17,12 @@ int HudTimerSeconds() {
     return InGameUI::IsInstantiated() ? InGameUI::Instance().TimerSeconds()
                                       : SettingManager::Instance().TimeOfOnePlayNew();
 }
-// Whether the title screen is shown (its object active).
-bool TitleScreenShown() {
-    return TitleUI::IsInstantiated() && TitleUI::Instance().gameObject().activeSelf();
+// Whether a match is being played: from the end of the countdown until its result screen is left. Before that
+// the title (or one of its screens) or the matching display is up, and no item may appear.
+bool MatchRuns() {
+    using S = StateManager;
+    const S::State* now = S::Current();
+    return now == &S::Game || now == &S::LosePlayer || now == &S::Success || now == &S::Result;
 }
 // Whether the countdown display is shown (its object active).
 bool CountDownScreenShown() {
@@ -49,7 +51,7 @@ void BattleItemGenerator::OnDestroy() {
 }
 
 void BattleItemGenerator::Update() {
-    if (!SettingManager::Instance().EnableBattleItem() || TitleScreenShown() || CountDownScreenShown()) {
+    if (!SettingManager::Instance().EnableBattleItem() || !MatchRuns() || CountDownScreenShown()) {
         return;
     }
     timer += engine::Time::DeltaTime();

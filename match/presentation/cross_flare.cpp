@@ -4,13 +4,40 @@
 
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
+#include "engine/render/render_system.h"
+
+bool CrossFlare::SupportsImageEffects() { return engine::RenderSystem::SupportsImageEffects(); }
+
+bool CrossFlare::Supported(const std::string& shaderName) {
+    const std::shared_ptr<const engine::Shader> shader = engine::Shader::Find(shaderName);
+    return shader && engine::RenderSystem::SupportsShader(*shader);
+}
+
+engine::EffectMaterial* CrossFlare::MaterialOf(std::unique_ptr<engine::EffectMaterial>& material,
+                                               const std::string& shaderName) {
+    if (!material) {
+        if (std::shared_ptr<const engine::Shader> shader = engine::Shader::Find(shaderName)) {
+            material = std::make_unique<engine::EffectMaterial>(std::move(shader));
+        }
+    }
+    return material.get();
+}
+
+engine::EffectMaterial* CrossFlare::BlendMat() { return MaterialOf(m_blendMat, m_blendShader); }
+engine::EffectMaterial* CrossFlare::BlurMat() { return MaterialOf(m_blurMat, m_blurShader); }
+engine::EffectMaterial* CrossFlare::CutoffMat() { return MaterialOf(m_cutoffMat, m_cutoffShader); }
 
 void CrossFlare::Start() {
-    if (!SupportsImageEffects() || m_blurShader.empty() || m_cutoffShader.empty() || m_blendShader.empty()) {
+    if (!SupportsImageEffects() || !Supported(m_blurShader) || !Supported(m_cutoffShader) ||
+        !Supported(m_blendShader)) {
         m_isOpen = false;
     }
     if (engine::Camera* main = GetComponent<engine::Camera>()) {
         CreateMaskCamera(*main);
+    }
+    // Where the glow cannot run, nothing needs the mask.
+    if (engine::Camera* mask = m_maskCamera.Get(); mask && !SupportsImageEffects()) {
+        mask->SetEnabled(false);
     }
     if (m_blurSize < MinBlurSize) {
         m_blurSize = MinBlurSize;
@@ -51,4 +78,47 @@ CrossFlare::FramePlan CrossFlare::Plan(int width, int height) const {
         plan.offsetsB[k] = {p.x * i, p.y * i, p.x * (i + 1), p.y * (i + 1)};
     }
     return plan;
+}
+
+void CrossFlare::OnRenderImage(engine::ImageEffectPasses& passes, const engine::RenderTexture& source,
+                               const engine::RenderTexture* destination) {
+    engine::EffectMaterial* cutoff = CutoffMat();
+    engine::EffectMaterial* blur = BlurMat();
+    engine::EffectMaterial* blend = BlendMat();
+    if (!m_isOpen || !m_renderTex || !cutoff || !blur || !blend) {
+        passes.Blit(source, destination, nullptr);
+        return;
+    }
+    const FramePlan plan = Plan(source.width(), source.height());
+    engine::RenderTexture& glow = passes.GetTemporary(plan.glowWidth, plan.glowHeight);
+    engine::RenderTexture& streakA = passes.GetTemporary(plan.streakWidth, plan.streakHeight);
+    engine::RenderTexture& streakB = passes.GetTemporary(plan.streakWidth, plan.streakHeight);
+
+    cutoff->SetFloat("_LumCutoff", m_lumCutoff);
+    cutoff->SetFloat("_Lum", m_lum);
+    passes.Blit(*m_renderTex, &glow, cutoff);
+
+    const auto setOffsets = [blur](const std::array<engine::Vector4, 4>& offsets) {
+        for (int k = 0; k < 4; ++k) {
+            blur->SetVector("_Off" + std::to_string(k + 1), offsets[static_cast<size_t>(k)]);
+        }
+    };
+    blur->SetVector("_Weight1", {Weight1[0], Weight1[1], Weight1[2], Weight1[3]});
+    blur->SetVector("_Weight2", {Weight2[0], Weight2[1], Weight2[2], Weight2[3]});
+    setOffsets(plan.offsetsA);
+    passes.Blit(glow, &streakA, blur);
+    setOffsets(plan.offsetsB);
+    passes.Blit(glow, &streakB, blur);
+
+    blend->SetTexture("_BlurTexH", &streakA);
+    blend->SetTexture("_BlurTexV", &streakB);
+    passes.Blit(source, destination, blend);
+
+    passes.ReleaseTemporary(glow);
+    passes.ReleaseTemporary(streakA);
+    passes.ReleaseTemporary(streakB);
+    // The mask follows the picture's size from the next frame on.
+    if (m_renderTex->width() != source.width() || m_renderTex->height() != source.height()) {
+        m_renderTex->Resize(source.width(), source.height());
+    }
 }

@@ -8,13 +8,14 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/render/camera.h"
+#include "engine/render/image_effect.h"
 #include "engine/render/texture.h"
 
 // A camera image effect on the main camera: bright objects on chosen layers glow in a cross of two streaks.
 // A mask camera draws those layers into a texture; per frame a cut-off pass keeps their bright parts in a small
 // glow texture, an eight-tap blur smears it along a direction and along its perpendicular, and a blend adds both
 // streaks over the image.
-class CrossFlare : public engine::Component {
+class CrossFlare : public engine::ImageEffect {
   public:
     static constexpr float MinBlurSize = 0.0625f;
     static constexpr float GlowScale = 0.0625f;  // glow texture size: image size x this / m_blurSize
@@ -47,11 +48,23 @@ class CrossFlare : public engine::Component {
     };
     FramePlan Plan(int width, int height) const;
 
-    // Whether the renderer can run image effects on a camera's picture. It cannot yet, so the effect stays off.
-    static bool SupportsImageEffects() { return false; }
+    // Whether the renderer can run image effects on a camera's picture.
+    static bool SupportsImageEffects();
+
+    // The passes' materials, made from their shaders on first use; none while a shader is missing.
+    engine::EffectMaterial* BlendMat();
+    engine::EffectMaterial* BlurMat();
+    engine::EffectMaterial* CutoffMat();
 
     void Start() override;
+    void OnRenderImage(engine::ImageEffectPasses& passes, const engine::RenderTexture& source,
+                       const engine::RenderTexture* destination) override;
 
   private:
     void CreateMaskCamera(engine::Camera& main);
+    static engine::EffectMaterial* MaterialOf(std::unique_ptr<engine::EffectMaterial>& material,
+                                              const std::string& shaderName);
+    static bool Supported(const std::string& shaderName);
+
+    std::unique_ptr<engine::EffectMaterial> m_blendMat, m_blurMat, m_cutoffMat;
 };

@@ -6,6 +6,12 @@
 #include "engine/core/transform.h"
 #include "engine/loop/loop.h"
 #include "engine/platform/platform.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_builder.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/null_backend.h"
+#include "engine/render/render_system.h"
+#include "engine/window/offscreen_test_support.h"
 
 namespace {
 
@@ -41,8 +47,9 @@ TEST_F(CrossFlareTest, StartingMakesABlackMaskCameraOfTheChosenLayersAndRaisesAT
     EXPECT_EQ(flare.m_renderTex->depthBits(), 24);
     EXPECT_EQ(flare.m_renderTex->filterMode, engine::FilterMode::Point);
     EXPECT_EQ(flare.m_blurSize, 0.0625f);
-    // This renderer runs no image effects, so the glow stays off and the picture passes through.
+    // No renderer runs image effects here, so the glow stays off and its mask camera idle.
     EXPECT_FALSE(flare.m_isOpen);
+    EXPECT_FALSE(mask.enabled());
 }
 
 TEST_F(CrossFlareTest, APlanSizesTheGlowByTheBlurSizeAndLaysTheTapsAlongTheDirectionAndItsPerpendicular) {
@@ -70,6 +77,67 @@ TEST_F(CrossFlareTest, APlanSizesTheGlowByTheBlurSizeAndLaysTheTapsAlongTheDirec
         EXPECT_NEAR(plan.offsetsB[k].y, 0.6f * i[k], 1e-5f);
         EXPECT_NEAR(plan.offsetsB[k].z, -0.8f * (i[k] + 1), 1e-5f);
     }
+}
+
+constexpr int kGlowLayer = 9;
+
+// A white box on the glow layer in front of a dark camera: what the glow is for.
+CrossFlare& GlowingBoxScene() {
+    auto& object = engine::GameObject::Create("Main Camera");
+    object.transform().SetPosition({0, 0, -4});
+    auto& camera = object.AddComponent<engine::Camera>();
+    camera.fieldOfView = 30;
+    camera.backgroundColor = engine::Color(0.05f, 0.07f, 0.12f, 1);
+    CrossFlare& flare = object.AddComponent<CrossFlare>();
+    flare.m_layerMask = 1u << kGlowLayer;
+    flare.m_lumCutoff = 0.5f;
+    flare.m_blurSize = 0.25f;  // a glow texture of 16 x 16 for this small picture
+    engine::GameObject& box = engine::CreateMeshObject(
+        "Box", engine::Meshes::Box(), engine::Material::Create(engine::ShaderKind::Unlit, engine::Color::White()));
+    box.transform().SetLocalScale(engine::Vector3(0.6f));
+    box.SetLayer(kGlowLayer);
+    return flare;
+}
+
+TEST_F(CrossFlareTest, OnTheNullBackendTheGlowStaysOffAndItsPassesNeverRun) {
+    engine::NullBackend backend;
+    engine::RenderSystem renderer(scene, backend);
+    loop.AddSystem(renderer);
+    CrossFlare& flare = GlowingBoxScene();
+    loop.RunFrames(2, 1.0f / 60);
+    EXPECT_FALSE(flare.m_isOpen);
+    EXPECT_FALSE(flare.m_maskCamera->enabled());
+    EXPECT_EQ(renderer.stats().imageEffectPasses, 0);
+    EXPECT_EQ(renderer.stats().cameras, 1) << "only the main camera draws";
+    loop.RemoveSystem(renderer);
+}
+
+TEST_F(CrossFlareTest, OnOpenGLTheGlowStreaksABrightBoxAcrossTheDarkAndMatchesItsGoldenImage) {
+    constexpr int kSize = 64;
+    std::string why;
+    auto window = engine::testing::OpenOffscreenWindow(kSize, kSize, &why);
+    if (!window) {
+        GTEST_SKIP() << "no offscreen OpenGL: " << why;
+    }
+    engine::RenderSystem renderer(scene, window->backend());
+    loop.AddSystem(renderer);
+    CrossFlare& flare = GlowingBoxScene();
+    loop.RunFrames(2, 1.0f / 60);
+    loop.RemoveSystem(renderer);
+    EXPECT_TRUE(flare.m_isOpen);
+    // Cut-off, two streaks and the blend: four passes.
+    EXPECT_EQ(renderer.stats().imageEffectPasses, 4);
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    ASSERT_TRUE(window->backend().ReadPixels(rgba, w, h));
+    // Beside the box, along the streak, the dark background is lit up; far off the streaks it stays dark.
+    const engine::Color centre = engine::testing::PixelAt(rgba, kSize, 32, 32);
+    const engine::Color streak = engine::testing::PixelAt(rgba, kSize, 32 + 14, 32 - 7);
+    const engine::Color corner = engine::testing::PixelAt(rgba, kSize, 2, 2);
+    EXPECT_GT(centre.r, 0.95f);
+    EXPECT_GT(streak.r, corner.r + 0.1f);
+    EXPECT_LT(corner.r, 0.15f);
+    engine::testing::ExpectMatchesGolden(rgba, kSize, kSize, __FILE__, "cross_flare");
 }
 
 }  // namespace

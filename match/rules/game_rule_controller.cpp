@@ -162,9 +162,9 @@ void GameRuleController::PlaceEnemies() {
 }
 
 void GameRuleController::PhysicsStep() {
-    // A copy: a step may knock a bot out of the list.
-    const auto bots = activeEnemies;
-    for (const auto& ref : bots) {
+    // A copy, kept from step to step: a step may knock a bot out of the list.
+    steppingBots.assign(activeEnemies.begin(), activeEnemies.end());
+    for (const auto& ref : steppingBots) {
         if (BallHolderController* bot = ref.Get()) bot->PhysicsStep();
     }
 }

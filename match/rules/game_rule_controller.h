@@ -76,6 +76,7 @@ private:
     int enemyCount = 0;
     int nowPlayerCount = 0;
     std::vector<engine::Ref<BallHolderController>> activeEnemies;
+    std::vector<engine::Ref<BallHolderController>> steppingBots;  // reused by every physics step
     std::vector<engine::Ref<engine::Transform>> shuffledSpawnPoints;
     engine::Event<>::Id humanDeadListener = 0;
     engine::rx::CompositeDisposable subscriptions;

@@ -472,7 +472,7 @@ TEST_F(MissionManagerTest, DamagedStoredMissionsAreReportedAndTheRestIsKept) {
         PlayerPrefs::Save();
         engine::LogCapture log;
         Restart();
-        EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, c.message)) << c.name;
+        EXPECT_TRUE(log.Contains(c.message)) << c.name;
         // The damaged slot starts again with its day's mission; the others keep theirs and their progress.
         EXPECT_EQ(Targets(), (std::vector<int>{11, 12, 13})) << c.name;
         EXPECT_EQ(Values(), c.values) << c.name;

@@ -8,6 +8,7 @@
 #include "match/flow/lang_localizer.h"
 #include "match/flow/setting_manager.h"
 #include "match/flow/state_manager.h"
+#include "match/rules/game_rule_controller.h"
 #include "screens/rank/rank_icons.h"
 
 namespace {
@@ -26,12 +27,19 @@ constexpr float kRevealSeconds = 0.2f;
 constexpr float kJoinPause = 1.4f;
 constexpr float kJoinPauseLeast = 0.01f;
 
-// The match rules that fix the opponents are not in the game yet. Until they are, the match has the human alone.
+// The bots of the match as the match rules made them; none without match rules.
 std::vector<BallHolderController*> ActiveEnemies() {
-    return {};
+    std::vector<BallHolderController*> bots;
+    if (!GameRuleController::IsInstantiated())
+        return bots;
+    for (const auto& ref : GameRuleController::Instance().ActiveEnemies()) {
+        if (BallHolderController* bot = ref.Get())
+            bots.push_back(bot);
+    }
+    return bots;
 }
 int PlayerNum() {
-    return static_cast<int>(ActiveEnemies().size()) + 1;
+    return GameRuleController::IsInstantiated() ? GameRuleController::Instance().PlayerNum() : 1;
 }
 
 // The first image among a tile's children.
@@ -75,6 +83,13 @@ void MatchingUI::Start() {
             // A later match may have more players than the first: every player gets a tile.
             const std::vector<BallHolderController*> enemies = ActiveEnemies();
             EnsureTiles(static_cast<int>(enemies.size()) + 1);
+            // Tiles left from a larger match stay hidden: only this match's players are shown joining.
+            for (size_t i = 0; i < matchingPlayerUIs.size(); ++i) {
+                if (engine::Transform* tile = matchingPlayerUIs[i].Get())
+                    tile->gameObject().SetActive(false);
+                if (engine::Text* line = joinedPlayerNames[i].Get())
+                    line->gameObject().SetActive(false);
+            }
             if (BallHolderController* human = Player.Get())
                 AddPlayer(*human);
             for (BallHolderController* bot : enemies)
@@ -141,7 +156,7 @@ void MatchingUI::RevealTile(int index, float fromHeight) {
 
 engine::Routine MatchingUI::Reveal() {
     co_await engine::EndOfFrame{};
-    const int tiles = static_cast<int>(matchingPlayerUIs.size());
+    const int tiles = joinedIndex;
     if (tiles > 0)
         RevealTile(0, 0);
     for (int i = 1; i < tiles; ++i) {

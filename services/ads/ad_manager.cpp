@@ -16,6 +16,7 @@
 #include "services/ads/conditions/condition_factory.h"
 #include "services/ads/dummy_ad_mediation.h"
 #include "services/analytics/analytics_manager.h"
+#include "services/analytics/analytics_services.h"
 #include "services/analytics/default_event_keys.h"
 
 namespace Corvane::Ads {
@@ -38,15 +39,9 @@ void RestartConsentFlow() {
         Consent::ConsentManager::Instance().Init();
 }
 
-// Every paid impression goes to the analytics. Waits for AnalyticsManager::SendAdRevenueEvent, which is not there
-// yet; until then the impression is only noted in the log.
 void SendAdRevenueEvent(const AdRevenue& revenue) {
-    engine::Log::Info("Ad revenue paid: " + revenue.ToString());
+    AnalyticsManager::Instance().SendAdRevenueEvent(revenue);
 }
-
-// The conversion value of the ad impressions. Waits for AnalyticsServices::UpdateConversionValue, which does nothing
-// on this platform.
-void UpdateConversionValue(User::ConversionValueType /*type*/, int /*value*/) {}
 
 bool IsInternetReachable() {
     return ApplicationStatusDetector::HasNetworkConnection();
@@ -529,6 +524,8 @@ void AdManager::_ShowRewardBasedVideo(const std::string& key, RewardAction onSuc
         return;
     }
     if (adMediation && adMediation->IsRewardedAdLoaded()) {
+        // A reward belongs to the show it came with; one that came after its ad closed pays nothing here.
+        reward.reset();
         rewardKey = key;
         onSuccessRewardBasedVideo = std::move(onSuccess);
         onFailureRewardBasedVideo = std::move(onFailure);
@@ -597,7 +594,8 @@ void AdManager::SendAdImpressionScore() {
     }
     const auto type = User::UserDataManager::Instance().GetConversionValueType();
     if (type == User::ConversionValueType::AdImpressions) {
-        UpdateConversionValue(type, data.TotalImpressionsOfInterstitials + 2 * data.TotalImpressionsOfRewardedVideos);
+        Analytics::AnalyticsServices::Instance().UpdateConversionValue(
+            type, data.TotalImpressionsOfInterstitials + 2 * data.TotalImpressionsOfRewardedVideos);
     }
 }
 

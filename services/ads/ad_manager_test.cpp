@@ -4,11 +4,13 @@
 
 #include <functional>
 #include <optional>
+#include <sstream>
 
 #include "engine/loop/main_thread.h"
 #include "engine/platform/platform.h"
 #include "framework/storage/player_prefs.h"
 #include "framework/user/user_data_manager.h"
+#include "sdk/test_support.h"
 #include "sdk/worker.h"
 #include "services/ads/ad_test_support.h"
 #include "services/ads/conditions/condition_factory.h"
@@ -265,6 +267,39 @@ TEST_F(AdManagerTest, AShownInterstitialIsCountedPersistedAndClosesIntoTheSucces
     EXPECT_EQ(Ads().GetTotalImpressionsOfInterstitials(), 0);
 }
 
+TEST_F(AdManagerTest, AnImpressionsRevenueReachesTheAnalyticsAndTheAttributionInTheCallLog) {
+    auto settings = engine::Json::parse(kQuickSdk);
+    settings["analytics"] = {{"dependency_seconds", 0}, {"answer_thread", "main"}};
+    settings["ad_mediation"]["revenue"] = 0.0125;
+    sdk::SdkConfig::UseSettings(settings);
+    Analytics::AnalyticsManager::Instance().Activate(true);
+    StartAds();
+    WaitForFills();
+    Ads().ShowInterstitial();
+    StepFrame();
+    std::vector<engine::Json> lines;
+    std::istringstream log(sdk::testing::CallLogText());
+    for (std::string line; std::getline(log, line);)
+        lines.push_back(engine::Json::parse(line));
+    auto find = [&lines](const char* sdkName, const char* call, const char* name) -> const engine::Json* {
+        for (const auto& l : lines) {
+            if (l["sdk"] == sdkName && l["call"] == call && (!name || l.value("name", "") == name))
+                return &l;
+        }
+        return nullptr;
+    };
+    const engine::Json* record = find("attribution", "TrackAdRevenue", nullptr);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ((*record)["revenue"], 0.0125);
+    EXPECT_EQ((*record)["ad_unit"], Ads().maxAdIdsForAndroid.InterstitialId);
+    const engine::Json* paid = find("analytics", "LogEvent", "ad_revenue_paid");
+    ASSERT_NE(paid, nullptr);
+    EXPECT_EQ((*paid)["parameters"]["ad_type"], "Interstitial");
+    EXPECT_EQ((*paid)["parameters"]["value"], 0.0125);
+    EXPECT_NE(find("social", "LogAppEvent", "ad_revenue_paid"), nullptr);
+    EXPECT_EQ(events->Count("ad_revenue_paid"), 1);
+}
+
 TEST_F(AdManagerTest, AnUnreadableCounterRecordStartsANewOne) {
     IOUtility::PlayerPrefs::SaveEncryptedString(AdManager::AdDataKey, "{not json");
     EXPECT_EQ(Ads().GetTotalImpressionsOfInterstitials(), 0);
@@ -320,6 +355,30 @@ TEST_F(AdManagerTest, ARewardedAdPaysOnlyWhenWatchedToTheEndAndCountsEitherWay) 
         EXPECT_EQ(std::get<bool>(end->values[1]), c.paid);
         EXPECT_EQ(User::UserDataManager::Instance().GetTotalRewards(), rewardsBefore + 1);
     }
+}
+
+TEST_F(AdManagerTest, ARewardThatArrivesAfterItsAdClosedDoesNotPayTheNextShow) {
+    auto settings = engine::Json::parse(kQuickSdk);
+    settings["ad_mediation"]["late_reward_seconds"] = 0.5;
+    sdk::SdkConfig::UseSettings(settings);
+    StartAds();
+    WaitForFills();
+    std::optional<Error> first;
+    Ads().ShowRewardBasedVideo([](const AdReward&) { FAIL() << "the reward came after the close"; },
+                               [&](Error e) { first = e; });
+    ASSERT_TRUE(StepUntil([&] { return first.has_value(); }, 3));
+    EXPECT_EQ(first, Error::SkippedByUser);
+    StepSeconds(1);  // the late reward arrives while no ad shows
+
+    settings["ad_mediation"]["rewarded_watch"] = "skip";
+    sdk::SdkConfig::UseSettings(settings);
+    ASSERT_TRUE(StepUntil([&] { return Ads().IsRewardBasedVideoLoaded(); }, 12));
+    bool paid = false;
+    std::optional<Error> second;
+    Ads().ShowRewardBasedVideo([&](const AdReward&) { paid = true; }, [&](Error e) { second = e; });
+    ASSERT_TRUE(StepUntil([&] { return paid || second; }, 3));
+    EXPECT_FALSE(paid) << "the player skipped this show";
+    EXPECT_EQ(second, Error::SkippedByUser);
 }
 
 TEST_F(AdManagerTest, TheDefaultInterstitialConditionHoldsTenSecondsAfterAnInterstitialOrAPaidReward) {

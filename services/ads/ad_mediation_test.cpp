@@ -58,6 +58,24 @@ TEST_F(AdMediationTest, ARecordClonesIntoTheAdapterOfItsKindOrIntoNothing) {
     EXPECT_EQ(AdMediation(AdMediationType::AdmobOpenbidding, engine::RuntimePlatform::Android).Clone(), nullptr);
 }
 
+TEST_F(AdMediationTest, ABannerThatFailsToLoadIsDestroyedInTheSdk) {
+    sdk::SdkConfig::UseSettings(
+        engine::Json::parse(R"({"ad_mediation": {"init_seconds": 0, "load_seconds": 0, "fill_rate": 0,
+                                                 "answer_thread": "main"}})"));
+    ApplovinAdMediation m(engine::RuntimePlatform::Android, "banner", "inter", "reward");
+    bool failed = false;
+    m.OnBannerFailed.AddListener([&failed](const std::string&, const std::string&) { failed = true; });
+    m.InitSdk();
+    m.LoadBanner(AdPosition::BottomCenter);
+    StepFrame();
+    ASSERT_TRUE(failed);
+    const auto destroyed = calls.Of("ad_mediation", "DestroyBanner");
+    ASSERT_EQ(destroyed.size(), 1u);
+    EXPECT_EQ(destroyed[0]["ad_unit_id"], "banner");
+    m.DestroyBanner();
+    EXPECT_EQ(calls.Of("ad_mediation", "DestroyBanner").size(), 1u) << "destroyed once";
+}
+
 TEST_F(AdMediationTest, EveryKnownBannerPositionKeepsItsNameAndAnyOtherIsCentred) {
     using P = sdk::AdMediationSdk::BannerPosition;
     const std::pair<AdPosition, P> cases[] = {

@@ -2,17 +2,12 @@
 
 #include "engine/log/log.h"
 #include "services/ads/ad_manager.h"
+#include "services/analytics/analytics_services.h"
 
 namespace Corvane::Ads {
 namespace {
 
 using Sdk = sdk::AdMediationSdk;
-
-// The maker's demo build turns on the SDK's own diagnostics. Waits for AnalyticsServices::IsDemoBundleId, which
-// is not there yet; until then no build counts as the demo build.
-bool IsDemoBundleId() {
-    return false;
-}
 
 }  // namespace
 
@@ -52,7 +47,8 @@ ApplovinAdMediation::~ApplovinAdMediation() {
 void ApplovinAdMediation::InitSdk() {
     ShouldShowCorvCommonBannerBackground = false;
     SetCallbacks();
-    const bool demo = IsDemoBundleId();
+    // The maker's demo build turns on the SDK's own diagnostics.
+    const bool demo = Analytics::AnalyticsServices::IsDemoBundleId();
     if (demo) {
         Sdk::SetVerboseLogging(true);
     }
@@ -62,7 +58,8 @@ void ApplovinAdMediation::InitSdk() {
 
 void ApplovinAdMediation::SetCallbacks() {
     Sdk::Callbacks c;
-    const bool demo = IsDemoBundleId();
+    // The maker's demo build turns on the SDK's own diagnostics.
+    const bool demo = Analytics::AnalyticsServices::IsDemoBundleId();
     // The callbacks reach this adapter while the ad service holds it, which is for the rest of the process.
     c.onSdkInitialized = [demo] {
         AdManager::Instance().SetInitedAdMediation();
@@ -118,6 +115,7 @@ void ApplovinAdMediation::SetCallbacks() {
 
 void ApplovinAdMediation::LoadBanner(AdPosition position) {
     IsBannerLoaded = false;
+    isBannerCreated = true;
     Sdk::CreateBanner(BannerId, ConvertToMaxAdPosition(position));
     const engine::Color color = AdManager::Instance().bannerBackgroundColor;
     Sdk::SetBannerBackgroundColor(BannerId, color.r, color.g, color.b, color.a);
@@ -135,9 +133,11 @@ void ApplovinAdMediation::HideBanner() {
 }
 
 void ApplovinAdMediation::DestroyBanner() {
-    if (!IsBannerLoaded) {
+    // The failure event clears the loaded flag before it destroys, so the SDK's banner is known by its creation.
+    if (!IsBannerLoaded && !isBannerCreated) {
         return;
     }
+    isBannerCreated = false;
     Sdk::DestroyBanner(BannerId);
     IsBannerLoaded = false;
     IsBannerShown = false;

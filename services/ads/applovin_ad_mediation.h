@@ -41,6 +41,8 @@ class ApplovinAdMediation final : public AdMediation {
     void SetCallbacks();
 
     bool ownsCallbacks = false;
+    // Whether the SDK holds a banner of ours, loaded or not: a failed one is destroyed too.
+    bool isBannerCreated = false;
 };
 
 }  // namespace Corvane::Ads

@@ -2,6 +2,7 @@
 
 #include "engine/platform/platform.h"
 #include "framework/core/application_status_detector.h"
+#include "services/ads/ad_revenue.h"
 #include "services/analytics/analytics_services.h"
 
 namespace Corvane::Analytics {
@@ -33,6 +34,17 @@ void AdjustObject::SetEnabled(bool enabled) {
 
 void AdjustObject::SendEvent(std::string_view token, const PartnerParameters& partnerParameters) {
     sdk::Attribution::TrackEvent(token, partnerParameters);
+}
+
+void AdjustObject::SendAdRevenueEvent(const Ads::AdRevenue& revenue) {
+    sdk::AttributionAdRevenue record;
+    record.source = AdRevenueSource;
+    record.revenue = revenue.Revenue;
+    record.currency = revenue.CurrencyCode;
+    record.network = revenue.AdNetwork;
+    record.adUnit = revenue.AdUnitId;
+    record.placement = revenue.AdPlacementId;
+    sdk::Attribution::TrackAdRevenue(record);
 }
 
 void AdjustObject::UpdateConversionValue(int value) {

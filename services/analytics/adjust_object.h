@@ -8,6 +8,10 @@
 #include "framework/core/singleton_behaviour.h"
 #include "sdk/attribution.h"
 
+namespace Corvane::Ads {
+class AdRevenue;
+}
+
 namespace Corvane::Analytics {
 
 // Wraps the attribution SDK: its start with the app's configuration, enabling, events and revenue. A scene
@@ -19,7 +23,11 @@ public:
     void Init(const std::string& appToken);
     void SetEnabled(bool enabled);
     void SendEvent(std::string_view token, const PartnerParameters& partnerParameters = {});
+    // The ad-mediation SDK's impression revenue as the attribution service's ad-revenue record.
+    void SendAdRevenueEvent(const Ads::AdRevenue& revenue);
     void UpdateConversionValue(int value);
+
+    static constexpr const char* AdRevenueSource = "applovin_max_sdk";
 
     // The attribution of the install changed: the analytics user property follows its network.
     static void OnChangedAttribution(const sdk::AttributionInfo& attribution);

@@ -11,6 +11,7 @@
 #include "services/analytics/adapters/facebook_analytics_adapter.h"
 #include "services/analytics/adapters/firebase_analytics_adapter.h"
 #include "services/analytics/adapters/log_analytics_adapter.h"
+#include "services/analytics/analytics_services.h"
 
 namespace Corvane::Analytics {
 namespace {
@@ -58,10 +59,15 @@ void AnalyticsManager::RemoveAdapter(const AnalyticsAdapter* adapter) {
 }
 
 void AnalyticsManager::Activate(bool active) {
+    activatedWithConsent = active;
     const auto targets = adapters;
     for (const auto& adapter : targets) {
         adapter->Activate(active);
     }
+}
+
+void AnalyticsManager::SendAdRevenueEvent(const Ads::AdRevenue& revenue) {
+    AnalyticsServices::Instance().SendAdRevenueEvent(revenue);
 }
 
 bool AnalyticsManager::DoSendEvent(const IEventKey& key, std::span<const EventValue> parameters) {

@@ -5,6 +5,10 @@
 
 #include "services/analytics/analytics_adapter.h"
 
+namespace Corvane::Ads {
+class AdRevenue;
+}
+
 namespace Corvane::Analytics {
 
 // The one fan-out of analytics events: every adapter of the build gets every event, in order; an adapter that
@@ -27,12 +31,18 @@ public:
 
     // The consent decision: each adapter starts its service with the flag, in list order.
     void Activate(bool active) override;
+    // Whether the consent flow activated the analytics with consent; false before it did and after a refusal.
+    bool IsActivatedWithConsent() const { return activatedWithConsent; }
+
+    // One paid impression of the ad service, for the analytics services.
+    void SendAdRevenueEvent(const Ads::AdRevenue& revenue);
 
     bool DoSendEvent(const IEventKey& key, std::span<const EventValue> parameters) override;
     std::string_view TypeName() const override { return "AnalyticsManager"; }
 
 private:
     std::vector<std::shared_ptr<AnalyticsAdapter>> adapters;
+    bool activatedWithConsent = false;
 };
 
 }  // namespace Corvane::Analytics

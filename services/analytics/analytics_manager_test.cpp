@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/log/log.h"
 #include "framework/core/application_status_detector.h"
 #include "sdk/attribution.h"
+#include "sdk/stand_ins.h"
 #include "sdk/worker.h"
 #include "services/analytics/adapters/adjust_analytics_adapter.h"
 #include "services/analytics/adapters/facebook_analytics_adapter.h"
 #include "services/analytics/adapters/firebase_analytics_adapter.h"
+#include "services/analytics/adjust_event_manager.h"
 #include "services/analytics/analytics_services.h"
 #include "services/analytics/analytics_test_support.h"
 #include "services/analytics/default_event_keys.h"
@@ -155,12 +159,16 @@ TEST_F(AnalyticsManagerTest, AttributionGetsOnlyMilestonesAndNeverTheRevenueEven
     EXPECT_EQ(tracked[0]["enabled"], false);
 }
 
-TEST_F(AnalyticsManagerTest, ReleaseAttributionAdapterForwardsNothingWhileTheMilestoneTableIsEmpty) {
+TEST_F(AnalyticsManagerTest, ReleaseAttributionAdapterForwardsTheMilestoneIdsOfTheShippedTableWithTheirTokens) {
     ActivateReleaseBuild();
     EventKey<> milestone("stage_clear_005");
+    EventKey<> unknown("stage_clear_006");
     AnalyticsManager::Instance().SendEvent(milestone);
+    AnalyticsManager::Instance().SendEvent(unknown);
     StepFrame();
-    EXPECT_TRUE(calls.Of("attribution").empty());
+    auto tracked = calls.Of("attribution", "TrackEvent");
+    ASSERT_EQ(tracked.size(), 1u);
+    EXPECT_EQ(tracked[0]["token"], AdjustEventManager::Instance().GetToken("stage_clear_005").value());
 }
 
 TEST_F(AnalyticsManagerTest, AFailingAdapterIsAWarningAndTheNextStillReceivesTheEvent) {
@@ -240,6 +248,44 @@ TEST_F(AnalyticsManagerTest, ActivationStartsEachServiceOnceWithTheConsentFlag) 
     EXPECT_EQ(calls.Of("analytics", "SetAnalyticsCollectionEnabled").size(), 1u);
 }
 
+TEST_F(AnalyticsManagerTest, TheSocialAndEngineServicesHearOfThePlayerOnlyAfterAConsent) {
+    struct Case {
+        const char* name;
+        std::optional<bool> consent;  // none: the consent flow never activates
+        float activatedAfter;
+        size_t delivered;  // of the early and the late event, to each of the two services
+        bool socialStarted;
+    };
+    const Case cases[] = {
+        {"consent", true, 2, 2, true},
+        {"refusal", false, 2, 0, false},
+        {"consent after the wait ran out", true, 31, 1, true},
+        {"no answer", std::nullopt, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnalyticsManager::ResetInstance();
+        SettingsObjects::ResetAll();
+        sdk::StandIns::ResetAll();
+        UseSdk(R"({"analytics": {"dependency_seconds": 0, "answer_thread": "main"}, "social": {"init_seconds": 0}})");
+        calls.Clear();
+        auto& manager = AnalyticsManager::Instance();
+        manager.SendEvent(changeSkin, "early");
+        StepSeconds(c.activatedAfter);
+        EXPECT_TRUE(calls.Of("social").empty());
+        EXPECT_TRUE(calls.Of("engine_analytics").empty());
+        if (c.consent)
+            manager.Activate(*c.consent);
+        EXPECT_EQ(manager.IsActivatedWithConsent(), c.consent.value_or(false));
+        manager.SendEvent(changeSkin, "late");
+        StepSeconds(31);
+        EXPECT_EQ(calls.Of("social", "LogAppEvent").size(), c.delivered);
+        EXPECT_EQ(calls.Of("engine_analytics").size(), c.delivered);
+        EXPECT_EQ(calls.Of("social", "Init").size(), c.socialStarted ? 1u : 0u);
+        EXPECT_EQ(calls.Of("social", "ActivateApp").size(), c.socialStarted ? 1u : 0u);
+    }
+}
+
 TEST_F(AnalyticsManagerTest, AttributionFollowsTheApplicationsSuspendAndResumeOnceStarted) {
     auto& status = ApplicationStatusDetector::Instance();
     status.OnApplicationPause(true);
@@ -257,9 +303,12 @@ TEST_F(AnalyticsManagerTest, AttributionChangeSetsTheAdNetworkUserProperty) {
                "attribution": {"network": "Organic", "attribution_seconds": 1}})");
     AnalyticsManager::Instance().Activate(true);
     StepSeconds(1.1);
-    auto properties = calls.Of("analytics", "SetUserProperty");
+    std::vector<Json> properties;
+    for (const auto& set : calls.Of("analytics", "SetUserProperty")) {
+        if (set["name"] == "ad_network")
+            properties.push_back(set);
+    }
     ASSERT_EQ(properties.size(), 1u);
-    EXPECT_EQ(properties[0]["name"], "ad_network");
     EXPECT_EQ(properties[0]["value"], "Organic");
 }
 

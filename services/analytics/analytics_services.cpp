@@ -5,6 +5,10 @@
 #include "sdk/analytics.h"
 #include "sdk/crash_reporting.h"
 #include "sdk/social.h"
+#include "services/ads/ad_revenue.h"
+#include "services/analytics/analytics_manager.h"
+#include "services/analytics/default_event_keys.h"
+#include "services/analytics/facebook_settings.h"
 #include "services/analytics/flag_wait.h"
 #include "services/consent/facebook_consent_setter.h"
 
@@ -41,14 +45,66 @@ void AnalyticsServices::InitFirebaseAnalytics(bool active) {
 }
 
 void AnalyticsServices::InitFacebookAnalytics(bool active) {
+    if (!IsValidFacebookSettings()) {
+        return;
+    }
     Consent::FacebookConsentSetter::SetConsent(active);
-    if (sdk::Social::IsInitialized()) {
+    // The SDK reports the app's activation and gathers device data as it starts: only with consent.
+    if (!active || sdk::Social::IsInitialized()) {
         return;
     }
     sdk::Social::Init([] { sdk::Social::ActivateApp(); });
 }
 
 bool AnalyticsServices::IsFacebookAnalyticsInited() const { return sdk::Social::IsInitialized(); }
+
+bool AnalyticsServices::IsValidFacebookSettings() {
+    const auto& ids = FacebookSettings::Instance().appIds;
+    const char* fault = nullptr;
+    if (ids.size() > 1) {
+        fault = "FacebookSettings.AppIds must be single.";
+    } else if (ids.empty() || ids[0].empty()) {
+        fault = "FacebookSettings.AppId must NOT be empty.";
+    } else if (ids[0] == "0") {
+        fault = "FacebookSettings.AppId must NOT be 0.";
+    } else if (ids[0] == DemoFacebookAppId && !IsDemoBundleId()) {
+        fault = "FacebookSettings.AppId must not to be Demo's ID in Release Build.";
+    }
+    if (fault) {
+        engine::Log::Error(fault);
+        return false;
+    }
+    return true;
+}
+
+bool AnalyticsServices::IsDemoBundleId() {
+    const std::string& id = engine::Platform::Values().applicationIdentifier;
+    if (id == DemoBundleId) {
+        return true;
+    }
+    return id.size() > DemoBundleId.size() && id.compare(0, DemoBundleId.size(), DemoBundleId) == 0 &&
+           id[DemoBundleId.size()] == '.';
+}
+
+void AnalyticsServices::SendAdRevenueEvent(const Ads::AdRevenue& revenue) {
+    if (revenue.Revenue <= 0) {
+        return;
+    }
+    if (IsAdjustInited()) {
+        AdjustService().SendAdRevenueEvent(revenue);
+    }
+    AnalyticsManager::Instance().SendEvent(DefaultEventKeys::PaidAdRevenue(), revenue.Revenue, revenue.CurrencyCode,
+                                           std::string(Ads::AdTypeName(revenue.AdType)), revenue.AdNetwork);
+}
+
+bool AnalyticsServices::UpdateConversionValue(User::ConversionValueType /*type*/, int value) {
+    // Conversion values are the iOS attribution's measure; elsewhere there is nothing to update.
+    if (engine::Platform::Values().runtimePlatform != engine::RuntimePlatform::IPhonePlayer) {
+        return false;
+    }
+    AdjustService().UpdateConversionValue(value);
+    return true;
+}
 
 void AnalyticsServices::DoAfterFirebaseInited(std::function<void()> action) {
     if (!action) {

@@ -8,7 +8,12 @@
 
 #include "engine/json/json.h"
 #include "framework/core/settings_object.h"
+#include "framework/user/conversion_value_type.h"
 #include "services/analytics/adjust_object.h"
+
+namespace Corvane::Ads {
+class AdRevenue;
+}
 
 namespace Corvane::Analytics {
 
@@ -21,6 +26,9 @@ public:
     static constexpr std::string_view FirstInstallVersionPropertyName = "first_install_version";
     // How long the analytics adapter waits for the service before dropping an event, in seconds.
     static constexpr float FirebaseWaitSeconds = 30;
+    // The maker's demo application and its social app id: a demo build may carry that id, no other may.
+    static constexpr std::string_view DemoBundleId = "io.corvane.demo";
+    static constexpr std::string_view DemoFacebookAppId = "100000000000000";
 
     std::string adjustAppToken;
     std::string userId;
@@ -46,6 +54,16 @@ public:
     void SetFirebaseUserPropertyAdNetwork(const std::string& network);
     void SetFirebaseUserPropertyFirstInstallVersion(const std::string& version);
     void SetFirebaseAnalyticsUserId(const std::string& id);
+
+    // One paid impression: above 0 it goes to the attribution service (once started) as an ad-revenue record and,
+    // in every case, through the analytics manager as "ad_revenue_paid".
+    void SendAdRevenueEvent(const Ads::AdRevenue& revenue);
+    // On iOS the attribution SDK takes the value (true); elsewhere nothing happens (false).
+    bool UpdateConversionValue(User::ConversionValueType type, int value);
+    // Whether the running application is the maker's demo application or one of its sub-identifiers.
+    static bool IsDemoBundleId();
+    // The social SDK's settings checked before its start; each fault is logged as an error.
+    static bool IsValidFacebookSettings();
 
     AdjustObject& AdjustService() { return AdjustObject::Instance(); }
 

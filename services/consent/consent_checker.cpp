@@ -7,6 +7,7 @@
 #include "engine/storage/preference_store.h"
 #include "framework/core/application_status_detector.h"
 #include "framework/core/behaviour_extensions.h"
+#include "framework/ui/screen_utility.h"
 #include "sdk/ad_mediation_sdk.h"
 #include "services/ads/ad_manager.h"
 #include "services/consent/admob_consent_object.h"
@@ -86,7 +87,17 @@ void ApplovinConsentChecker::Answer(const std::string& state, const InitedAction
         if (inited)
             inited(status);
     };
+    if (PlatformUtility::IsSameVersionOrHigher(engine::RuntimePlatform::IPhonePlayer, "14.5")) {
+        // The system's own tracking prompt asks there: whatever the SDK decided, everything counts as consented.
+        // An undecided or unknown state is stored as not applying, so that the ads count consent as decided.
+        SaveInt(SensitivityKey, state == "Applies" ? 1 : -1);
+        SetConsentedAll();
+        answer(Status::Consented);
+        return;
+    }
     if (state == "Unknown") {
+        // The SDK has not decided yet; its answer counts as decided, so the ads load now and in later runs.
+        SaveInt(SensitivityKey, -1);
         answer(Status::Insensitive);
     } else if (state == "Applies") {
         SaveInt(SensitivityKey, 1);

@@ -72,6 +72,7 @@ TEST_F(ConsentCheckerTest, TheAdMediationCheckerAnswersFromTheConsentDialogState
     };
     const Case cases[] = {
         {"DoesNotApply", false, Status::Insensitive, "-1", false},
+        {"Unknown", false, Status::Insensitive, "-1", false},
         {"Applies", false, Status::Unknown, "1", true},
         {"Applies", true, Status::Consented, "1", false},
         {"Puzzling", false, std::nullopt, std::nullopt, true},
@@ -97,6 +98,27 @@ TEST_F(ConsentCheckerTest, TheAdMediationCheckerAnswersFromTheConsentDialogState
         EXPECT_EQ(answered, c.answer);
         EXPECT_EQ(Pref(ApplovinConsentChecker::SensitivityKey), c.sensitivity);
         EXPECT_EQ(checker.ShouldShowIndicator(), c.showsIndicatorAfter);
+    }
+}
+
+TEST_F(ConsentCheckerTest, OnIos14Point5AndLaterTheAdMediationCheckerConsentsToEverything) {
+    engine::Platform::Values().runtimePlatform = engine::RuntimePlatform::IPhonePlayer;
+    engine::Platform::Values().operatingSystem = "iOS 14.5";
+    struct Case {
+        const char* state;
+        std::optional<std::string> sensitivity;
+    };
+    for (const Case& c :
+         {Case{"Applies", "1"}, Case{"DoesNotApply", "-1"}, Case{"Unknown", "-1"}, Case{"Puzzling", "-1"}}) {
+        SCOPED_TRACE(c.state);
+        Prefs::DeleteAll();
+        std::optional<Status> answered;
+        ApplovinConsentChecker::Instance().Answer(c.state, [&answered](Status s) { answered = s; });
+        EXPECT_EQ(answered, Status::Consented);
+        EXPECT_EQ(Pref(ApplovinConsentChecker::SensitivityKey), c.sensitivity);
+        EXPECT_EQ(Pref(ApplovinConsentChecker::ConsentKey), "1");
+        EXPECT_EQ(Pref(AdmobConsentChecker::ConsentKey), "1");
+        EXPECT_TRUE(ApplovinConsentChecker::Instance().IsDecided());
     }
 }
 
@@ -135,6 +157,14 @@ TEST_F(ConsentCheckerTest, TheSocialNetworksDataProcessingFollowsTheConsentFlag)
     EXPECT_EQ(set[0]["state"], 0);
     EXPECT_EQ(set[1]["options"], engine::Json::array());
     EXPECT_FALSE(set[1].contains("country"));
+
+    // The iOS build has no such settings class: it only warns about the tracking flag.
+    calls.Clear();
+    engine::Platform::Values().runtimePlatform = engine::RuntimePlatform::IPhonePlayer;
+    engine::LogCapture log;
+    FacebookConsentSetter::SetConsent(true);
+    EXPECT_TRUE(calls.Of("social_ad_settings").empty());
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "FacebookConsentSetter: You must remove coment-out"));
 }
 
 }  // namespace

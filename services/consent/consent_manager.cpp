@@ -6,6 +6,7 @@
 #include "engine/platform/platform.h"
 #include "framework/remote_config/remote_config_manager.h"
 #include "framework/storage/player_prefs.h"
+#include "framework/ui/screen_utility.h"
 #include "services/ads/ad_manager.h"
 #include "services/analytics/analytics_manager.h"
 #include "services/consent/sensitive_resion.h"
@@ -165,6 +166,10 @@ void ConsentManager::Init() {
             }
         }
     }
+    if (PlatformUtility::IsSameVersionOrHigher(engine::RuntimePlatform::IPhonePlayer, "14.5")) {
+        RunIosFlow();
+        return;
+    }
     if (IsSensitiveRegionForMarova() && IsConsentedToMarova() == Ternary::Undefined) {
         ShowDialogForConsentToMarova([this] {
             if (ConsentDialog* shown = dialog.Get())
@@ -177,6 +182,33 @@ void ConsentManager::Init() {
     if (consentChecker && consentChecker->ShouldShowIndicator())
         ShowIndicator();
     ActivateManagers();
+}
+
+void ConsentManager::RunIosFlow() {
+    // The system's tracking prompt stands in for the dialog: the region is still settled and stored, and the ads,
+    // the analytics (with consent) and the fetch follow the checker's answer. The flow stays open for the run.
+    IsSensitiveRegionForMarova();
+    if (!Ads::AdManager::Exists()) {
+        engine::Log::Error("Cannot find AdManager.");
+        return;
+    }
+    auto startAll = [this] {
+        SetConsentToMarova(Ternary::True);
+        auto& ads = Ads::AdManager::Instance();
+        ads.InitAdMediation();
+        ads.InitAdUnits();
+        Analytics::AnalyticsManager::Instance().Activate(true);
+        auto& remoteConfig = RemoteConfig::RemoteConfigManager::Instance();
+        remoteConfig.FetchAsyncAndActivateForABTest(remoteConfig.GetCacheExpiration(), true);
+    };
+    if (!consentChecker) {
+        startAll();  // dummy mode, or no checker for the mediation type
+        return;
+    }
+    consentChecker->Init(timeoutSpan, [alive = std::weak_ptr<char>(lifetime), startAll](ConsentChecker::Status) {
+        if (!alive.expired())
+            startAll();
+    });
 }
 
 ConsentDialog& ConsentManager::EnsureDialog() {

@@ -64,6 +64,8 @@ class ConsentManager : public SettingsObject<ConsentManager> {
     void ShowDialogForConsentToMarova(std::function<void()> accepted);
     void ShowIndicator();
     void ActivateManagers();
+    // iOS 14.5 and later.
+    void RunIosFlow();
     void ActivateAdManager(std::function<void()> done);
     void HideAll();
 

@@ -104,6 +104,45 @@ TEST_F(ConsentManagerTest, OutsideASensitiveRegionTheAdUnitsWaitForTheCheckersAn
     EXPECT_EQ(Activation(), true);
 }
 
+TEST_F(ConsentManagerTest, OnIos14Point5AndLaterTheSystemsPromptStandsInForTheDialog) {
+    struct Case {
+        const char* version;
+        bool dialog;
+    };
+    for (const Case c : {Case{"iOS 14.4", true}, Case{"iOS 14.5", false}, Case{"iOS 17.2.1", false}}) {
+        SCOPED_TRACE(c.version);
+        Restart();
+        engine::PreferenceStore::DeleteAll();
+        UseRegion("DE");
+        engine::Platform::Values().runtimePlatform = engine::RuntimePlatform::IPhonePlayer;
+        engine::Platform::Values().operatingSystem = c.version;
+        auto settings = sdk::SdkConfig::Current().Raw();
+        settings["device"] = {{"platform", "ios"}, {"os_version", std::string(c.version).substr(4)}};
+        sdk::SdkConfig::UseSettings(settings);
+        auto& consent = ConsentManager::Instance();
+        StepSeconds(1);
+        EXPECT_EQ(consent.Data().IsSensitiveRegionForMarova, Ternary::True) << "the region is still settled";
+        EXPECT_EQ(consent.Dialog() != nullptr && consent.Dialog()->Dialog()->gameObject().activeSelf(), c.dialog);
+        if (c.dialog) {
+            EXPECT_FALSE(Activation());
+            EXPECT_EQ(Fetches(), 0u);
+        } else {
+            // Everything follows the ad-mediation checker's answer, with consent, and the flow stays open.
+            EXPECT_EQ(consent.Data().ConsentToMarova, Ternary::True);
+            EXPECT_EQ(Activation(), true);
+            EXPECT_EQ(Fetches(), 1u);
+            EXPECT_TRUE(AdManager::Instance().IsInitedAdUnits());
+            EXPECT_EQ(engine::PreferenceStore::GetString(ApplovinConsentChecker::ConsentKey), "1");
+            EXPECT_TRUE(consent.IsInitializing());
+            EXPECT_FALSE(consent.IsInitialized());
+            EXPECT_NE(InterstitialRefusal(), AdManager::Error::NotDecidedConsent);
+            EXPECT_EQ(calls.Of("ad_mediation", "RequestTrackingAuthorization").size(), 1u) << "the system's prompt";
+        }
+        if (consent.Dialog())
+            engine::Destroy(&consent.Dialog()->gameObject());
+    }
+}
+
 TEST_F(ConsentManagerTest, AcceptingTheDialogStartsEverythingAndIsReusedAfterARestart) {
     UseRegion("FR");
     auto& consent = ConsentManager::Instance();

@@ -1,6 +1,7 @@
 #include "services/consent/facebook_consent_setter.h"
 
 #include "engine/log/log.h"
+#include "engine/platform/platform.h"
 #include "sdk/facebook_ad_settings.h"
 
 namespace Corvane::Consent {
@@ -20,8 +21,11 @@ void FacebookConsentSetter::AndroidFacebookConsentObject::SetDataProcessingOptio
 }
 
 FacebookConsentSetter::FacebookConsentObject& FacebookConsentSetter::Object() {
-    static AndroidFacebookConsentObject object;
-    return object;
+    static AndroidFacebookConsentObject android;
+    static IosFacebookConsentObject ios;
+    if (engine::Platform::Values().runtimePlatform == engine::RuntimePlatform::IPhonePlayer)
+        return ios;
+    return android;
 }
 
 void FacebookConsentSetter::SetConsent(bool consent) {

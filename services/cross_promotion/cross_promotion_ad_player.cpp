@@ -78,9 +78,12 @@ std::string CrossPromotionAdPlayer::AddLinkParameters(const std::string& link, c
     switch (setting.TrackingType) {
         case CrossPromotionAdSetting::TrackingTypeEnum::Adjust:
             return engine::Format(AdjustLinkFormat, link, app, platform);
-        case CrossPromotionAdSetting::TrackingTypeEnum::Tenjin:
-            return engine::Format(TenjinLinkFormat, link, UriEscape::EscapeDataString(manager.AdvertisingId()), app,
-                                  platform);
+        case CrossPromotionAdSetting::TrackingTypeEnum::Tenjin: {
+            // The advertising identifier identifies the player: it leaves the device only with consent.
+            const std::string id =
+                Analytics::AnalyticsManager::Instance().IsActivatedWithConsent() ? manager.AdvertisingId() : "";
+            return engine::Format(TenjinLinkFormat, link, UriEscape::EscapeDataString(id), app, platform);
+        }
     }
     return link;
 }
@@ -104,10 +107,13 @@ void CrossPromotionAdPlayer::Play() {
             clickLink = setting->AdjustClickLink;
             impressionLink = setting->AdjustImpressionLink;
             break;
-        case CrossPromotionAdSetting::TrackingTypeEnum::Tenjin:
-            clickLink = setting->AndroidClickLink;
-            impressionLink = setting->AndroidImpressionLink;
+        case CrossPromotionAdSetting::TrackingTypeEnum::Tenjin: {
+            // Each phone system reads its own pair.
+            const bool ios = engine::Platform::Values().runtimePlatform == engine::RuntimePlatform::IPhonePlayer;
+            clickLink = ios ? setting->IOSClickLink : setting->AndroidClickLink;
+            impressionLink = ios ? setting->IOSImpressionLink : setting->AndroidImpressionLink;
             break;
+        }
     }
     if (engine::Button* button = AdButton()) {
         button->onClick.RemoveAllListeners();

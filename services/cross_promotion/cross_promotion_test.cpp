@@ -13,9 +13,11 @@
 #include "framework/core/settings_object.h"
 #include "framework/storage/test_storage.h"
 #include "sdk/call_log.h"
+#include "sdk/sdk_config.h"
 #include "sdk/test_support.h"
 #include "sdk/web_request.h"
 #include "sdk/worker.h"
+#include "services/ads/ad_manager.h"
 #include "services/analytics/analytics_manager.h"
 #include "services/analytics/analytics_test_support.h"
 #include "services/cross_promotion/cross_promotion_ad_manager.h"
@@ -157,6 +159,23 @@ TEST_F(CrossPromotionTest, EachLinkStyleCarriesItsOwnParametersPercentEncoded) {
     EXPECT_EQ(CrossPromotionAdPlayer::AddLinkParameters("https://t.example/c", other), "https://t.example/c");
 }
 
+TEST_F(CrossPromotionTest, TheAdvertisingIdentifierJoinsALinkOnlyAfterTheAnalyticsWereActivatedWithConsent) {
+    sdk::SdkConfig::UseSettings(engine::Json::parse(R"({"ad_mediation": {"init_seconds": 0, "answer_thread": "main"},
+                                                        "device": {"advertising_id": "ad-123"}})"));
+    auto& manager = Manager({});
+    manager.LoadAdID();
+    Ads::AdManager::Instance().InitAdMediation();
+    Run(1.5f);
+    ASSERT_EQ(manager.AdvertisingId(), "ad-123");
+    auto link = [] { return CrossPromotionAdPlayer::AddLinkParameters("https://t.example/c", App("a", Type::Tenjin)); };
+    const std::string withoutId = "https://t.example/c?advertising_id=&bundle_id=io.tundrix.game&platform=android";
+    EXPECT_EQ(link(), withoutId) << "before the consent flow activated the analytics";
+    Analytics::AnalyticsManager::Instance().Activate(false);
+    EXPECT_EQ(link(), withoutId) << "after a refusal";
+    Analytics::AnalyticsManager::Instance().Activate(true);
+    EXPECT_EQ(link(), "https://t.example/c?advertising_id=ad-123&bundle_id=io.tundrix.game&platform=android");
+}
+
 TEST_F(CrossPromotionTest, TheClipsStartSendsTheImpressionAndATapOpensTheClickLink) {
     Manager({App("a", Type::Tenjin)});
     auto& panel = Panel();
@@ -182,6 +201,21 @@ TEST_F(CrossPromotionTest, TheClipsStartSendsTheImpressionAndATapOpensTheClickLi
     EXPECT_EQ(recorder->Names(), (std::vector<std::string>{"ad_crosspromotion_start", "ad_crosspromotion_click"}));
     EXPECT_EQ(recorder->received[1].values,
               (std::vector<Analytics::EventValue>{std::string("a"), std::string("a_clip")}));
+}
+
+TEST_F(CrossPromotionTest, OnIosTheClipReportsToTheIosLinksUnderTheIosPlatformName) {
+    engine::Platform::Values().runtimePlatform = engine::RuntimePlatform::IPhonePlayer;
+    auto app = App("a", Type::Tenjin);
+    app.IOSImpressionLink = "https://track.example/ios-imp/a";
+    app.IOSClickLink = "https://track.example/ios-click/a";
+    Manager({app}).LoadPlatform();
+    auto& panel = Panel();
+    ui.Frame();
+    panel.Play();
+    Run(0.3f);
+    ASSERT_EQ(calls.Of("web_request", "Get").size(), 1u);
+    EXPECT_EQ(calls.Of("web_request", "Get")[0]["uri"],
+              "https://track.example/ios-imp/a?advertising_id=&bundle_id=io.tundrix.game&platform=ios");
 }
 
 TEST_F(CrossPromotionTest, WithoutAnImpressionLinkTheClipPlaysButNothingIsReported) {

@@ -158,9 +158,15 @@ bool ReengagementNotification::ValidateSchedule() {
         return true;
     }
     if (auto parsed = ParseStandardTimeSpan(time)) {
-        _type = NotificationType::Timed;
-        _time = *parsed;
-        return true;
+        // A time of day: a whole number reads as days and "d.hh:mm" reaches past midnight, neither is one.
+        if (*parsed >= engine::TimeSpan::Zero && *parsed < engine::TimeSpan::FromDays(1)) {
+            _type = NotificationType::Timed;
+            _time = *parsed;
+            return true;
+        }
+        engine::Log::Warning("Fail to parse time for " + time + ": not a time of day within one day");
+        _type = NotificationType::Undefined;
+        return false;
     }
     engine::Log::Warning("Fail to parse time for " + time);
     _type = NotificationType::Undefined;

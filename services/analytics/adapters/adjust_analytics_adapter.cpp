@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "services/analytics/analytics_services.h"
-#include "services/analytics/attribution_milestones.h"
+#include "services/analytics/adjust_event_manager.h"
 #include "services/analytics/default_event_keys.h"
 #include "services/analytics/flag_wait.h"
 
@@ -17,8 +17,10 @@ std::vector<EventKeyFilterPtr> AdjustAnalyticsAdapter::DefaultFilters(std::unord
 }
 
 std::shared_ptr<AdjustAnalyticsAdapter> AdjustAnalyticsAdapter::CreateDefault() {
-    return std::make_shared<AdjustAnalyticsAdapter>(DefaultFilters(AttributionMilestones::GetIds()),
-                                                    &AttributionMilestones::GetToken);
+    return std::make_shared<AdjustAnalyticsAdapter>(DefaultFilters(AdjustEventManager::Instance().GetIds()),
+                                                    [](std::string_view id) {
+                                                        return AdjustEventManager::Instance().GetToken(id);
+                                                    });
 }
 
 void AdjustAnalyticsAdapter::Activate(bool active) { AnalyticsServices::Instance().InitAdjust(active); }

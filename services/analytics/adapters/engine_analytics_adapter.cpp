@@ -12,7 +12,7 @@ std::shared_ptr<EngineAnalyticsAdapter> EngineAnalyticsAdapter::CreateDefault() 
 
 void EngineAnalyticsAdapter::Send(const IEventKey& key, std::span<const EventValue> parameters) {
     if (parameters.empty()) {
-        sdk::EngineAnalytics::CustomEvent(key.EventName());
+        SendWhenConsented([name = std::string(key.EventName())] { sdk::EngineAnalytics::CustomEvent(name); });
         return;
     }
     std::vector<std::pair<std::string, sdk::EngineAnalyticsValue>> values;
@@ -21,7 +21,9 @@ void EngineAnalyticsAdapter::Send(const IEventKey& key, std::span<const EventVal
     for (size_t i = 0; i < parameters.size() && i < names.size(); ++i) {
         values.emplace_back(names[i], std::visit([](const auto& v) { return sdk::EngineAnalyticsValue(v); }, parameters[i]));
     }
-    sdk::EngineAnalytics::CustomEvent(key.EventName(), values);
+    SendWhenConsented([name = std::string(key.EventName()), values = std::move(values)] {
+        sdk::EngineAnalytics::CustomEvent(name, values);
+    });
 }
 
 }  // namespace Corvane::Analytics::Adapters

@@ -2,14 +2,15 @@
 
 #include <memory>
 
-#include "services/analytics/adapters/filtered_analytics_adapter.h"
+#include "services/analytics/adapters/consent_gated_analytics_adapter.h"
 
 namespace Corvane::Analytics::Adapters {
 
-// Sends every event at once to the engine maker's analytics as a custom event.
-class EngineAnalyticsAdapter final : public FilteredAnalyticsAdapter {
+// Sends every event to the engine maker's analytics as a custom event, once the player's consent is known to allow
+// it.
+class EngineAnalyticsAdapter final : public ConsentGatedAnalyticsAdapter {
 public:
-    using FilteredAnalyticsAdapter::FilteredAnalyticsAdapter;
+    using ConsentGatedAnalyticsAdapter::ConsentGatedAnalyticsAdapter;
 
     static std::shared_ptr<EngineAnalyticsAdapter> CreateDefault();
 

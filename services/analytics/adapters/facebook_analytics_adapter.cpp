@@ -67,7 +67,10 @@ std::shared_ptr<FacebookAnalyticsAdapter> FacebookAnalyticsAdapter::CreateDefaul
     return std::make_shared<FacebookAnalyticsAdapter>(std::vector<EventKeyFilterPtr>{std::make_shared<AllFilter>()});
 }
 
-void FacebookAnalyticsAdapter::Activate(bool active) { AnalyticsServices::Instance().InitFacebookAnalytics(active); }
+void FacebookAnalyticsAdapter::Activate(bool active) {
+    ConsentGatedAnalyticsAdapter::Activate(active);
+    AnalyticsServices::Instance().InitFacebookAnalytics(active);
+}
 
 void FacebookAnalyticsAdapter::Send(const IEventKey& key, std::span<const EventValue> parameters) {
     const std::string_view eventName = MappedEventName(key.EventName());
@@ -90,11 +93,13 @@ void FacebookAnalyticsAdapter::Send(const IEventKey& key, std::span<const EventV
     if (eventName == RateEventName) {
         dictionary.emplace_back("fb_max_rating_value", int32_t{5});
     }
-    if (dictionary.empty()) {
-        sdk::Social::LogAppEvent(eventName);
-    } else {
-        sdk::Social::LogAppEvent(eventName, valueToSum, dictionary);
-    }
+    SendWhenConsented([eventName = std::string(eventName), valueToSum, dictionary = std::move(dictionary)] {
+        if (dictionary.empty()) {
+            sdk::Social::LogAppEvent(eventName);
+        } else {
+            sdk::Social::LogAppEvent(eventName, valueToSum, dictionary);
+        }
+    });
 }
 
 }  // namespace Corvane::Analytics::Adapters

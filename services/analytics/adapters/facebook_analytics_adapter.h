@@ -2,14 +2,15 @@
 
 #include <memory>
 
-#include "services/analytics/adapters/filtered_analytics_adapter.h"
+#include "services/analytics/adapters/consent_gated_analytics_adapter.h"
 
 namespace Corvane::Analytics::Adapters {
 
-// Logs every event at once as a social app event, under the social network's standard names where it has them.
-class FacebookAnalyticsAdapter final : public FilteredAnalyticsAdapter {
+// Logs every event as a social app event, under the social network's standard names where it has them, once the
+// player's consent is known to allow it.
+class FacebookAnalyticsAdapter final : public ConsentGatedAnalyticsAdapter {
 public:
-    using FilteredAnalyticsAdapter::FilteredAnalyticsAdapter;
+    using ConsentGatedAnalyticsAdapter::ConsentGatedAnalyticsAdapter;
 
     static std::shared_ptr<FacebookAnalyticsAdapter> CreateDefault();
 
