@@ -1,7 +1,9 @@
 #include "engine/audio/audio_clips.h"
 
 #include <map>
+#include <memory>
 #include <mutex>
+#include <utility>
 
 #include "engine/audio/synth.h"
 
@@ -190,9 +192,16 @@ void AudioClips::LoadBuiltIn() {
         return;
     }
     lib.builtIn = true;
-    for (AudioClipRef clip :
-         {BallCollide(), BlowAway(), ButtonTap(), ExpGet(), FallSea(), RankUp(), VictoryText(), ReadyGo()}) {
-        lib.clips[clip->name()] = clip;
+    // Each is synthesised when it is first heard (or measured), not at start-up.
+    using Recipe = AudioClipRef (*)();
+    const std::pair<const char*, Recipe> recipes[] = {
+        {"Ball_Collide", BallCollide}, {"Blow_Away", BlowAway}, {"Button_Tap", ButtonTap},
+        {"EXP_Get", ExpGet},           {"Fall_Sea", FallSea},   {"Rank_Up", RankUp},
+        {"Victory_Text", VictoryText}, {"Ready_Go", ReadyGo}};
+    for (const auto& [name, recipe] : recipes) {
+        lib.clips[name] = std::make_shared<AudioClip>(name, Synth::kSampleRate, [recipe] {
+            return recipe()->Samples();
+        });
     }
 }
 

@@ -14,7 +14,9 @@ namespace engine {
 // own seed, never from the game's random source.
 class Synth {
 public:
-    explicit Synth(float seconds, int sampleRate = 44100);
+    static constexpr int kSampleRate = 44100;  // samples per second, unless asked otherwise
+
+    explicit Synth(float seconds, int sampleRate = kSampleRate);
 
     // One partial of a tone: a multiple of the tone's frequency and its relative amplitude.
     struct Partial {
