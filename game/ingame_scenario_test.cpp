@@ -1,7 +1,7 @@
 // The real scene, started as the program starts it, with the ad-mediation stand-in answering quickly: the title's
-// start button opens the match, the matching display fills its tiles with the bots the match rules made, the in-game display labels them, and a human who
-// falls off with no life left is offered the revive, accepts it with a tap, watches the rewarded ad and is carried
-// back, or skips the ad and is out.
+// start button opens the match, the matching display fills its tiles with the bots the match rules made, the in-game
+// display labels them, and a human who falls off with no life left is offered the revive, accepts it with a tap,
+// watches the rewarded ad and is carried back, or skips the ad and is out.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -31,10 +31,12 @@ constexpr float kAdSeconds = 1.0f;
 class InGameScenarioTest : public GameSceneFixture, public ::testing::WithParamInterface<const char*> {
   protected:
     void BeforeSceneLoads() override {
-        UseSdkSettings(
-            {{"remote_config", {{"fetch_seconds", 0.2}, {"outcome", "ok"}}},
-             {"ad_mediation",
-              {{"init_seconds", 0}, {"load_seconds", 0}, {"show_seconds", kAdSeconds}, {"rewarded_watch", GetParam()}}}});
+        UseSdkSettings({{"remote_config", {{"fetch_seconds", 0.2}, {"outcome", "ok"}}},
+                        {"ad_mediation",
+                         {{"init_seconds", 0},
+                          {"load_seconds", 0},
+                          {"show_seconds", kAdSeconds},
+                          {"rewarded_watch", GetParam()}}}});
     }
 
     template <typename F>

@@ -1,6 +1,6 @@
 // The real scene, started as the program starts it: a rise of the rank opens the rank-up popup when the title
-// comes back and its own button closes it; the first win opens the achievement popup with the champion's skin; the roulette opened from the tournament screen spins on its start
-// button and grants what it drew.
+// comes back and its own button closes it; the first win opens the achievement popup with the champion's skin; the
+// roulette opened from the tournament screen spins on its start button and grants what it drew.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,11 +11,11 @@
 #include "game/testing/game_scene_fixture.h"
 #include "match/actors/ball_holder_controller.h"
 #include "match/flow/state_manager.h"
+#include "match/progress/score_manager.h"
 #include "match/rules/game_rule_controller.h"
+#include "progression/roulette/roulette_ui.h"
 #include "progression/skins/skin_manager_extensions.h"
 #include "progression/skins/user_skin_manager.h"
-#include "match/progress/score_manager.h"
-#include "progression/roulette/roulette_ui.h"
 #include "screens/popups/active_popup.h"
 #include "screens/popups/rank_up_popup.h"
 

@@ -12,10 +12,11 @@ TEST(ColorTest, HueSaturationAndValueGiveTheOpaqueColourOfThatSectorOfTheWheel) 
         Color expected;
     };
     const Case cases[] = {
-        {0, 1, 1, Color(1, 0, 0)},           {1.0f / 6, 1, 1, Color(1, 1, 0)}, {2.0f / 6, 1, 1, Color(0, 1, 0)},
-        {3.0f / 6, 1, 1, Color(0, 1, 1)},    {4.0f / 6, 1, 1, Color(0, 0, 1)}, {5.0f / 6, 1, 1, Color(1, 0, 1)},
-        {1, 1, 1, Color(1, 0, 0)},           {0.25f, 0, 0.5f, Color(0.5f, 0.5f, 0.5f)},
-        {0.5f, 1, 0, Color(0, 0, 0)},        {1.0f / 12, 1, 1, Color(1, 0.5f, 0)},
+        {0, 1, 1, Color(1, 0, 0)},        {1.0f / 6, 1, 1, Color(1, 1, 0)},
+        {2.0f / 6, 1, 1, Color(0, 1, 0)}, {3.0f / 6, 1, 1, Color(0, 1, 1)},
+        {4.0f / 6, 1, 1, Color(0, 0, 1)}, {5.0f / 6, 1, 1, Color(1, 0, 1)},
+        {1, 1, 1, Color(1, 0, 0)},        {0.25f, 0, 0.5f, Color(0.5f, 0.5f, 0.5f)},
+        {0.5f, 1, 0, Color(0, 0, 0)},     {1.0f / 12, 1, 1, Color(1, 0.5f, 0)},
     };
     for (const Case& c : cases) {
         const Color got = Color::HSVToRGB(c.h, c.s, c.v);

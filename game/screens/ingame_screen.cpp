@@ -220,8 +220,8 @@ void BuildMatching(engine::RectTransform& canvas, engine::GameObject& human) {
     Picture("Dim", screen, {0, 0}, "white", kDim).rectTransform()->Stretch();
     auto& ui = screen.gameObject().AddComponent<MatchingUI>();
     ui.Player = human.GetComponent<BallHolderController>();
-    ui.textMatching =
-        &Label("TextMatching", screen, {900, 140}, kTitleFont, kMatchingTitleAt, engine::TextAnchor::MiddleCenter, kWhite);
+    ui.textMatching = &Label("TextMatching", screen, {900, 140}, kTitleFont, kMatchingTitleAt,
+                             engine::TextAnchor::MiddleCenter, kWhite);
     engine::RectTransform& tiles = Rect("MatchingPlayersBase", screen, {1000, 1000}, kMatchingTilesAt);
     auto& grid = tiles.gameObject().AddComponent<engine::GridLayoutGroup>();
     grid.SetCellSize(kTileSize);

@@ -6,12 +6,12 @@
 
 #include "engine/core/transform.h"
 #include "engine/log/log.h"
+#include "engine/random/random.h"
 #include "engine/time/time.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/ui/ui_tweens.h"
 #include "framework/core/behaviour_extensions.h"
 #include "framework/storage/player_prefs.h"
-#include "engine/random/random.h"
 #include "match/actors/ball_holder_controller.h"
 #include "match/actors/companions/direction_guide.h"
 #include "match/actors/companions/name_anchor.h"

@@ -241,15 +241,13 @@ TEST_P(ReviveTest, TheOfferResumesAtFullSpeedWithALifeOnlyWhenItWasPaidFor) {
 
 INSTANTIATE_TEST_SUITE_P(
     Offers, ReviveTest,
-    ::testing::Values(ReviveCase{"FreeFirstReviveOfTheLevelLayoutShowsNoAd", true, false, true, "complete", 1, false,
-                                 true},
-                      ReviveCase{"LaterReviveIsPaidByARewardedAdWatchedToTheEnd", true, true, true, "complete", 1,
-                                 true, true},
-                      ReviveCase{"OldLayoutReviveIsPaidByARewardedAdWatchedToTheEnd", false, false, true, "complete",
-                                 1, true, true},
-                      ReviveCase{"SkippedRewardedAdGivesNoLife", false, false, true, "skip", 1, true, false},
-                      ReviveCase{"NoRewardedAdToShowGivesNoLife", true, true, true, "complete", 0, false, false},
-                      ReviveCase{"Declined", true, false, false, "complete", 1, false, false}),
+    ::testing::Values(
+        ReviveCase{"FreeFirstReviveOfTheLevelLayoutShowsNoAd", true, false, true, "complete", 1, false, true},
+        ReviveCase{"LaterReviveIsPaidByARewardedAdWatchedToTheEnd", true, true, true, "complete", 1, true, true},
+        ReviveCase{"OldLayoutReviveIsPaidByARewardedAdWatchedToTheEnd", false, false, true, "complete", 1, true, true},
+        ReviveCase{"SkippedRewardedAdGivesNoLife", false, false, true, "skip", 1, true, false},
+        ReviveCase{"NoRewardedAdToShowGivesNoLife", true, true, true, "complete", 0, false, false},
+        ReviveCase{"Declined", true, false, false, "complete", 1, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InGameUITest, TheReviveCountdownShowsThreeToZeroFromTwoSecondsAndDeclinesAtZero) {

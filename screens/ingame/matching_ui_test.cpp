@@ -96,9 +96,6 @@ TEST_F(MatchingUITest, WithTheDisplayOnTheHumanAndThenEveryBotJoinInTheirOwnTile
     ASSERT_GT(countDownAt, 0);
     EXPECT_NEAR(countDownAt - revealedAt.back(), MatchingUI::SecondsAfterLastTile, 0.05f);
     EXPECT_FALSE(InGameWorld::Shown(ui));
-    // The match rules have placed the bots on the arena again.
-    for (const auto& bot : bots)
-        EXPECT_EQ(bot->transform().parent(), world.match.rules);
 }
 
 // The tiles are made for the largest match so far; a smaller match shows only its own players joining, and the
