@@ -33,13 +33,5 @@ function(tundrix_add_test_program name lib)
         PROPERTIES ENVIRONMENT "ASAN_OPTIONS=intercept_tls_get_addr=0;LP_NUM_THREADS=0")
 endfunction()
 
-# Shared test vectors sit beside the checkout (CI), or two levels up from a worktree of it.
-if(NOT TUNDRIX_TESTDATA_DIR)
-    set(TUNDRIX_TESTDATA_DIR "${CMAKE_SOURCE_DIR}/../shared/testdata")
-    foreach(candidate "${CMAKE_SOURCE_DIR}/../shared/testdata" "${CMAKE_SOURCE_DIR}/../../shared/testdata")
-        if(EXISTS "${candidate}/cipher-vectors.json")
-            get_filename_component(TUNDRIX_TESTDATA_DIR "${candidate}" ABSOLUTE)
-            break()
-        endif()
-    endforeach()
-endif()
+# The tests' data files live in the repository, so a fresh clone tests on its own.
+set(TUNDRIX_TESTDATA_DIR "${CMAKE_SOURCE_DIR}/testdata")

@@ -2,36 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/scene.h"
-#include "engine/loop/loop.h"
-#include "framework/core/settings_object.h"
-#include "framework/storage/test_storage.h"
-#include "game/game_scene.h"
+#include "game/testing/game_scene_fixture.h"
 #include "match/flow/state_manager.h"
 #include "progression/missions/mission_manager.h"
 
 namespace {
 
 // The real scene, started as the program starts it.
-class DailyMissionsTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        StateManager::ResetForTests();
-        Corvane::SettingsObjects::ResetAll();
-        LoadGameScene(scene);
-    }
-    void TearDown() override {
-        StateManager::ResetForTests();
-        Corvane::SettingsObjects::ResetAll();
-    }
-
-    Corvane::Storages::TestStorage storage;
-    engine::Scene scene;
-    engine::Loop loop{scene};
-};
+using DailyMissionsTest = GameSceneFixture;
 
 TEST_F(DailyMissionsTest, TheSceneStartsWithThreeMissionsFromListsLongEnoughForEverySlot) {
-    loop.Frame(1.0f / 60);
+    RunFrames(1);
     MissionManager& missions = MissionManager::Instance();
     EXPECT_TRUE(missions.isInit);
     // The draw must always find a pool mission that none of the three slots holds.

@@ -2,14 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/scene.h"
 #include "engine/core/transform.h"
-#include "engine/loop/loop.h"
-#include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
-#include "framework/core/settings_object.h"
-#include "framework/storage/test_storage.h"
-#include "game/game_scene.h"
+#include "game/testing/game_scene_fixture.h"
 #include "match/actors/ball_holder_controller.h"
 #include "match/actors/shoot_controller.h"
 #include "match/actors/swipe_controller.h"
@@ -19,26 +14,11 @@
 
 namespace {
 
-class MatchCharactersTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        StateManager::ResetForTests();
-        Corvane::SettingsObjects::ResetAll();
-        LoadGameScene(scene);
-    }
-    void TearDown() override {
-        StateManager::ResetForTests();
-        Corvane::SettingsObjects::ResetAll();
-        engine::Physics::ResetForTests();
-    }
-
-    Corvane::Storages::TestStorage storage;
-    engine::Scene scene;
-    engine::Loop loop{scene};
-};
+// The real scene, started as the program starts it, run headless.
+using MatchCharactersTest = GameSceneFixture;
 
 TEST_F(MatchCharactersTest, TheHumanStandsStillUnderTheMatchRulesAsTheFourthChildWithItsSwipeAndBalls) {
-    loop.RunFrames(10, 1.0f / 60);
+    RunFrames(10);
     engine::GameObject* human = engine::GameObject::Find("Player");
     ASSERT_NE(human, nullptr);
     engine::Transform* rules = human->transform().parent();

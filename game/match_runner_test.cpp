@@ -5,85 +5,47 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/scene.h"
 #include "engine/json/json.h"
-#include "engine/input/input_system.h"
-#include "engine/loop/loop.h"
-#include "engine/physics/physics.h"
-#include "engine/physics/physics_world.h"
 #include "engine/random/random.h"
-#include "engine/render/null_backend.h"
-#include "engine/render/render_system.h"
-#include "engine/time/time.h"
-#include "engine/tween/tween_manager.h"
-#include "framework/core/settings_object.h"
-#include "framework/stage/stage_score_manager.h"
-#include "framework/storage/test_storage.h"
-#include "game/game_scene.h"
+#include "game/testing/game_scene_fixture.h"
 #include "match/actors/ball_holder_controller.h"
 #include "match/ai/ai_input_wrapper.h"
 #include "match/flow/state_manager.h"
 #include "match/progress/score_manager.h"
 #include "match/rules/game_rule_controller.h"
-#include "sdk/sdk_config.h"
-#include "sdk/stand_ins.h"
 
 namespace {
 
-void Clean() {
-    StateManager::ResetForTests();
-    ScoreManager::ResetForTests();
-    Corvane::StageSystem::StageScoreManager::ResetSharedForTests();
-    Corvane::SettingsObjects::ResetAll();
-    engine::Physics::ResetForTests();
-    engine::Time::Reset();
-}
+// The real scene, started as the program starts it, run headless.
+class MatchRunnerTest : public GameSceneFixture {
+  protected:
+    void BeforeSceneLoads() override { engine::Random::InitState(9); }
+};
 
-TEST(MatchRunnerTest, AHeadlessMatchIsPlayedThroughToTheTitleAndReportedAsOneJsonLine) {
-    Clean();
-    engine::Random::InitState(9);
-    sdk::SdkConfig::UseSettings({{"remote_config", {{"fetch_seconds", 0.0}, {"outcome", "ok"}}}});
-    {
-        Corvane::Storages::TestStorage storage;
-        engine::Scene scene;
-        engine::Loop loop{scene};
-        engine::PhysicsWorld physics;
-        engine::TweenManager tweens;
-        engine::InputSystem input;
-        engine::NullBackend backend;
-        engine::RenderSystem renderer{scene, backend};
-        loop.AddSystem(input);
-        loop.AddSystem(renderer);
-        loop.AddSystem(physics);
-        loop.AddSystem(tweens);
-        LoadGameScene(scene);
-        MatchRunner runner(loop);
-        MatchRunner::UseAttackSteering();
-        auto* steering = dynamic_cast<AIInputWrapper*>(GameRuleController::Instance().Player()->input.Get());
-        ASSERT_NE(steering, nullptr);
-        EXPECT_EQ(steering->CurrentType(), AIInputWrapper::AiType::AttackPlayer);
-        std::vector<std::string> lines;
-        ASSERT_TRUE(runner.Play(1, [&](const std::string& line) { lines.push_back(line); }));
-        ASSERT_EQ(lines.size(), 1u);
-        const engine::Json report = engine::Json::parse(lines[0]);
-        EXPECT_FALSE(report["timedOut"].get<bool>());
-        const int players = report["players"];
-        const int order = report["order"];
-        EXPECT_EQ(players, 10);
-        EXPECT_GE(order, 1);
-        EXPECT_LE(order, players);
-        EXPECT_EQ(report["won"].get<bool>(), order == 1);
-        // The finishing order holds every character out so far and the winner, the human among them.
-        EXPECT_GE(report["finishing"].size(), static_cast<size_t>(players - order + 1));
-        EXPECT_EQ(report["experience"].get<int>(), ScoreManager::CalcExp(report["knockouts"], order));
-        EXPECT_EQ(report["rank"].get<int>(), ScoreManager::Instance().Rank());
-        EXPECT_GT(report["seconds"].get<double>(), 0);
-        EXPECT_EQ(StateManager::Current(), &StateManager::Title);
-        EXPECT_TRUE(GameRuleController::Instance().ActiveEnemies().empty());
-    }
-    sdk::StandIns::ResetAll();
-    sdk::SdkConfig::Reset();
-    Clean();
+TEST_F(MatchRunnerTest, AHeadlessMatchIsPlayedThroughToTheTitleAndReportedAsOneJsonLine) {
+    MatchRunner runner(loop);
+    MatchRunner::UseAttackSteering();
+    auto* steering = dynamic_cast<AIInputWrapper*>(GameRuleController::Instance().Player()->input.Get());
+    ASSERT_NE(steering, nullptr);
+    EXPECT_EQ(steering->CurrentType(), AIInputWrapper::AiType::AttackPlayer);
+    std::vector<std::string> lines;
+    ASSERT_TRUE(runner.Play(1, [&](const std::string& line) { lines.push_back(line); }));
+    ASSERT_EQ(lines.size(), 1u);
+    const engine::Json report = engine::Json::parse(lines[0]);
+    EXPECT_FALSE(report["timedOut"].get<bool>());
+    const int players = report["players"];
+    const int order = report["order"];
+    EXPECT_EQ(players, 10);
+    EXPECT_GE(order, 1);
+    EXPECT_LE(order, players);
+    EXPECT_EQ(report["won"].get<bool>(), order == 1);
+    // The finishing order holds every character out so far and the winner, the human among them.
+    EXPECT_GE(report["finishing"].size(), static_cast<size_t>(players - order + 1));
+    EXPECT_EQ(report["experience"].get<int>(), ScoreManager::CalcExp(report["knockouts"], order));
+    EXPECT_EQ(report["rank"].get<int>(), ScoreManager::Instance().Rank());
+    EXPECT_GT(report["seconds"].get<double>(), 0);
+    EXPECT_EQ(StateManager::Current(), &StateManager::Title);
+    EXPECT_TRUE(GameRuleController::Instance().ActiveEnemies().empty());
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/log/log.h"
 #include "engine/render/sprites.h"
 #include "engine/render/vector_shapes.h"
@@ -118,23 +120,32 @@ TEST_F(ImageTest, ASlicedImageKeepsItsFrameAndStretchesItsMiddle) {
     EXPECT_EQ(image.indices().size(), 4u * 6u);
 }
 
+// The sprite table lives as long as the process: a name of its own for every run of a test, so a repeated run
+// still meets a name for the first time.
+std::string FreshSpriteName(const std::string& stem) {
+    static int runs = 0;
+    return stem + "_" + std::to_string(++runs);
+}
+
 TEST_F(ImageTest, AnUnknownSpriteWarnsOnceAndDrawsWhite) {
+    const std::string name = FreshSpriteName("no_such_sprite");
     LogCapture log;
-    image.SetSprite("no_such_sprite");
-    image.SetSprite("no_such_sprite");
+    image.SetSprite(name);
+    image.SetSprite(name);
     EXPECT_EQ(image.sprite(), Sprites::White());
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);
-    EXPECT_TRUE(log.Contains("no_such_sprite"));
+    EXPECT_TRUE(log.Contains(name));
 }
 
 TEST_F(ImageTest, AGameMayAddSpritesOfItsOwn) {
-    const Sprite* ribbon = Sprites::Register("test_ribbon", 40, 20, Vector4(0), [](ShapeCanvas& c) {
+    const std::string name = FreshSpriteName("test_ribbon");
+    const Sprite* ribbon = Sprites::Register(name, 40, 20, Vector4(0), [](ShapeCanvas& c) {
         c.Fill([](const Vector2& p) { return sdf::Box(p, {20, 10}, {18, 8}); }, Color::White());
     });
     ASSERT_NE(ribbon, nullptr);
-    EXPECT_EQ(Sprites::Find("test_ribbon"), ribbon);
+    EXPECT_EQ(Sprites::Find(name), ribbon);
     EXPECT_EQ(ribbon->size, Vector2(40, 20));
-    EXPECT_EQ(Sprites::Register("test_ribbon", 4, 4, Vector4(0), [](ShapeCanvas&) {}), nullptr);
+    EXPECT_EQ(Sprites::Register(name, 4, 4, Vector4(0), [](ShapeCanvas&) {}), nullptr);
 }
 
 TEST_F(ImageTest, EverySpriteOfTheTableIsDrawnIntoTheAtlas) {

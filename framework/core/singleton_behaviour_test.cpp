@@ -71,6 +71,7 @@ struct AbsentSettings : Corvane::SettingsObject<AbsentSettings> {
 
 TEST(SettingsObjectTest, AnAbsentAssetIsAnEmptyInstanceInitialisedOnce) {
     Corvane::SettingsObjects::ResetAll();
+    AbsentSettings::inits = 0;  // counted from this run on, however often the program runs the test
     EXPECT_FALSE(AbsentSettings::Exists());
     EXPECT_FALSE(AbsentSettings::Exists());
     AbsentSettings& a = AbsentSettings::Instance();

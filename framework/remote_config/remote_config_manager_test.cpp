@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <thread>
 
@@ -282,6 +283,11 @@ TEST_F(RemoteConfigManagerTest, ABTestRunsOnlyWhenForcedOrConfiguredAndNeedsBoth
 }
 
 TEST_F(RemoteConfigManagerTest, NoFetchInTheSensitiveRegionUnlessAllowed) {
+    // The region's own check comes back however the test ends, so later tests ask the device's region again.
+    struct RestoreCheck {
+        std::function<bool()> saved = RemoteConfigManager::SensitiveRegionCheck();
+        ~RestoreCheck() { RemoteConfigManager::SensitiveRegionCheck() = saved; }
+    } restore;
     RemoteConfigManager::SensitiveRegionCheck() = [] { return true; };
     MakeAnalyticsReady();
     Outcomes fetched;
@@ -291,7 +297,6 @@ TEST_F(RemoteConfigManagerTest, NoFetchInTheSensitiveRegionUnlessAllowed) {
     Manager().FetchAsync(fetched.Handler());
     StepSeconds(0.5f);
     EXPECT_EQ(fetched.errors, (std::vector<Error>{Error::SensitiveRegion, Error::None}));
-    RemoteConfigManager::SensitiveRegionCheck() = [] { return false; };
 }
 
 struct Layout : RemoteConfigJson {

@@ -3,6 +3,10 @@
 // The one fixture of the scenario tests: the real game scene, built and run headless as the program runs it, in a
 // fresh data directory, with every process-wide state (singletons, stores, stand-ins, clock, input, physics)
 // forgotten before and after each test, so no test sees what another left.
+//
+// Use: `using MyTest = GameSceneFixture;` or derive; override BeforeSceneLoads for what must be in place before the
+// start. A test's own SetUp calls GameSceneFixture::SetUp() first, its own TearDown GameSceneFixture::TearDown()
+// last. `scene` and `loop` are the real ones; every helper runs frames through `loop`.
 
 #include <gtest/gtest.h>
 
@@ -71,7 +75,7 @@ class GameSceneFixture : public ::testing::Test {
     } processStateReset;
     Corvane::Storages::TestStorage storage;
     // As the program owns them (game/game_app.cpp): the headless presentation (input, null renderer), the scene,
-    // its loop and the systems added to it.
+    // its loop and the systems added to it, in the program's order.
     Presentation presentation;
     engine::Scene scene{"Main"};
     engine::Loop loop{scene};
