@@ -3,9 +3,18 @@
 // worn through the use button, all through pointer events on the screen's own buttons.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/color.h"
+#include "engine/platform/platform.h"
+#include "engine/render/image_file.h"
+#include "engine/render/render_system.h"
+#include "engine/window/offscreen_test_support.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "framework/user/achievement_system/achievement_manager.h"
@@ -39,6 +48,7 @@ class SkinScenarioTest : public GameSceneFixture {
         Corvane::Storages::KeyValueStore& rows = Store(Registry::StoreName("__Default"));
         rows.Set(Registry::EntryKey("Default", kEarnedRow), json{{"isAchieved", true}});
         rows.Save();
+        engine::Platform::Values().systemLanguage = systemLanguage;
     }
     void Launch(bool levelLayout) {
         values = {{"enable_level_setting", levelLayout}};
@@ -81,6 +91,7 @@ class SkinScenarioTest : public GameSceneFixture {
     }
 
     json values = json::object();
+    const char* systemLanguage = "en";
     SkinUI* ui = nullptr;
 };
 
@@ -184,5 +195,94 @@ TEST_F(SkinScenarioTest, TheCarouselSelectButtonWearsThePageShownAndReturnsToThe
     EXPECT_EQ(Worn()->gameObject().name(), kEarnedModel);
     EXPECT_EQ(Corvane::User::SkinManager::Instance().GetSelectedSkin("Character")->Name, kEarnedRow);
 }
+
+}  // namespace
+
+// The skin screen drawn in each layout and language, saved for a look (TUNDRIX_SCREENSHOT_DIR, else the build's
+// screenshots folder) and checked for its tiles or its page where they stand.
+
+namespace {
+
+struct ShotCase {
+    bool levelLayout;
+    const char* code;
+};
+
+class SkinScreenshotTest : public SkinScenarioTest, public ::testing::WithParamInterface<ShotCase> {
+  protected:
+    static constexpr int kShotWidth = 540;
+    static constexpr int kShotHeight = 960;
+    void TearDown() override {
+        if (gl) loop.RemoveSystem(*gl);
+        SkinScenarioTest::TearDown();
+    }
+    bool Draw() {
+        std::string why;
+        window = engine::testing::OpenOffscreenWindow(kShotWidth, kShotHeight, &why);
+        if (!window) return false;
+        gl = std::make_unique<engine::RenderSystem>(scene, window->backend());
+        loop.AddSystem(*gl);
+        return true;
+    }
+    std::vector<uint8_t> Shoot() {
+        RunFrames(1);
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        EXPECT_TRUE(window->backend().ReadPixels(rgba, w, h));
+        const char* dir = std::getenv("TUNDRIX_SCREENSHOT_DIR");
+        const std::filesystem::path folder = dir ? dir : "screenshots";
+        std::filesystem::create_directories(folder);
+        const std::string layout = GetParam().levelLayout ? "grid" : "carousel";
+        const std::string file = (folder / ("skins_" + layout + "_" + GetParam().code + ".png")).string();
+        EXPECT_TRUE(engine::ImageFile::WritePng(file, rgba, w, h)) << file;
+        return rgba;
+    }
+    // The colour drawn at a share of a widget's width and height from its lower left corner.
+    static engine::Color At(const std::vector<uint8_t>& rgba, const engine::Component& widget, float across,
+                            float up) {
+        const auto c = static_cast<const engine::RectTransform&>(widget.transform()).GetWorldCorners();
+        const int x = static_cast<int>(c[0].x + (c[2].x - c[0].x) * across);
+        const int y = static_cast<int>(c[0].y + (c[2].y - c[0].y) * up);
+        return engine::testing::PixelAt(rgba, kShotWidth, x, kShotHeight - 1 - y);
+    }
+    static bool Near(const engine::Color& a, const engine::Color& b) {
+        return std::abs(a.r - b.r) < 0.12f && std::abs(a.g - b.g) < 0.12f && std::abs(a.b - b.b) < 0.12f;
+    }
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::RenderSystem> gl;
+};
+
+TEST_P(SkinScreenshotTest, TheScreenShowsItsTilesOrItsPageWithTheirTexts) {
+    // The achievements' texts are made in the language of the launch.
+    systemLanguage = GetParam().code;
+    Launch(GetParam().levelLayout);
+    if (!Draw()) GTEST_SKIP() << "no offscreen OpenGL";
+    OpenFromTitle(GetParam().levelLayout ? kNewSkinButton : kOldSkinButton);
+    if (GetParam().levelLayout) {
+        // A locked skin previewed, so its hint shows under the silhouette.
+        Tap(*Tile(EntryOf("champTotal30")).LockedButton());
+        RunSeconds(0.5f);
+        const auto rgba = Shoot();
+        // The worn skin's raised tile, an unlocked one and a locked one, at their caps' right edge away from the
+        // models.
+        EXPECT_TRUE(Near(At(rgba, *Tile(0).SelectedButton()->Cap, 0.9f, 0.8f), {1.0f, 0.85f, 0.35f, 1}));
+        EXPECT_TRUE(Near(At(rgba, *Tile(EntryOf(kEarnedRow)).UnLockedButton()->Cap, 0.9f, 0.8f), {0.93f, 0.96f, 1.0f, 1}));
+        EXPECT_TRUE(Near(At(rgba, *Tile(1).LockedButton()->Cap, 0.9f, 0.8f), {0.55f, 0.6f, 0.68f, 1}));
+        EXPECT_NE(ui->achievementGaugeNew->descriptionText->text(), "");
+    } else {
+        RunSeconds(0.5f);
+        const auto rgba = Shoot();
+        EXPECT_TRUE(Near(At(rgba, *ui->SelectSkinButton->transform().GetChild(0)->gameObject().GetComponent<engine::Image>(),
+                            0.05f, 0.5f),
+                         {0.33f, 0.85f, 0.42f, 1}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, SkinScreenshotTest,
+                         ::testing::Values(ShotCase{true, "en"}, ShotCase{true, "ja"}, ShotCase{true, "zh"},
+                                           ShotCase{false, "en"}, ShotCase{false, "ja"}, ShotCase{false, "zh"}),
+                         [](const ::testing::TestParamInfo<ShotCase>& info) {
+                             return std::string(info.param.levelLayout ? "Grid" : "Carousel") + "In" + info.param.code;
+                         });
 
 }  // namespace

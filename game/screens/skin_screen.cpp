@@ -47,6 +47,7 @@ constexpr Vector2 kViewerAt{80, 250};
 constexpr Vector2 kNewMarkAt{300, 560};
 // The colour row and, below it, the use button or (for a locked skin) the unlock hint.
 constexpr Vector2 kColorRowAt{0, 130};
+constexpr Vector2 kOldColorRowAt{0, 330};
 constexpr Vector2 kSwatchSize{100, 100};
 constexpr float kSwatchSpacing = 118;
 constexpr Vector2 kUseSize{420, 130};
@@ -60,14 +61,16 @@ constexpr Vector2 kGaugeSize{620, 40};
 constexpr Vector2 kViewSize{1000, 800};
 constexpr Vector2 kViewAt{0, -500};
 constexpr Vector2 kTileSize{300, 250};
-constexpr Vector2 kTileCell{320, 265};
+constexpr Vector2 kTileCell{320, 255};
+constexpr float kFirstRowDrop = 25;  // room for the raised caps of the first row
 constexpr int kTileColumns = 3;
 constexpr int kTileNameFont = 28;
+constexpr float kTileCapDepth = 24;
 constexpr Vector2 kPageNumberAt{0, -920};
 constexpr int kPageNumberFont = 30;
 // The carousel: the select button under its page, the hint above it.
 constexpr Vector2 kSelectAt{0, -830};
-constexpr Vector2 kOldHintAt{0, -160};
+constexpr Vector2 kOldHintAt{0, 250};
 
 // A push button with a cap over its base.
 EffectButton& CapButton(const std::string& name, engine::Transform& parent, Vector2 size, Vector2 at, Color base,
@@ -113,17 +116,24 @@ engine::GameObject& Tile(engine::Transform* parent, engine::RectTransform* viewp
     engine::RectTransform& root = Rect("NewSelectSkin", *parent, kTileSize);
     root.SetAnchors({0, 1}, {0, 1});
     auto& tile = root.gameObject().AddComponent<NewSelectSkin>();
-    engine::Image& mark = Picture("NewMark", root, {56, 56}, "circle", kBadge,
-                                  {kTileSize.x / 2 - 24, kTileSize.y / 2 - 10}, engine::Image::Type::Simple);
-    Label("Mark", mark.transform(), {56, 56}, 38, {0, 0}, engine::TextAnchor::MiddleCenter, kWhite).SetText("!");
+    // Beside the name, where no raised cap covers it.
+    engine::Image& mark = Picture("NewMark", root, {44, 44}, "circle", kBadge,
+                                  {kTileSize.x / 2 - 26, -kTileSize.y / 2 + 28}, engine::Image::Type::Simple);
+    Label("Mark", mark.transform(), {44, 44}, 30, {0, 0}, engine::TextAnchor::MiddleCenter, kWhite).SetText("!");
     engine::RectTransform& buttons = Rect("Buttons", root, kTileSize);
-    const Vector2 buttonSize{kTileSize.x - 20, kTileSize.y - 80};
+    const Vector2 buttonSize{kTileSize.x - 20, kTileSize.y - 100};
     const Vector2 buttonAt{0, 10};
     tile.lockedButton = &CapButton("LockedButton", buttons, buttonSize, buttonAt, kLockedBase, kLockedCap);
     Picture("Lock", tile.lockedButton->Cap->transform(), {50, 50}, "lock", kInk, {-buttonSize.x / 2 + 35, 55},
             engine::Image::Type::Simple);
     tile.unLockedButton = &CapButton("UnLockedButton", buttons, buttonSize, buttonAt, kTileBase, kTileCap);
     tile.selectedButton = &CapButton("SelectedButton", buttons, buttonSize, buttonAt, kChosenBase, kChosenCap);
+    // Low caps, so a raised one stays clear of the name of the tile above it.
+    for (EffectButton* button : {tile.lockedButton.Get(), tile.unLockedButton.Get(), tile.selectedButton.Get()}) {
+        button->Depth = kTileCapDepth;
+        button->PushDepth = kTileCapDepth / 4;
+        button->Cap->transform().SetLocalPosition({0, button->Depth, 0});
+    }
     for (EffectButton* button : {tile.unLockedButton.Get(), tile.selectedButton.Get()}) {
         button->onClick.AddListener([ref = engine::Ref<NewSelectSkin>(&tile)] {
             if (ref) ref->OnClickButton();
@@ -137,7 +147,7 @@ engine::GameObject& Tile(engine::Transform* parent, engine::RectTransform* viewp
     };
     tile.selectedImageUnlock = wornMark(*tile.unLockedButton, buttonSize);
     tile.selectedImageSelect = wornMark(*tile.selectedButton, buttonSize);
-    tile.SkinName = &FittedLabel("SkinName", root, {kTileSize.x - 20, 50}, kTileNameFont, {0, -kTileSize.y / 2 + 28});
+    tile.SkinName = &FittedLabel("SkinName", root, {kTileSize.x - 80, 50}, kTileNameFont, {0, -kTileSize.y / 2 + 28});
     tile.newImage = &mark.gameObject();
     mark.gameObject().SetActive(false);
     tile.viewport = viewport;
@@ -154,10 +164,11 @@ engine::GameObject& Swatch(engine::Transform* parent, int index, bool withMarks)
     button.Cap->transform().SetLocalPosition({0, button.Depth, 0});
     engine::Image& ring = Picture("Selected", button.Cap->transform(), kSwatchSize + Vector2(16, 16), "ring",
                                   kSwatchMark, {0, 0}, engine::Image::Type::Simple);
-    Picture("Swatch", button.Cap->transform(), kSwatchSize - Vector2(22, 22), "circle", kWhite, {0, 0},
-            engine::Image::Type::Simple);
     ring.gameObject().SetActive(false);
     if (withMarks) {
+        // The grid's swatches carry their colour on a disc (the cap's second child); the carousel's on the cap.
+        Picture("Swatch", button.Cap->transform(), kSwatchSize - Vector2(22, 22), "circle", kWhite, {0, 0},
+                engine::Image::Type::Simple);
         auto& swatch = button.gameObject().AddComponent<ColorSelectButton>();
         swatch.imageSelected = &ring.gameObject();
     }
@@ -195,7 +206,7 @@ void BuildSkinScreen(engine::RectTransform& canvas) {
     back.gameObject().SetActive(false);
     ui.BackButton = &back;
 
-    Picture("Stage", wrap, kStageSize, "rounded_rect", kStage, kStageAt);
+    ui.previewStage = &Picture("Stage", wrap, kStageSize, "rounded_rect", kStage, kStageAt).gameObject();
     engine::RectTransform& viewer = Rect("SkinViewer", wrap, {0, 0}, kViewerAt);
     viewer.SetLocalScale(engine::Vector3(kViewerScale));
     ui.SkinViewer = &viewer;
@@ -228,12 +239,11 @@ void BuildSkinScreen(engine::RectTransform& canvas) {
     ui.pageWidth = kViewSize.x;
     ui.tileColumns = kTileColumns;
     ui.tileCell = kTileCell;
-    ui.firstTileAt = {(kViewSize.x - kTileCell.x * kTileColumns) / 2 + kTileCell.x / 2, -kTileCell.y / 2 - 5};
+    ui.firstTileAt = {(kViewSize.x - kTileCell.x * kTileColumns) / 2 + kTileCell.x / 2, -kTileCell.y / 2 - kFirstRowDrop};
     ui.SkinSelectButtonTemplate = [](engine::Transform* parent) -> engine::GameObject& {
         engine::RectTransform& page = Rect("SkinPage", *parent, kViewSize);
         page.SetAnchors({0, 0.5f}, {0, 0.5f});
-        page.SetPivot({0, 0.5f});
-        engine::Image& mark = Picture("NewMark", page, {70, 70}, "circle", kBadge, {kViewSize.x - 200, 300},
+        engine::Image& mark = Picture("NewMark", page, {70, 70}, "circle", kBadge, {kViewSize.x / 2 - 200, 300},
                                       engine::Image::Type::Simple);
         Label("Mark", mark.transform(), {70, 70}, 46, {0, 0}, engine::TextAnchor::MiddleCenter, kWhite).SetText("!");
         mark.gameObject().SetActive(false);
@@ -245,7 +255,8 @@ void BuildSkinScreen(engine::RectTransform& canvas) {
     };
 
     // The colour rows of the two layouts.
-    engine::RectTransform& oldColors = Rect("ColorSelectorBase", wrap, {kSwatchSpacing * 8, kSwatchSize.y}, kColorRowAt);
+    engine::RectTransform& oldColors =
+        Rect("ColorSelectorBase", wrap, {kSwatchSpacing * 8, kSwatchSize.y}, kOldColorRowAt);
     engine::RectTransform& newColors =
         Rect("ColorSelectorBaseNew", wrap, {kSwatchSpacing * 8, kSwatchSize.y}, kColorRowAt);
     ui.ColorSelectorBase = &oldColors;

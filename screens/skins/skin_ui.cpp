@@ -125,6 +125,7 @@ void SkinUI::SettingOldUI() {
     SetActive(SkinSelectorBaseNew.Get(), false);
     SetActive(ColorSelectorBaseNew.Get(), false);
     SetActive(NewSkinListBase.Get(), false);
+    SetActive(previewStage.Get(), false);
     Subscribe();
     if (SelectSkinButton) SelectSkinButton->onClick.AddListener([this] { OnClickSelectSkinButton(); });
     if (CancelButton) CancelButton->onClick.AddListener([this] { OnClickCancelButton(); });
@@ -147,7 +148,7 @@ void SkinUI::SettingOldUI() {
             engine::GameObject& page = engine::Instantiate(SkinSelectButtonTemplate, SkinSelectorBase.Get());
             page.SetActive(true);
             if (auto* rect = dynamic_cast<engine::RectTransform*>(&page.transform())) {
-                rect->SetAnchoredPosition({oldPageWidth * static_cast<float>(n), 0});
+                rect->SetAnchoredPosition({oldPageWidth * (static_cast<float>(n) + 0.5f), 0});
             }
             Model* model = SkinData::Instantiate(skin.Obj->GetSkinTemplate(), &page.transform());
             if (model) {
@@ -210,6 +211,7 @@ void SkinUI::SettingNewUI() {
     SetActive(BackButton.Get(), true);
     SetActive(skinSelectedButton.Get(), true);
     SetActive(NewSkinListBase.Get(), true);
+    SetActive(previewStage.Get(), true);
     skinDataList.clear();
     NewSelectSkins.clear();
     ColorSelectButtons.clear();

@@ -84,6 +84,7 @@ class SkinUI : public SingletonBehaviour<SkinUI> {
     engine::Ref<engine::Image> backPanelImage;
     engine::Ref<engine::Button> BackButton;
     engine::Ref<engine::GameObject> newIcon;
+    engine::Ref<engine::GameObject> previewStage;  // behind the grid's preview; the carousel shows its own pages
     // The grid: one page per tier, its tiles in rows of tileColumns from the page's top left.
     float pageWidth = 0;
     int tileColumns = 3;
