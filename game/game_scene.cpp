@@ -32,6 +32,7 @@
 #include "game/screens/result_screen.h"
 #include "game/screens/roulette_screen.h"
 #include "game/screens/setting_screen.h"
+#include "game/screens/skin_screen.h"
 #include "game/screens/statistics_screen.h"
 #include "game/screens/title_screen.h"
 #include "game/prefabs/overlay_prefabs.h"
@@ -123,6 +124,7 @@ void BuildGameScene() {
     BuildRankIcons();
     BuildRankGauge(canvas);
     BuildStatisticsScreen(canvas);
+    BuildSkinScreen(canvas);
     BuildInGameScreens(canvas, human);
     // Beside the in-game display, where the rank gauge and the match rules look for it.
     BuildResultScreen(canvas, human);

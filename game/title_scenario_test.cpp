@@ -106,7 +106,8 @@ TEST_F(TitleScenarioTest, TheOldLayoutsButtonsOpenTheSettingsAndTheStatisticsWhi
     // The screens that are not built yet are never offered.
     EXPECT_FALSE(Shown(title->MissionButton.Get()));
     EXPECT_FALSE(Shown(title->TournamentButton.Get()));
-    EXPECT_FALSE(title->OldUI->transform().Find(TitleUI::OldSkinButtonName)->gameObject().activeSelf());
+    // The skin screen is: its button shows.
+    EXPECT_TRUE(title->OldUI->transform().Find(TitleUI::OldSkinButtonName)->gameObject().activeSelf());
 
     Tap(*title->OpenSettingButton);
     EXPECT_EQ(S::Current(), &S::SettingUI);
@@ -135,7 +136,7 @@ TEST_F(TitleScenarioTest, TheLevelLayoutTakesOverAfterTheFetchWithItsOwnButtonsA
     EXPECT_FALSE(Shown(title->TitleLogoButton.Get()));
     EXPECT_TRUE(Shown(title->StartSizeUpButton.Get()));
     EXPECT_TRUE(Shown(title->LifeSaverButton.Get()));
-    EXPECT_FALSE(Shown(title->SkinButton.Get()));
+    EXPECT_TRUE(Shown(title->SkinButton.Get()));
     EXPECT_FALSE(Shown(title->TournamentButtonNew.Get()));
     RankGauge& gauge = RankGauge::Instance();
     EXPECT_TRUE(Shown(gauge.newUI.Get()));

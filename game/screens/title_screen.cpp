@@ -66,6 +66,9 @@ constexpr int kOfferFont = 46;
 constexpr Vector2 kBottomButton{300, 150};
 constexpr Vector2 kBottomLeftAt{-330, -830};
 constexpr Vector2 kBottomRightAt{330, -830};
+// The level layout's start button stands lower: its bottom row sits nearer the screen's edge, clear of it.
+constexpr Vector2 kNewBottomLeftAt{-330, -870};
+constexpr Vector2 kNewBottomRightAt{330, -870};
 constexpr int kBottomFont = 40;
 constexpr Vector2 kViewerSize{240, 120};
 constexpr Vector2 kViewerAt{0, -90};
@@ -260,12 +263,12 @@ void BuildNewLayout(TitleUI& ui, engine::RectTransform& root) {
     ui.LifeSaverButton = &OfferButton("LifeSaverButton", next, kPairedOfferSize, kLifeSaverAt, "lifebuoy", &lifeSaver);
     ui.TextLifeSaver = lifeSaver;
 
-    EffectButton& skins = CapButton("SkinButton", next, kBottomButton, kBottomLeftAt, kSide, kSideCap);
+    EffectButton& skins = CapButton("SkinButton", next, kBottomButton, kNewBottomLeftAt, kSide, kSideCap);
     ButtonIcon(skins, "shirt", {90, 90}, {0, 0}, kInk);
     ui.hasNewSkinIconNew = &Badge(skins.transform(), {kBottomButton.x / 2 - 10, kBottomButton.y / 2 - 10});
     ui.SkinButton = &skins;
 
-    EffectButton& tournament = CapButton("TournamentButtonNew", next, kBottomButton, kBottomRightAt, kSide, kSideCap);
+    EffectButton& tournament = CapButton("TournamentButtonNew", next, kBottomButton, kNewBottomRightAt, kSide, kSideCap);
     ButtonIcon(tournament, "trophy", {70, 70}, {-95, 0}, kInk);
     ui.textTournamentTimer = &ButtonLabel(tournament, {170, 110}, kBottomFont, {45, 0}, kInk);
     ui.TournamentButtonNew = &tournament;

@@ -14,6 +14,7 @@
 #include "match/flow/lang_preference.h"
 #include "match/flow/state_manager.h"
 #include "match/presentation/sound_manager.h"
+#include "screens/skins/skin_ui.h"
 #include "screens/title/title_ui.h"
 #include "sdk/installations.h"
 
@@ -32,8 +33,10 @@ TokenInbox& Inbox() {
     return *inbox;
 }
 
-// Waits for the skin screen, which keeps its old layout when no fetched values arrive.
-void SkinScreenSettingOldUI() {}
+// Without fetched values the skin screen keeps its old layout.
+void SkinScreenSettingOldUI() {
+    if (SkinUI::IsInstantiated()) SkinUI::Instance().SettingOldUI();
+}
 
 }  // namespace
 

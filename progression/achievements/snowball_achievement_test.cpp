@@ -8,8 +8,11 @@
 
 #include "engine/log/log.h"
 #include "framework/storage/key_value_store.h"
+#include "framework/user/achievement_wrapper.h"
+#include "progression/skins/skin_manager_extensions.h"
 #include "progression/skins/skin_test_support.h"
 #include "screens/popups/active_popup.h"
+#include "screens/skins/skin_ui.h"
 
 namespace {
 
@@ -40,6 +43,17 @@ ActivePopup& AddPopup(SkinWorld& world) {
     auto& object = engine::GameObject::Create("ActivePopup");
     auto& popup = object.AddComponent<ActivePopup>();
     popup.skinAnchor = &engine::GameObject::Create("SkinAnchor", &object.transform()).transform();
+    // The skin screen's entries, whose models the popup shows: one per linked skin of the character group.
+    auto& skinScreen = engine::GameObject::Create("SkinUI").AddComponent<SkinUI>();
+    for (auto& skin : *SkinManagerExtensions::GetCharacterSkinList(SkinWorld::Catalogue())) {
+        auto* wrapper = dynamic_cast<Corvane::User::AchievementWrapper*>(skin.Achievement.get());
+        if (!wrapper || !wrapper->NewAchievement) continue;
+        SkinUIData entry;
+        entry.achievement = wrapper->NewAchievement;
+        entry.skin = &skin;
+        entry.skinData = skin.Obj;
+        skinScreen.skinDataList.push_back(entry);
+    }
     world.Frames(1);
     return popup;
 }

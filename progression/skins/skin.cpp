@@ -19,6 +19,10 @@ std::string Skin::GetPart(const std::string& fullName) {
     return fullName.substr(0, fullName.find('/'));
 }
 
+bool Skin::IsAvailable() const {
+    return IsDefault() || Achievement->IsUnlocked() || SkinExtensions::IsUnlock(*this);
+}
+
 std::string Skin::GetAchievementText() const {
     if (!Achievement) {
         return {};

@@ -27,7 +27,8 @@ class Skin {
     static std::string GetPart(const std::string& fullName);
 
     bool IsDefault() const { return Achievement == nullptr; }
-    bool IsAvailable() const { return IsDefault() || Achievement->IsUnlocked(); }
+    // Its unlock condition is met, or (under the level layout) the after-win gauge won it for the player.
+    bool IsAvailable() const;
     bool IsNew() const { return IsAvailable() && !IsUsed; }
     // The unlock hint: empty for a default skin, the after-win text for a gauge skin of the level layout, else the
     // unlock condition's description.

@@ -172,6 +172,37 @@ TEST(SkinManagerTest, TheChosenSkinAndColourAreWornAgainAfterARestart) {
     EXPECT_EQ(SkinWorld::Catalogue().GetSelectedSkin("Character_dailyMission")->Name, "_Default");
 }
 
+// A skin the after-win gauge won under the level layout is the player's: selected, stored, worn after a restart,
+// though its achievement is not reached; without the claim the same skin is refused.
+TEST(SkinManagerTest, ASkinClaimedThroughTheAfterWinGaugeIsSelectedAndWornAgainAfterARestart) {
+    SkinWorld world;
+    struct Case {
+        bool claimed;
+        const char* worn;
+    };
+    for (const Case c : {Case{false, "_Default"}, Case{true, "KillTotal1000"}}) {
+        // The gauge, as it installs itself in every run.
+        auto gauge = [c] {
+            SkinExtensions::SetAfterWinGauge(
+                {[](const Skin& skin) { return skin.Name == "KillTotal1000"; },
+                 [c](const std::string& name) { return c.claimed && name == "KillTotal1000"; }});
+        };
+        world.Restart(Layout{true, false});
+        gauge();
+        Skin& prize = Find(SkinManagerExtensions::CharacterPart, "KillTotal1000");
+        ASSERT_FALSE(prize.Achievement->IsUnlocked());
+        EXPECT_EQ(SkinWorld::Catalogue().SelectSkin(&prize), c.claimed);
+        world.Restart(Layout{true, false});
+        gauge();
+        EXPECT_EQ(SkinWorld::Catalogue().GetSelectedSkin(SkinManagerExtensions::CharacterPart)->Name, c.worn)
+            << (c.claimed ? "claimed" : "not claimed");
+        Model* model = SkinWorld::Skins().GetSelectedSkin();
+        ASSERT_NE(model, nullptr);
+        EXPECT_EQ(model->gameObject().name(), Find(SkinManagerExtensions::CharacterPart, c.worn).Obj->GetSkinTemplate());
+        SkinWorld::Catalogue().ResetData();
+    }
+}
+
 TEST(SkinManagerTest, UnreadableStoredChoicesAreReportedAndKeptWhileTheDefaultsAreWorn) {
     SkinWorld world;
     PlayerPrefs::SaveEncryptedString(Catalogue::SkinDataKey, "{\"Selected\": 7");

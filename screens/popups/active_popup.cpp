@@ -11,19 +11,22 @@
 #include "match/flow/lang_localizer.h"
 #include "match/flow/state_manager.h"
 #include "progression/skins/skin_data.h"
-#include "progression/skins/skin_manager_extensions.h"
-#include "progression/skins/user_skin_manager.h"
+#include "screens/skins/skin_ui.h"
 
 namespace {
 
-// A new instance of the model of the skin that the achievement unlocks, under parent; none when the character
-// group has no such skin or the skin no model. The skin screen's entry for that skin shows the same model.
+// A copy of the skin screen's model for the skin that the achievement unlocks, in the same colour, under parent;
+// none when the screen shows no such skin.
 Model* SkinModelOf(const ActivePopup::Achievement& achievement, engine::Transform& parent) {
-    Corvane::User::Skin* skin =
-        SkinManagerExtensions::GetSkinFromAchievement(Corvane::User::SkinManager::Instance(), achievement);
-    if (!skin || !skin->Obj)
+    if (!SkinUI::IsInstantiated())
         return nullptr;
-    return SkinData::Instantiate(skin->Obj->GetSkinTemplate(), &parent);
+    const SkinUIData* entry = SkinUI::Instance().GetSkinFromAchievement(achievement);
+    if (!entry || !entry->skinData)
+        return nullptr;
+    Model* copy = SkinData::Instantiate(entry->skinData->GetSkinTemplate(), &parent);
+    if (copy && entry->skinUiInstance)
+        copy->SetColor(entry->skinUiInstance->GetColor());
+    return copy;
 }
 
 }  // namespace

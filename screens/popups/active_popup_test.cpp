@@ -15,6 +15,7 @@
 #include "progression/skins/skin_data.h"
 #include "progression/skins/skin_manager_extensions.h"
 #include "progression/skins/user_skin_manager.h"
+#include "screens/skins/skin_ui.h"
 #include "screens/widgets/widget_test_support.h"
 
 namespace {
@@ -61,6 +62,10 @@ class ActivePopupTest : public ::testing::Test {
         popup->backLightTransform = &UiWorld::Element("Light", card, {200, 200});
         popup->textHeader = &UiWorld::Element("Header", card, {200, 40}).gameObject().AddComponent<engine::Text>();
         popup->OnAchivementUnlock.AddListener([this] { ++opened; });
+        // The skin screen, whose entries the popup shows; Make adds the linked ones.
+        skinScreen = &UiWorld::Element("SkinUI", world.widgets.canvas.transform(), {540, 960})
+                          .gameObject()
+                          .AddComponent<SkinUI>();
         world.Begin();
     }
     ~ActivePopupTest() override {
@@ -75,8 +80,14 @@ class ActivePopupTest : public ::testing::Test {
         auto achievement = achievements.MakeNewAchievement(
             key, key + " unlocked", [&reached] { return reached; }, "");
         for (auto& skin : Catalogue().GetSkinGroup(SkinManagerExtensions::CharacterPart)->Skins) {
-            if (skin.Obj->SkinTemplate == key + "Model")
+            if (skin.Obj->SkinTemplate == key + "Model") {
                 Catalogue().TryConnectAchievementAndSkin(&skin, achievement);
+                SkinUIData entry;
+                entry.achievement = achievement;
+                entry.skin = &skin;
+                entry.skinData = skin.Obj;
+                skinScreen->skinDataList.push_back(entry);
+            }
         }
         achievement->AddListenerOnAchieved([this](Achievement& a) { popup->OpenAchievePopup(a); });
         return achievement;
@@ -109,6 +120,7 @@ class ActivePopupTest : public ::testing::Test {
     AchievementManager achievements = AchievementManager::Get(AchievementManager::defaultKvsKey);
     engine::Canvas* layerCanvas = nullptr;
     ActivePopup* popup = nullptr;
+    SkinUI* skinScreen = nullptr;
     int opened = 0;
 };
 

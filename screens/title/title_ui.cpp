@@ -23,6 +23,7 @@
 #include "screens/ingame/in_game_ui.h"
 #include "screens/rank/rank_gauge.h"
 #include "screens/result/result_ui.h"
+#include "screens/skins/skin_ui.h"
 #include "services/ads/ad_controller.h"
 #include "services/analytics/snowball_event_manager.h"
 #include "services/cross_promotion/cross_promotion_ad_manager.h"
@@ -49,15 +50,21 @@ void ShiftTo(S::State& state) { S::Instance().ShiftTo(state); }
 // The screens the lobby opens that are not in the game yet. Their buttons stay hidden, never a dead end; when a
 // screen joins the scene, its check here becomes the screen's own (its singleton is instantiated) and the button
 // shows.
-bool SkinScreenExists() { return false; }
+bool SkinScreenExists() { return SkinUI::IsInstantiated(); }
 bool MissionPanelExists() { return false; }
 bool TournamentScreenExists() { return false; }
 
-// Waits for the skin screen: whether a skin was unlocked and not yet worn, and its layouts for the fetched values.
-bool HasUnusedSkin() { return false; }
-void SkinScreenSettingOldUI() {}
-void SkinScreenSettingNewUI() {}
-void SkinScreenUpdateFromStatus() {}
+// The skin screen: whether a skin was unlocked and not yet looked at, and its layouts for the fetched values.
+bool HasUnusedSkin() { return SkinUI::IsInstantiated() && SkinUI::Instance().HasUnusedSkin(); }
+void SkinScreenSettingOldUI() {
+    if (SkinUI::IsInstantiated()) SkinUI::Instance().SettingOldUI();
+}
+void SkinScreenSettingNewUI() {
+    if (SkinUI::IsInstantiated()) SkinUI::Instance().SettingNewUI();
+}
+void SkinScreenUpdateFromStatus() {
+    if (SkinUI::IsInstantiated()) SkinUI::Instance().UpdateSkinUIFromStatus();
+}
 
 // Waits for the mission panel: its title view and its view at play start.
 void MissionPanelShowTitle() {}
