@@ -23,6 +23,7 @@
 #include "game/match_rules_builder.h"
 #include "game/prefabs/character_prefabs.h"
 #include "game/prefabs/effect_prefabs.h"
+#include "game/screens/coin_panel_screen.h"
 #include "game/screens/ingame_screen.h"
 #include "game/screens/popup_screens.h"
 #include "game/screens/rank_gauge_screen.h"
@@ -118,6 +119,7 @@ void BuildGameScene() {
     // Beside the in-game display, where the rank gauge and the match rules look for it.
     BuildResultScreen(canvas, human);
     BuildRouletteScreen(canvas, human);
+    BuildCoinPanel(canvas);  // above the screens it shows on
     BuildRankUpPopup(canvas);
     BuildActivePopup(canvas);
     BuildFrameRateReadout(canvas);

@@ -19,6 +19,7 @@
 #include "engine/time/time.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/rect_transform.h"
+#include "framework/core/runtime_initializer.h"
 #include "framework/core/settings_object.h"
 #include "framework/stage/stage_score_manager.h"
 #include "framework/storage/test_storage.h"
@@ -59,6 +60,8 @@ class ResultScenarioTest : public ::testing::Test {
         loop.AddSystem(renderer);
         loop.AddSystem(tweens);
         LoadGameScene(scene);
+        // A player who already played today: the title gives no login-day spare life.
+        Corvane::RuntimeInitializer::SetIsNewLogin(false);
         Corvane::Analytics::AnalyticsManager::Instance().AddAdapter(events);
         Seconds(1.0f);
         ASSERT_EQ(S::Current(), &S::Title);

@@ -3,82 +3,56 @@
 // logo gag, and the first match after a fetch that changes its length, stage and layout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
-#include "engine/core/scene.h"
 #include "engine/input/input.h"
-#include "engine/input/input_system.h"
-#include "engine/loop/loop.h"
-#include "engine/physics/physics.h"
-#include "engine/physics/physics_world.h"
-#include "engine/physics2d/physics2d.h"
 #include "engine/platform/platform.h"
-#include "engine/render/null_backend.h"
-#include "engine/render/render_system.h"
-#include "engine/time/time.h"
-#include "engine/tween/tween_manager.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
 #include "framework/core/runtime_initializer.h"
-#include "framework/core/settings_object.h"
-#include "framework/stage/stage_score_manager.h"
-#include "framework/storage/key_value_store.h"
-#include "framework/storage/test_storage.h"
-#include "game/game_scene.h"
+#include "game/testing/game_scene_fixture.h"
 #include "match/actors/ball_holder_controller.h"
 #include "match/arena/field_manager.h"
-#include "match/flow/lang_localizer.h"
-#include "match/flow/setting_manager.h"
 #include "match/flow/setting_ui.h"
 #include "match/flow/state_manager.h"
 #include "match/progress/score_manager.h"
 #include "match/rules/game_rule_controller.h"
+#include "progression/achievements/snowball_achievement.h"
 #include "progression/missions/mission.h"
 #include "progression/missions/mission_manager.h"
 #include "screens/ingame/in_game_ui.h"
 #include "screens/rank/rank_gauge.h"
 #include "screens/statistics/statistics_ui.h"
 #include "screens/title/title_ui.h"
-#include "sdk/sdk_config.h"
+#include "screens/widgets/effect_button.h"
 #include "services/ads/ad_controller.h"
-#include "sdk/stand_ins.h"
 
 namespace {
 
 using S = StateManager;
-using nlohmann::json;
+using json = engine::Json;
 
-class TitleScenarioTest : public ::testing::Test {
+class TitleScenarioTest : public GameSceneFixture {
 protected:
-    void TearDown() override {
-        sdk::StandIns::ResetAll();
-        sdk::SdkConfig::Reset();
-        Clean();
-    }
-    static void Clean() {
-        engine::Platform::Reset();
-        engine::Input::Reset();
-        engine::Physics::ResetForTests();
-        engine::Time::Reset();
-        S::ResetForTests();
-        ScoreManager::ResetForTests();
-        Corvane::StageSystem::StageScoreManager::ResetSharedForTests();
-        Corvane::SettingsObjects::ResetAll();
-        LangLocalizer::ResetForTests();
+    // The scene loads in Launch, once the test has said what the fetch brings.
+    void SetUp() override {}
+    void BeforeSceneLoads() override {
+        UseSdkSettings({{"remote_config", {{"fetch_seconds", 0.2}, {"outcome", outcome}, {"values", values}}}});
+        engine::Platform::Values().systemLanguage = language;
     }
 
     // Starts the program's scene with these fetched values (or a failed fetch) and waits for the title. A player
     // who already played today gets no login bonus unless newLogin says so.
-    void Launch(json values = json::object(), const char* outcome = "ok", bool newLogin = false) {
-        Clean();
-        sdk::SdkConfig::UseSettings(
-            {{"remote_config", {{"fetch_seconds", 0.2}, {"outcome", outcome}, {"values", std::move(values)}}}});
-        loop.AddSystem(input);
-        loop.AddSystem(physics);
-        loop.AddSystem(bodies2d);
-        loop.AddSystem(renderer);
-        loop.AddSystem(tweens);
-        LoadGameScene(scene);
+    void Launch(json fetched = json::object(), const char* fetchOutcome = "ok", bool newLogin = false,
+                const char* systemLanguage = "en") {
+        values = std::move(fetched);
+        outcome = fetchOutcome;
+        language = systemLanguage;
+        GameSceneFixture::SetUp();
         Corvane::RuntimeInitializer::SetIsNewLogin(newLogin);
         Seconds(1.0f);
         ASSERT_EQ(S::Current(), &S::Title);
@@ -86,31 +60,20 @@ protected:
         ASSERT_NE(title, nullptr);
     }
 
-    void Seconds(float s) { loop.RunFrames(static_cast<long>(s * 60 + 0.5f), 1.0f / 60); }
-    static engine::Vector2 Centre(const engine::Component& target) {
-        const auto corners = static_cast<const engine::RectTransform&>(target.transform()).GetWorldCorners();
-        return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
-    }
-    void Tap(const engine::Component& target) {
-        const engine::Vector2 at = Centre(target);
-        engine::Input::FeedPointerDown(at);
-        loop.Frame(1.0f / 60);
-        engine::Input::FeedPointerUp(at);
-        loop.Frame(1.0f / 60);
-    }
+    void Seconds(float s) { RunSeconds(s); }
     // Taps the field, takes out what it holds, types text (nothing when empty) and ends the edit with return.
     void Type(const engine::InputField& field, const std::string& text) {
         Tap(field);
         for (size_t k = field.text().size(); k > 0; --k) {
             engine::Input::FeedBackspace();
-            loop.Frame(1.0f / 60);
+            RunFrames(1);
         }
         if (!text.empty()) {
             engine::Input::FeedText(text);
-            loop.Frame(1.0f / 60);
+            RunFrames(1);
         }
         engine::Input::FeedReturn();
-        loop.Frame(1.0f / 60);
+        RunFrames(1);
     }
     engine::Button& OldStartButton() const {
         return *title->OldUI->transform().Find(TitleUI::OldStartButtonName)->gameObject().GetComponent<engine::Button>();
@@ -121,25 +84,17 @@ protected:
     // Waits until the ad service holds a rewarded ad (its load queue works through the ads one by one).
     void WaitForRewardedAd() {
         for (int frame = 0; frame < 60 * 30 && !AdController::Instance().IsRewardBasedVideoLoaded(); ++frame) {
-            loop.Frame(1.0f / 60);
+            RunFrames(1);
         }
         ASSERT_TRUE(AdController::Instance().IsRewardBasedVideoLoaded());
     }
     static bool Shown(const engine::GameObject* object) { return object && object->activeInHierarchy(); }
     BallHolderController& Human() const { return *title->Player; }
-    static Corvane::Storages::KeyValueStore& Store() {
-        return Corvane::Storages::KeyValueStore::Get(TitleUI::StoreName);
-    }
+    static Corvane::Storages::KeyValueStore& NameStore() { return Store(TitleUI::StoreName); }
 
-    Corvane::Storages::TestStorage storage;
-    engine::Scene scene;
-    engine::Loop loop{scene};
-    engine::InputSystem input;
-    engine::PhysicsWorld physics;
-    engine::Physics2D bodies2d;
-    engine::NullBackend backend;
-    engine::RenderSystem renderer{scene, backend};
-    engine::TweenManager tweens;
+    json values = json::object();
+    const char* outcome = "ok";
+    const char* language = "en";
     TitleUI* title = nullptr;
 };
 
@@ -211,19 +166,19 @@ TEST_F(TitleScenarioTest, AFailedFetchKeepsTheOldLayout) {
 }
 
 TEST_F(TitleScenarioTest, TheOldFieldShowsTheStoredNicknameAndAnEditReplacesItForTheHumanAndTheStore) {
-    Store().Set(std::string(TitleUI::PlayerNameKey), std::string("Yuki"));
+    NameStore().Set(std::string(TitleUI::PlayerNameKey), std::string("Yuki"));
     Launch();
     EXPECT_EQ(title->PlayerNameField->text(), "Yuki");
     EXPECT_EQ(Human().PlayerName, "Yuki");
 
     Type(*title->PlayerNameField, "<b>Hana");
     EXPECT_EQ(Human().PlayerName, "<b>Hana");  // kept as typed, shown as plain text
-    EXPECT_EQ(Store().GetString(TitleUI::PlayerNameKey, ""), "<b>Hana");
+    EXPECT_EQ(NameStore().GetString(TitleUI::PlayerNameKey, ""), "<b>Hana");
     EXPECT_FALSE(title->PlayerNameField->textComponent->supportRichText());
 }
 
 TEST_F(TitleScenarioTest, TheNewFieldStartsEmptyLeavingItEmptyKeepsTheNicknameAndTypingReplacesIt) {
-    Store().Set(std::string(TitleUI::PlayerNameKey), std::string("Yuki"));
+    NameStore().Set(std::string(TitleUI::PlayerNameKey), std::string("Yuki"));
     Launch({{"enable_level_setting", true}});
     ASSERT_EQ(title->NameField(), title->PlayerNameFieldNew.Get());
     EXPECT_EQ(title->PlayerNameFieldNew->text(), "");
@@ -231,11 +186,11 @@ TEST_F(TitleScenarioTest, TheNewFieldStartsEmptyLeavingItEmptyKeepsTheNicknameAn
 
     Type(*title->PlayerNameFieldNew, "");
     EXPECT_EQ(Human().PlayerName, "Yuki");
-    EXPECT_EQ(Store().GetString(TitleUI::PlayerNameKey, ""), "Yuki");
+    EXPECT_EQ(NameStore().GetString(TitleUI::PlayerNameKey, ""), "Yuki");
 
     Type(*title->PlayerNameFieldNew, "Sora");
     EXPECT_EQ(Human().PlayerName, "Sora");
-    EXPECT_EQ(Store().GetString(TitleUI::PlayerNameKey, ""), "Sora");
+    EXPECT_EQ(NameStore().GetString(TitleUI::PlayerNameKey, ""), "Sora");
 }
 
 TEST_F(TitleScenarioTest, ANewLoginDayGivesOneSpareLifeOnceAndItsViewerSettlesWhereItRests) {
@@ -294,6 +249,10 @@ TEST_F(TitleScenarioTest, TheLogoFallsAtATapAndEachGagEndsWithOneLogoEventThenTh
     const engine::Vector3 rest = title->TitleLogoButton->transform().localPosition();
     ASSERT_NE(title->NinjaTransform(), nullptr);
 
+    const auto hidden = SnowballAchievement::Instance().Find("findHiddenButton");
+    ASSERT_NE(hidden, nullptr);
+    ASSERT_FALSE(hidden->IsAchieved());
+
     Tap(*title->TitleLogoButton);
     Seconds(0.5f);
     Tap(*title->TitleLogoButton);  // still under the pointer's path: a second gag overlaps the first
@@ -303,6 +262,7 @@ TEST_F(TitleScenarioTest, TheLogoFallsAtATapAndEachGagEndsWithOneLogoEventThenTh
     EXPECT_EQ(gags, 1);  // 2.5 s, then the character's 0.6 s jump and 0.7 s run, after the first tap
     Seconds(0.5f);
     EXPECT_EQ(gags, 2);
+    EXPECT_TRUE(hidden->IsAchieved());  // the achievement table heard the first gag
 
     Tap(*title->OpenSettingButton);
     Seconds(0.7f);
@@ -325,7 +285,7 @@ TEST_F(TitleScenarioTest, TheGaugeShowsTheStoredRankAndExperienceWhenTheTitleCom
 }
 
 TEST_F(TitleScenarioTest, AFetchedSecondMissionModeRecountsTheRankOnItsTablesBeforeTheTitleShowsTheGauge) {
-    Store().Set(std::string(ScoreManager::Keys::exp), 260);
+    Store(ScoreManager::StoreName).Set(std::string(ScoreManager::Keys::exp), 260);
     Launch({{"enable_daily_mission_second", true}});
     // Its bronze steps need 100, 160 and 170: 260 is the third step, with nothing into it yet.
     EXPECT_EQ(ScoreManager::Instance().Rank(), 2);
@@ -352,6 +312,65 @@ TEST_F(TitleScenarioTest, MissionProgressDoesNotCountWhileTheTitleIsShownAndCoun
     EXPECT_NE(slot->value, before);
 }
 
+// The lobby's controls, in screen pixels: each button with its raised cap, the fields, the spare-life viewer.
+struct Box {
+    std::string name;
+    float left, bottom, right, top;
+};
+Box BoxOf(const engine::RectTransform& rect) {
+    const auto c = rect.GetWorldCorners();
+    return {rect.gameObject().name(), c[0].x, c[0].y, c[2].x, c[2].y};
+}
+Box Union(Box a, const Box& b) {
+    a.left = std::min(a.left, b.left);
+    a.bottom = std::min(a.bottom, b.bottom);
+    a.right = std::max(a.right, b.right);
+    a.top = std::max(a.top, b.top);
+    return a;
+}
+
+class TitleLayoutTest : public TitleScenarioTest, public ::testing::WithParamInterface<std::tuple<bool, const char*>> {};
+
+TEST_P(TitleLayoutTest, EveryShownControlLiesOnTheScreenClearOfTheOthersAndOfTheRankGauge) {
+    const auto [levelLayout, language] = GetParam();
+    Launch({{"enable_level_setting", levelLayout}}, "ok", true, language);
+    std::vector<Box> boxes;
+    for (engine::Selectable* control : title->gameObject().GetComponentsInChildren<engine::Selectable>()) {
+        // A hidden panel (the cross-promotion without an app) lets the pointer through and draws nothing.
+        if (!engine::CanvasGroup::AllowsRaycasts(control->transform())) continue;
+        const auto& rect = static_cast<const engine::RectTransform&>(control->transform());
+        Box box = BoxOf(rect);
+        if (auto* button = dynamic_cast<EffectButton*>(control); button && button->Cap) {
+            box = Union(box, BoxOf(static_cast<const engine::RectTransform&>(button->Cap->transform())));
+        }
+        boxes.push_back(box);
+    }
+    ASSERT_TRUE(Shown(title->ExtendLifeViewer.Get()));
+    boxes.push_back(BoxOf(static_cast<const engine::RectTransform&>(title->ExtendLifeViewer->transform())));
+    const auto& gauge = static_cast<const engine::RectTransform&>(RankGauge::Instance().transform());
+    boxes.push_back(BoxOf(gauge));
+    const auto& screen = engine::Platform::Values();
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const Box& a = boxes[i];
+        EXPECT_GE(a.left, 0) << a.name;
+        EXPECT_GE(a.bottom, 0) << a.name;
+        EXPECT_LE(a.right, static_cast<float>(screen.screenWidth)) << a.name;
+        EXPECT_LE(a.top, static_cast<float>(screen.screenHeight)) << a.name;
+        for (size_t j = i + 1; j < boxes.size(); ++j) {
+            const Box& b = boxes[j];
+            const bool apart = a.right <= b.left || b.right <= a.left || a.top <= b.bottom || b.top <= a.bottom;
+            EXPECT_TRUE(apart) << a.name << " overlaps " << b.name;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(TitleScenarioTest, TitleLayoutTest,
+                         ::testing::Combine(::testing::Bool(), ::testing::Values("en", "ja", "zh")),
+                         [](const ::testing::TestParamInfo<std::tuple<bool, const char*>>& info) {
+                             return std::string(std::get<0>(info.param) ? "LevelLayout" : "OldLayout") + "In" +
+                                    std::get<1>(info.param);
+                         });
+
 // The first match of a run is played on the fetched values: without a fetch on stage 0 behind the guard wall with
 // nine opponents for 60 s; with one, on the level layout's first stage with ten opponents for 45 s, the arena and
 // the match clock agreeing.
@@ -376,8 +395,7 @@ TEST_P(FirstMatchAfterFetchTest, IsPlayedOnTheFetchedLengthStageGuardWallAndOppo
 
     Tap(title->IsNewUI() ? static_cast<engine::Component&>(*title->StartButton)
                          : static_cast<engine::Component&>(OldStartButton()));
-    for (int frame = 0; frame < 600 && S::Current() != &S::Game; ++frame) loop.Frame(1.0f / 60);
-    ASSERT_EQ(S::Current(), &S::Game);
+    ASSERT_TRUE(WaitForState(S::Game));
     EXPECT_EQ(GameRuleController::Instance().enemyNum(), c.opponents);
     EXPECT_EQ(InGameUI::Instance().TimerSeconds(), c.seconds);
     EXPECT_EQ(arena.TimeofOnePlay(), static_cast<float>(c.seconds));

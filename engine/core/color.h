@@ -48,6 +48,24 @@ struct Color {
     }
     bool operator!=(const Color& o) const { return !(*this == o); }
 
+    // An opaque colour from hue, saturation and value, each in 0..1 (a hue of 1 is red again).
+    static Color HSVToRGB(float h, float s, float v) {
+        h = std::clamp(h, 0.0f, 1.0f) * 6.0f;
+        s = std::clamp(s, 0.0f, 1.0f);
+        v = std::clamp(v, 0.0f, 1.0f);
+        const int sector = static_cast<int>(h) % 6;
+        const float f = h - static_cast<float>(static_cast<int>(h));
+        const float p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
+        switch (sector) {
+            case 0: return {v, t, p, 1};
+            case 1: return {q, v, p, 1};
+            case 2: return {p, v, t, 1};
+            case 3: return {p, q, v, 1};
+            case 4: return {t, p, v, 1};
+            default: return {v, p, q, 1};
+        }
+    }
+
     Color WithAlpha(float alpha) const { return {r, g, b, alpha}; }
     Vector4 ToVector4() const { return {r, g, b, a}; }
     static Color FromVector4(const Vector4& v) { return {v.x, v.y, v.z, v.w}; }

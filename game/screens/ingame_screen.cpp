@@ -7,6 +7,7 @@
 #include "engine/render/sprites.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/layout_group.h"
+#include "game/prefabs/companion_prefabs.h"
 #include "game/screens/screen_parts.h"
 #include "match/actors/ball_holder_controller.h"
 #include "match/actors/snow_ball_guide.h"
@@ -244,6 +245,8 @@ void BuildInGameScreens(engine::RectTransform& canvas, engine::GameObject& human
     ui.player = human.GetComponent<BallHolderController>();
     ui.Camera = engine::Camera::main();
     ui.snowBallGuideTemplate = CautionMarker;
+    ui.nameAnchorTemplate = CompanionPrefabs::NameLabel;
+    ui.directionGuideTemplate = CompanionPrefabs::DirectionArrow;
 
     engine::RectTransform& timer = Rect("TimerUI", root, {360, 130}, kTimerAt);
     Picture("Back", timer, {360, 130}, "pill", Color(0.1f, 0.15f, 0.3f, 0.7f));

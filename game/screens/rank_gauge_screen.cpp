@@ -3,6 +3,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/sprites.h"
 #include "game/screens/screen_parts.h"
+#include "match/progress/first_place_counter.h"
 #include "screens/rank/rank_gauge.h"
 #include "screens/rank/rank_icons.h"
 
@@ -26,6 +27,10 @@ constexpr engine::Color kTrack{0.12f, 0.18f, 0.3f, 0.85f};
 constexpr engine::Color kFill{1.0f, 0.78f, 0.22f, 1.0f};
 constexpr engine::Color kWhite = engine::Color::White();
 constexpr engine::Color kPanel{0.93f, 0.96f, 1.0f, 0.9f};
+// The first-place count stands left of the old layout's gauge; the new layout hides it.
+constexpr Vector2 kFirstPlaceSize{190, 110};
+constexpr Vector2 kFirstPlacePosition{-420, 800};
+constexpr int kFirstPlaceFont = 52;
 // Confetti: a burst of pieces from the gauge, falling away.
 constexpr int kConfettiPieces = 40;
 
@@ -63,6 +68,16 @@ Display BuildDisplay(const char* name, engine::Transform& parent, Vector2 size, 
     return d;
 }
 
+// The gauge's sibling "FirstPlaceCounter": a crown with the count of first places.
+void BuildFirstPlaceCounter(engine::RectTransform& canvas) {
+    engine::Image& panel = Picture("FirstPlaceCounter", canvas, kFirstPlaceSize, "pill", kPanel, kFirstPlacePosition);
+    panel.transform().SetAsFirstSibling();
+    Picture("Crown", panel.transform(), {80, 80}, "crown", kFill, {-45, 0}, engine::Image::Type::Simple);
+    auto& counter = panel.gameObject().AddComponent<FirstPlaceCounter>();
+    counter.firstPlaceCounter = &Label("Count", panel.transform(), {100, 90}, kFirstPlaceFont, {40, 0},
+                                       engine::TextAnchor::MiddleCenter, screen_parts::kInk);
+}
+
 }  // namespace
 
 void BuildRankIcons() {
@@ -73,6 +88,7 @@ void BuildRankIcons() {
 }
 
 void BuildRankGauge(engine::RectTransform& canvas) {
+    BuildFirstPlaceCounter(canvas);
     engine::RectTransform& root = Rect("RankGauge", canvas, kOldSize, kGaugePosition);
     root.SetAsFirstSibling();  // under the screens' panels
     auto& gauge = root.gameObject().AddComponent<RankGauge>();

@@ -6,5 +6,5 @@
 void BuildRankIcons();
 
 // The rank gauge under the screens' canvas, beneath the screens' panels, with its old and new layouts, the
-// next-rank preview, the long-term target and the confetti.
+// next-rank preview, the long-term target and the confetti; beside it the first-place count.
 void BuildRankGauge(engine::RectTransform& canvas);

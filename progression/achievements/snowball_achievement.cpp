@@ -16,6 +16,7 @@
 #include "screens/title/title_ui.h"
 #include "match/progress/score_manager.h"
 #include "progression/skins/user_skin_manager.h"
+#include "screens/popups/active_popup.h"
 #include "screens/rank/rank_icons.h"
 
 namespace {
@@ -246,10 +247,9 @@ std::vector<RowDef> Table() {
     };
 }
 
-// Waits for ActivePopup.OpenAchievePopup, the achievement popup of the result and title screens; until it exists
-// the row is only noted.
+// The achievement popup of the result and title screens shows the skin the row unlocks.
 void OpenAchievePopup(const SnowballAchievement::Row& row) {
-    engine::Log::Info(engine::Format("Achieved {0}; its popup waits for the popup screen", row.Key()));
+    ActivePopup::Instance().OpenAchievePopup(row);
 }
 
 template <typename T>

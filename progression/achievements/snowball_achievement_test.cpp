@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 
 #include "engine/log/log.h"
 #include "framework/storage/key_value_store.h"
 #include "progression/skins/skin_test_support.h"
+#include "screens/popups/active_popup.h"
 
 namespace {
 
@@ -33,8 +35,31 @@ bool Achieved(const std::string& key) {
     return row && row->IsAchieved();
 }
 
-bool PopupOpened(const engine::LogCapture& log, const std::string& key) {
-    return log.Contains("Achieved " + key + ";");
+// The achievement popup as the scene has it, started and idle, with the anchor its skin models stand on.
+ActivePopup& AddPopup(SkinWorld& world) {
+    auto& object = engine::GameObject::Create("ActivePopup");
+    auto& popup = object.AddComponent<ActivePopup>();
+    popup.skinAnchor = &engine::GameObject::Create("SkinAnchor", &object.transform()).transform();
+    world.Frames(1);
+    return popup;
+}
+
+// The model the popup shows now: the object name of the skin's model template, or "" while it shows none.
+std::string ShownModel(const ActivePopup& popup) {
+    if (!popup.gameObject().activeSelf() || popup.skinAnchor->childCount() == 0)
+        return "";
+    return popup.skinAnchor->GetChild(popup.skinAnchor->childCount() - 1)->gameObject().name();
+}
+
+// Every model the popup shows from now until it hides.
+std::set<std::string> ShownUntilHidden(SkinWorld& world, const ActivePopup& popup) {
+    std::set<std::string> shown;
+    for (int frame = 0; frame < 60 * 60 && popup.gameObject().activeSelf(); ++frame) {
+        if (std::string now = ShownModel(popup); !now.empty())
+            shown.insert(now);
+        world.Frames(1);
+    }
+    return shown;
 }
 
 TEST(SnowballAchievementTest, AFreshInstallBuildsTheTableOfItsLayoutWithEveryRowLinkedAndNoneAchieved) {
@@ -93,13 +118,15 @@ TEST(SnowballAchievementTest, RowsUnlockTheirSkinsAtTheirThresholds) {
     };
     for (const Case& c : cases) {
         SkinWorld world(Layout{false, c.dailyMissionSecond});
-        engine::LogCapture log;
+        ActivePopup& popup = AddPopup(world);
         const std::string link = c.key == std::string("x3Snowball") ? "x2Snowball" : c.key;
         c.justBelow(SkinWorld::Score());
         EXPECT_FALSE(Achieved(c.key)) << c.key << " below its threshold";
         c.reach(SkinWorld::Score());
         EXPECT_EQ(Achieved(c.key), c.reached) << c.key;
-        EXPECT_EQ(PopupOpened(log, c.key), c.reached) << c.key;
+        // Rows reached on the way there may show first; the popup shows this row's skin in its turn.
+        EXPECT_EQ(ShownUntilHidden(world, popup).count(LinkedSkin(link)->Obj->GetSkinTemplate()), c.reached ? 1u : 0u)
+            << c.key;
         for (const char* part : {"Character", "Character_dailyMission"}) {
             for (const auto& skin : SkinWorld::Catalogue().GetSkinGroup(part)->Skins) {
                 if (skin.Name == link) {
@@ -147,13 +174,12 @@ TEST(SnowballAchievementTest, StoredStatisticsAchieveTheirRowsDuringTheBuildWith
     auto& store = KeyValueStore::Get(ScoreManager::StoreName);
     store.Set(ScoreManager::Keys::topCount, 30);
     store.Save();
-    engine::LogCapture log;
     world.Restart();
     EXPECT_TRUE(Achieved("champTotal30"));
     EXPECT_TRUE(Achieved("champTotal10"));
     EXPECT_FALSE(Achieved("champTotal50"));
     EXPECT_TRUE(LinkedSkin("champTotal30")->IsAvailable());
-    EXPECT_FALSE(PopupOpened(log, "champTotal30"));
+    EXPECT_FALSE(ActivePopup::IsInstantiated()) << "no row asked for the popup";
 
     // Stored by the registry: achieved at the next launch though the statistic is gone.
     auto& reloaded = KeyValueStore::Get(ScoreManager::StoreName);
@@ -178,7 +204,9 @@ TEST(SnowballAchievementTest, TheFirstWinIsRewardedTwoFramesAfterSuccessOnlyWith
 
 TEST(SnowballAchievementTest, TheTitleLogoAndTheFirstTournamentPrizeEachAchieveTheirRowOnce) {
     SkinWorld world;
-    engine::LogCapture log;
+    ActivePopup& popup = AddPopup(world);
+    int opened = 0;
+    popup.OnAchivementUnlock.AddListener([&] { ++opened; });
     SkinWorld::Table().OnGetSpecialReward(0);
     EXPECT_FALSE(Achieved("tournament1_santa"));
     SkinWorld::Table().OnGetSpecialReward(1);
@@ -187,10 +215,14 @@ TEST(SnowballAchievementTest, TheTitleLogoAndTheFirstTournamentPrizeEachAchieveT
     SkinWorld::Table().OnClickTitleLogo();
     EXPECT_TRUE(Achieved("tournament1_santa"));
     EXPECT_TRUE(Achieved("findHiddenButton"));
-    int popups = 0;
-    for (const auto& line : log.Lines())
-        popups += line.text.rfind("Achieved ", 0) == 0;
-    EXPECT_EQ(popups, 2);
+    // Both arrive in one frame: the popup opens once and shows the two skins in turn, 2 s each.
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(ShownModel(popup), LinkedSkin("tournament1_santa")->Obj->GetSkinTemplate());
+    world.Frames(static_cast<int>(ActivePopup::ShowSeconds * 60) + 1);
+    EXPECT_EQ(ShownModel(popup), LinkedSkin("findHiddenButton")->Obj->GetSkinTemplate());
+    world.Frames(static_cast<int>(ActivePopup::ShowSeconds * 60) + 1);
+    EXPECT_EQ(ShownModel(popup), "");
+    EXPECT_EQ(popup.QueuedCount(), 0u);
 }
 
 TEST(SnowballAchievementTest, RewardFlagsPersistAcrossARestart) {

@@ -1,5 +1,6 @@
 #include "progression/skins/skin_manager_extensions.h"
 
+#include "framework/user/achievement_wrapper.h"
 #include "match/flow/setting_manager.h"
 
 std::string SkinManagerExtensions::CharacterSkinPart() {
@@ -14,4 +15,19 @@ Corvane::User::SkinGroup* SkinManagerExtensions::GetCharacterSkinGroup(Corvane::
 std::vector<Corvane::User::Skin>* SkinManagerExtensions::GetCharacterSkinList(Corvane::User::SkinManager& manager) {
     auto* group = GetCharacterSkinGroup(manager);
     return group ? &group->Skins : nullptr;
+}
+
+Corvane::User::Skin* SkinManagerExtensions::GetSkinFromAchievement(
+    Corvane::User::SkinManager& manager, const Corvane::User::AchievementSystem::Achievement& achievement) {
+    auto* skins = GetCharacterSkinList(manager);
+    if (!skins) {
+        return nullptr;
+    }
+    for (auto& skin : *skins) {
+        const auto* wrapper = dynamic_cast<const Corvane::User::AchievementWrapper*>(skin.Achievement.get());
+        if (wrapper && wrapper->NewAchievement && wrapper->NewAchievement->Key() == achievement.Key()) {
+            return &skin;
+        }
+    }
+    return nullptr;
 }

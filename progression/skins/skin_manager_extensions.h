@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/user/achievement_system/achievement.h"
 #include "progression/skins/user_skin_manager.h"
 
 // The character group: "Character_dailyMission" while the second mission mode is on, else "Character". Every skin
@@ -16,4 +17,8 @@ class SkinManagerExtensions {
     static Corvane::User::SkinGroup* GetCharacterSkinGroup(Corvane::User::SkinManager& manager);
     // The group's skins; none when the group is not authored.
     static std::vector<Corvane::User::Skin>* GetCharacterSkinList(Corvane::User::SkinManager& manager);
+    // The first skin of the character group whose unlock condition is linked to the achievement (the same key),
+    // or none: the skin that achievement unlocks.
+    static Corvane::User::Skin* GetSkinFromAchievement(Corvane::User::SkinManager& manager,
+                                                       const Corvane::User::AchievementSystem::Achievement& achievement);
 };

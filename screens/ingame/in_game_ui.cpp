@@ -11,14 +11,19 @@
 #include "engine/ui/ui_tweens.h"
 #include "framework/core/behaviour_extensions.h"
 #include "framework/storage/player_prefs.h"
+#include "engine/random/random.h"
 #include "match/actors/ball_holder_controller.h"
+#include "match/actors/companions/direction_guide.h"
+#include "match/actors/companions/name_anchor.h"
 #include "match/actors/snow_ball_guide.h"
 #include "match/flow/lang_localizer.h"
 #include "match/flow/setting_manager.h"
 #include "match/flow/state_manager.h"
 #include "match/progress/score_manager.h"
+#include "match/rules/game_rule_controller.h"
 #include "screens/ingame/count_down_ui.h"
 #include "screens/ingame/ingame_praise_popup.h"
+#include "services/ads/ad_controller.h"
 
 namespace {
 
@@ -42,25 +47,22 @@ constexpr float kKillPopSeconds = 1.0f;
 constexpr float kSizeUpCount = 2.0f;
 constexpr float kSizeUpInvincibleSeconds = 3.0f;
 
-// The game's ad placements are not in the game yet. Until they are, the half-time interstitial finishes at once
-// and every rewarded placement fails, so nothing is given that an advertisement would have paid for.
-void ShowIntersticialWhenHalftime(const std::function<void()>& finished) {
-    finished();
-}
-void ShowRewardWhenBiggerAtHalftime(const std::function<void()>&, const std::function<void()>& failure) {
-    failure();
-}
-void ShowRewardWhenInstantLifeSaver(const std::function<void()>&, const std::function<void()>& failure) {
-    failure();
+// The number of characters in the match, the human included; the human alone without match rules.
+int PlayerNum() {
+    return GameRuleController::IsInstantiated() ? GameRuleController::Instance().PlayerNum() : 1;
 }
 
-// The name labels over the characters and the arrows toward opponents off screen are the characters' companions,
-// and those are not in the game yet; the match rules that know the players are not either. Until both are, the HUD
-// creates, binds and steers no labels or arrows.
-void CreateCompanionLabels(InGameUI&) {}
-void DeactivateCompanionLabels() {}
-void BindCompanionLabels() {}
-void UpdateDirectionGuides() {}
+// An opaque colour with hue, saturation and value each drawn uniformly.
+engine::Color RandomArrowColor() {
+    const float h = engine::Random::Value();
+    const float s = engine::Random::Value();
+    const float v = engine::Random::Value();
+    return engine::Color::HSVToRGB(h, s, v);
+}
+
+AdController& Ads() {
+    return AdController::Instance();
+}
 
 std::string TwoDigits(int value) {
     std::string digits = std::to_string(value);
@@ -92,7 +94,7 @@ void InGameUI::Start() {
     timer = static_cast<float>(Settings().TimeOfOnePlayNew());
     timerSeconds = Settings().TimeOfOnePlayNew();
     isCountingTimer = true;
-    CreateCompanionLabels(*this);
+    CreateLabels(PlayerNum());
 
     auto hide = [this] { gameObject().SetActive(false); };
     StateManager::Title.OnStart().Subscribe(hide).AddTo(subscriptions);
@@ -103,10 +105,10 @@ void InGameUI::Start() {
             SetActive(HalftimeUI.Get(), false);
             SetActive(HalftimeFloatUI.Get(), false);
             SetUpClock();
-            Ext::DoOnNextFrame(*this, [] { BindCompanionLabels(); });
+            Ext::DoOnNextFrame(*this, [this] { BindLabels(); });
         })
         .AddTo(subscriptions);
-    StateManager::CountDown.OnPhysicsStep().Subscribe([] { UpdateDirectionGuides(); }).AddTo(subscriptions);
+    StateManager::CountDown.OnPhysicsStep().Subscribe([this] { UpdateDirectionGuides(); }).AddTo(subscriptions);
     StateManager::Game.OnStart()
         .Subscribe([this] {
             canUseReviveTimes = 1;
@@ -143,8 +145,8 @@ void InGameUI::Start() {
 
     if (BiggerAcceptButton) {
         BiggerAcceptButton->onClick.AddListener([this] {
-            ShowRewardWhenBiggerAtHalftime([this] { ResumeAfterHalftime(true); },
-                                           [this] { ResumeAfterHalftime(false); });
+            Ads().ShowRewardWhenBiggerAtHalftime([this] { ResumeAfterHalftime(true); },
+                                                 [this] { ResumeAfterHalftime(false); });
         });
     }
     if (BiggerRejectButton) {
@@ -152,7 +154,7 @@ void InGameUI::Start() {
             if (Settings().EnableIntersticialBeforeHalfTime()) {
                 ResumeAfterHalftime(false);
             } else {
-                ShowIntersticialWhenHalftime([this] { ResumeAfterHalftime(false); });
+                Ads().ShowIntersticialWhenHalftime([this] { ResumeAfterHalftime(false); });
             }
         });
     }
@@ -190,8 +192,99 @@ void InGameUI::ApplyTexts() {
 }
 
 void InGameUI::ResetUI() {
-    DeactivateCompanionLabels();
-    CreateCompanionLabels(*this);
+    // The old ones stay in the HUD, inactive.
+    for (const auto& label : enemyNameList) {
+        if (NameAnchor* l = label.Get())
+            l->gameObject().SetActive(false);
+    }
+    for (const auto& arrow : dirGuideList) {
+        if (DirectionGuide* a = arrow.Get())
+            a->gameObject().SetActive(false);
+    }
+    enemyNameList.clear();
+    dirGuideList.clear();
+    CreateLabels(PlayerNum());
+}
+
+// The labels and arrows.
+
+void InGameUI::CreateLabels(int playerNum) {
+    for (int i = 0; i < playerNum; ++i)
+        AddLabel();
+    for (int i = 0; i + 1 < playerNum; ++i)
+        AddDirectionGuide();
+}
+
+// Each goes in as the HUD's first child, under the clock, the counters and the panels. Without a template the
+// list still gets an (empty) entry, so that the count follows the players.
+void InGameUI::AddLabel() {
+    NameAnchor* label = nullptr;
+    if (nameAnchorTemplate) {
+        engine::GameObject& object = engine::Instantiate(nameAnchorTemplate, &transform());
+        object.transform().SetAsFirstSibling();
+        label = object.GetComponent<NameAnchor>();
+        if (label)
+            label->Camera = Camera;
+    }
+    enemyNameList.emplace_back(label);
+}
+
+void InGameUI::AddDirectionGuide() {
+    DirectionGuide* arrow = nullptr;
+    if (directionGuideTemplate) {
+        engine::GameObject& object = engine::Instantiate(directionGuideTemplate, &transform());
+        object.transform().SetAsFirstSibling();
+        arrow = object.GetComponent<DirectionGuide>();
+        if (arrow)
+            arrow->camera = Camera;
+    }
+    dirGuideList.emplace_back(arrow);
+}
+
+void InGameUI::BindLabels() {
+    std::vector<engine::Ref<BallHolderController>> bots;
+    if (GameRuleController::IsInstantiated())
+        bots = GameRuleController::Instance().ActiveEnemies();
+    // A match with more players than labels (its count changed without a rebuild) still labels every one.
+    const size_t players = bots.size() + 1;
+    for (size_t i = enemyNameList.size(); i < players; ++i)
+        AddLabel();
+    for (size_t i = dirGuideList.size(); i < bots.size(); ++i)
+        AddDirectionGuide();
+
+    for (size_t i = 0; i < enemyNameList.size(); ++i) {
+        NameAnchor* label = enemyNameList[i].Get();
+        if (!label)
+            continue;
+        label->Camera = Camera;
+        BallHolderController* character = i == 0 ? player.Get() : i <= bots.size() ? bots[i - 1].Get() : nullptr;
+        if (character) {
+            label->SetPlayer(*character);
+        } else {
+            // A label left over from a larger match parks.
+            label->Player = {};
+            label->Target = {};
+        }
+    }
+    for (size_t i = 0; i < dirGuideList.size(); ++i) {
+        DirectionGuide* arrow = dirGuideList[i].Get();
+        if (!arrow)
+            continue;
+        arrow->camera = Camera;
+        if (BallHolderController* bot = i < bots.size() ? bots[i].Get() : nullptr) {
+            arrow->Init(*bot, RandomArrowColor());
+        } else {
+            arrow->target = {};
+        }
+    }
+    UpdateDirectionGuides();
+}
+
+void InGameUI::UpdateDirectionGuides() {
+    for (const auto& arrow : dirGuideList) {
+        if (DirectionGuide* a = arrow.Get())
+            a->UpdatePosition();
+    }
 }
 
 bool InGameUI::IsHalfTimeBefore() const {
@@ -280,7 +373,7 @@ void InGameUI::updateTimerText() {
         if (timerSeconds == half) {
             if (Settings().EnableIntersticialBeforeHalfTime()) {
                 engine::Time::SetTimeScale(SlowTimeScale);
-                ShowIntersticialWhenHalftime([this] { OpenHalftimePanel(); });
+                Ads().ShowIntersticialWhenHalftime([this] { OpenHalftimePanel(); });
             } else {
                 OpenHalftimePanel();
             }
@@ -390,8 +483,8 @@ void InGameUI::AcceptRevive() {
         ResumeAfterRevivePrompt(true);
         return;
     }
-    ShowRewardWhenInstantLifeSaver([this] { ResumeAfterRevivePrompt(true); },
-                                   [this] { ResumeAfterRevivePrompt(false); });
+    Ads().ShowRewardWhenInstantLifeSaver([this] { ResumeAfterRevivePrompt(true); },
+                                         [this] { ResumeAfterRevivePrompt(false); });
 }
 
 void InGameUI::ResumeAfterRevivePrompt(bool giveLife) {

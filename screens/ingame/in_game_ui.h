@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
@@ -10,10 +12,13 @@
 #include "framework/core/singleton_behaviour.h"
 
 class BallHolderController;
+class DirectionGuide;
 class IngamePraisePopup;
+class NameAnchor;
 class SnowBallGuide;
 
-// The match HUD: the kill pop and counter, the match clock, the half-time break with its offers and the revive
+// The match HUD: a name label over every character and an edge arrow toward every opponent off screen, the kill
+// pop and counter, the match clock, the half-time break with its offers and the revive
 // offer. While the half-time panel or a revive advertisement waits it slows the game to a thousandth of its speed.
 // The match asks it whether half-time has passed and whether a revive is left; snowballs get their caution markers
 // from it.
@@ -25,6 +30,8 @@ class InGameUI : public SingletonBehaviour<InGameUI> {
     static constexpr float SlowTimeScale = 0.001f;
 
     // Authored.
+    engine::Prefab nameAnchorTemplate;
+    engine::Prefab directionGuideTemplate;
     engine::Prefab snowBallGuideTemplate;
     engine::Ref<BallHolderController> player;
     engine::Ref<engine::Camera> Camera;
@@ -66,11 +73,19 @@ class InGameUI : public SingletonBehaviour<InGameUI> {
     int TimerSeconds() const { return timerSeconds; }
     // Match seconds left, counting down in game time.
     float Timer() const { return timer; }
+    // One label per player, the human's first, and one arrow per opponent, as last created.
+    const std::vector<engine::Ref<NameAnchor>>& NameLabels() const { return enemyNameList; }
+    const std::vector<engine::Ref<DirectionGuide>>& DirectionGuides() const { return dirGuideList; }
 
     void Start() override;
     void OnDestroy() override;
 
   private:
+    void CreateLabels(int playerNum);
+    void AddLabel();
+    void AddDirectionGuide();
+    void BindLabels();
+    void UpdateDirectionGuides();
     void SetUpClock();
     void StepClock();
     void updateTimerText();
@@ -83,6 +98,8 @@ class InGameUI : public SingletonBehaviour<InGameUI> {
     engine::Routine ReviveCountdown();
     engine::Routine HideKillPopLater();
 
+    std::vector<engine::Ref<NameAnchor>> enemyNameList;
+    std::vector<engine::Ref<DirectionGuide>> dirGuideList;
     engine::Vector3 scaleupTextDefPos{0};
     int canUseReviveTimes = 0;
     float timer = 0;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "match/actors/companions/direction_guide.h"
+#include "match/actors/companions/name_anchor.h"
 #include "match/actors/snow_ball_guide.h"
 #include "screens/ingame/ingame_test_support.h"
 
@@ -94,15 +96,48 @@ TEST_F(InGameUITest, TheGameWaitsAtAThousandthWhileThePanelIsOpenAndRunsAgainTwo
     EXPECT_FALSE(Hud().IsHalfTimeBefore10Second()) << "the match went on";
 }
 
-TEST_F(InGameUITest, AFailedGrowAdvertisementResumesWithoutGrowth) {
+// The grow button of the half-time panel: a rewarded ad watched to the end grows the human, one skipped does not.
+class GrowTest : public InGameUITest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(GrowTest, TheGrowButtonGrowsTheHumanOnlyAfterItsRewardedAdWasWatchedToTheEnd) {
+    const std::string watch = GetParam();
+    world.StartAds({{"rewarded_watch", watch}});
     InGameWorld::ToGame();
     RunToHalftime(60);
-    const engine::Vector3 scale = world.human->transform().localScale();
+    ASSERT_TRUE(InGameWorld::Shown(Hud().HalftimeUI.Get()));
+    const float scale = world.human->transform().localScale().x;
     Hud().BiggerAcceptButton->onClick.Invoke();
-    world.RealSeconds(2.5f);
+    world.RealSeconds(InGameWorld::AdSeconds + 2.5f);
+    const bool grown = watch == "complete";
+    EXPECT_EQ(Corvane::Ads::AdManager::Instance().GetTotalImpressionsOfRewardedVideos(), 1);
+    EXPECT_FALSE(InGameWorld::Shown(Hud().HalftimeUI.Get()));
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
-    EXPECT_EQ(world.human->transform().localScale(), scale);
-    EXPECT_FALSE(world.human->IsInvincible());
+    EXPECT_EQ(world.human->transform().localScale().x > scale, grown);
+    EXPECT_EQ(world.human->IsInvincible(), grown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Watches, GrowTest, ::testing::Values("complete", "skip"));
+
+// With the interstitial before half-time, the panel opens when that interstitial closes.
+TEST_F(InGameUITest, TheHalftimeInterstitialShowsBeforeThePanelWhichOpensWhenItCloses) {
+    InGameWorld::Tune("enable_intersticial_before_halftime", true);
+    world.StartAds();
+    InGameWorld::ToGame();
+    auto& ads = Corvane::Ads::AdManager::Instance();
+    for (int step = 0; step < 60 * 50 && ads.GetTotalImpressionsOfInterstitials() == 0; ++step)
+        world.Steps(1);
+    ASSERT_EQ(ads.GetTotalImpressionsOfInterstitials(), 1);
+    EXPECT_EQ(Hud().TimerSeconds(), 30);
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), kSlow);
+    EXPECT_FALSE(InGameWorld::Shown(Hud().HalftimeUI.Get())) << "not while the interstitial plays";
+    world.RealSeconds(InGameWorld::AdSeconds + 0.1f);
+    EXPECT_TRUE(InGameWorld::Shown(Hud().HalftimeUI.Get()));
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), kSlow);
+    // Continuing shows no second interstitial.
+    Hud().BiggerRejectButton->onClick.Invoke();
+    world.RealSeconds(2.1f);
+    EXPECT_EQ(ads.GetTotalImpressionsOfInterstitials(), 1);
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
 }
 
 TEST_F(InGameUITest, WithoutHalftimeTheClockRunsThroughAndTurnsRedAtZeroWithoutEndingTheMatch) {
@@ -145,12 +180,15 @@ TEST(InGameUIFirstPlayTest, AFirstPlayHidesTheClockWhichStillDrivesHalftime) {
     EXPECT_FALSE(hud.IsHalfTimeBefore());
 }
 
-// The offers of the revive prompt, by layout and by what the player did before.
+// The offers of the revive prompt, by layout, by what the player did before and by how the rewarded ad goes.
 struct ReviveCase {
     const char* name;
     bool levelLayout;
     bool firstReviveUsed;
     bool accept;
+    const char* rewardedWatch;  // the ad-mediation stand-in's "rewarded_watch"
+    double fillRate;
+    bool showsAd;
     bool givesLife;
 };
 
@@ -161,6 +199,9 @@ TEST_P(ReviveTest, TheOfferResumesAtFullSpeedWithALifeOnlyWhenItWasPaidFor) {
     InGameWorld::Tune("enable_level_setting", c.levelLayout);
     if (c.firstReviveUsed)
         Corvane::IOUtility::PlayerPrefs::SaveEncryptedBool(InGameUI::FirstReviveKey, true);
+    world.StartAds({{"rewarded_watch", c.rewardedWatch}, {"fill_rate", c.fillRate}});
+    auto& ads = Corvane::Ads::AdManager::Instance();
+    ASSERT_EQ(ads.IsRewardBasedVideoLoaded(), c.fillRate > 0);
     InGameWorld::ToGame();
     world.RealSeconds(1);
     ASSERT_TRUE(Hud().CanUseRevive());
@@ -177,6 +218,17 @@ TEST_P(ReviveTest, TheOfferResumesAtFullSpeedWithALifeOnlyWhenItWasPaidFor) {
         Hud().ReviveRejectButton->onClick.Invoke();
     }
     EXPECT_FALSE(InGameWorld::Shown(Hud().ReviveUI.Get()));
+    if (c.showsAd) {
+        // The game all but stands while the rewarded ad plays; the body waits, neither rescued nor out.
+        world.RealSeconds(InGameWorld::AdSeconds / 2);
+        EXPECT_FLOAT_EQ(engine::Time::TimeScale(), kSlow);
+        EXPECT_FALSE(world.human->isDead);
+        EXPECT_FALSE(world.human->IsRescued());
+        world.RealSeconds(InGameWorld::AdSeconds / 2 + 0.1f);
+    } else {
+        world.Steps(1);
+    }
+    EXPECT_EQ(ads.GetTotalImpressionsOfRewardedVideos(), c.showsAd ? 1 : 0);
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
     EXPECT_EQ(world.human->IsRescued(), c.givesLife);
     EXPECT_EQ(world.human->isDead, !c.givesLife);
@@ -187,13 +239,18 @@ TEST_P(ReviveTest, TheOfferResumesAtFullSpeedWithALifeOnlyWhenItWasPaidFor) {
     EXPECT_LT(Hud().Timer(), timer - 0.9f) << "the clock runs again";
 }
 
-INSTANTIATE_TEST_SUITE_P(Offers, ReviveTest,
-                         ::testing::Values(ReviveCase{"FreeFirstReviveOfTheLevelLayout", true, false, true, true},
-                                           ReviveCase{"LaterReviveNeedsTheAdvertisement", true, true, true, false},
-                                           ReviveCase{"OldLayoutAlwaysNeedsTheAdvertisement", false, false, true,
-                                                      false},
-                                           ReviveCase{"Declined", true, false, false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Offers, ReviveTest,
+    ::testing::Values(ReviveCase{"FreeFirstReviveOfTheLevelLayoutShowsNoAd", true, false, true, "complete", 1, false,
+                                 true},
+                      ReviveCase{"LaterReviveIsPaidByARewardedAdWatchedToTheEnd", true, true, true, "complete", 1,
+                                 true, true},
+                      ReviveCase{"OldLayoutReviveIsPaidByARewardedAdWatchedToTheEnd", false, false, true, "complete",
+                                 1, true, true},
+                      ReviveCase{"SkippedRewardedAdGivesNoLife", false, false, true, "skip", 1, true, false},
+                      ReviveCase{"NoRewardedAdToShowGivesNoLife", true, true, true, "complete", 0, false, false},
+                      ReviveCase{"Declined", true, false, false, "complete", 1, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InGameUITest, TheReviveCountdownShowsThreeToZeroFromTwoSecondsAndDeclinesAtZero) {
     InGameWorld::ToGame();
@@ -261,6 +318,67 @@ TEST_F(InGameUITest, BallsGetCautionMarkersUnderTheHudSeeingThroughItsCamera) {
     EXPECT_EQ(guide->transform().parent(), &Hud().transform());
     EXPECT_EQ(guide->camera.Get(), Hud().Camera.Get());
     EXPECT_NE(Hud().CreateSnowBallGuide(), guide) << "a marker each time";
+}
+
+// The name labels and edge arrows: one label per character (the human's first) and one arrow per bot, bound a
+// frame after the countdown starts to the bots the match rules made, in their order.
+TEST(InGameUILabelsTest, EveryCharacterGetsALabelAndEveryBotAnArrowBoundAFrameAfterTheCountdownStarts) {
+    InGameWorld world(true, 3);
+    InGameUI& hud = *world.hud;
+    ASSERT_EQ(hud.NameLabels().size(), 4u);
+    ASSERT_EQ(hud.DirectionGuides().size(), 3u);
+    for (const auto& label : hud.NameLabels())
+        EXPECT_EQ(label->transform().parent(), &hud.transform());
+    EXPECT_LT(hud.NameLabels()[0]->transform().GetSiblingIndex(), hud.timerUI->transform().GetSiblingIndex())
+        << "drawn under the clock";
+
+    InGameWorld::ToCountDown();
+    const auto bots = world.rules->ActiveEnemies();
+    ASSERT_EQ(bots.size(), 3u);
+    EXPECT_EQ(hud.NameLabels()[1]->Player.Get(), nullptr) << "bound only a frame later";
+    world.Steps(1);
+    EXPECT_EQ(hud.NameLabels()[0]->Player.Get(), world.human);
+    EXPECT_EQ(hud.NameLabels()[0]->text->text(), world.human->PlayerName);
+    for (size_t i = 0; i < bots.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(hud.NameLabels()[i + 1]->Player.Get(), bots[i].Get());
+        EXPECT_EQ(hud.NameLabels()[i + 1]->text->text(), bots[i]->PlayerName);
+        EXPECT_EQ(hud.DirectionGuides()[i]->target.Get(), bots[i].Get());
+        EXPECT_EQ(hud.DirectionGuides()[i]->nameText->text(), "\u25B2\n" + bots[i]->PlayerName);
+        EXPECT_FLOAT_EQ(hud.DirectionGuides()[i]->nameText->color().a, 1) << "an opaque colour";
+    }
+}
+
+TEST(InGameUILabelsTest, ARebuildForMorePlayersKeepsTheOldLabelsInactiveAndLabelsEveryPlayerOfTheNextMatch) {
+    InGameWorld world(true, 2);
+    InGameUI& hud = *world.hud;
+    const engine::Ref<NameAnchor> old = hud.NameLabels()[0];
+    InGameWorld::Tune("enable_level_setting", true);
+    world.rules->CheckRankEnemyNum(false);  // the level layout's ten bots; the match rules rebuild the HUD
+    ASSERT_EQ(hud.NameLabels().size(), static_cast<size_t>(GameRuleController::LevelSettingEnemyNum + 1));
+    EXPECT_EQ(hud.DirectionGuides().size(), static_cast<size_t>(GameRuleController::LevelSettingEnemyNum));
+    ASSERT_TRUE(old);
+    EXPECT_FALSE(old->gameObject().activeSelf());
+
+    InGameWorld::ToCountDown();
+    world.Steps(1);
+    const auto bots = world.rules->ActiveEnemies();
+    ASSERT_EQ(bots.size(), static_cast<size_t>(GameRuleController::LevelSettingEnemyNum));
+    EXPECT_EQ(hud.NameLabels().back()->Player.Get(), bots.back().Get());
+    EXPECT_EQ(hud.DirectionGuides().back()->target.Get(), bots.back().Get());
+}
+
+// Without match rules there is the human alone: one label, no arrow, and the match goes on.
+TEST(InGameUILabelsTest, WithoutMatchRulesOnlyTheHumanIsLabelled) {
+    InGameWorld world;
+    InGameUI& hud = *world.hud;
+    ASSERT_EQ(hud.NameLabels().size(), 1u);
+    EXPECT_TRUE(hud.DirectionGuides().empty());
+    InGameWorld::ToGame();
+    world.Steps(2);
+    EXPECT_EQ(hud.NameLabels()[0]->Player.Get(), world.human);
+    hud.ResetUI();
+    EXPECT_EQ(hud.NameLabels().size(), 1u);
 }
 
 }  // namespace

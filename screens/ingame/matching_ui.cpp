@@ -8,6 +8,7 @@
 #include "match/flow/lang_localizer.h"
 #include "match/flow/setting_manager.h"
 #include "match/flow/state_manager.h"
+#include "match/rules/game_rule_controller.h"
 #include "screens/rank/rank_icons.h"
 
 namespace {
@@ -26,12 +27,19 @@ constexpr float kRevealSeconds = 0.2f;
 constexpr float kJoinPause = 1.4f;
 constexpr float kJoinPauseLeast = 0.01f;
 
-// The match rules that fix the opponents are not in the game yet. Until they are, the match has the human alone.
+// The bots of the match as the match rules made them; none without match rules.
 std::vector<BallHolderController*> ActiveEnemies() {
-    return {};
+    std::vector<BallHolderController*> bots;
+    if (!GameRuleController::IsInstantiated())
+        return bots;
+    for (const auto& ref : GameRuleController::Instance().ActiveEnemies()) {
+        if (BallHolderController* bot = ref.Get())
+            bots.push_back(bot);
+    }
+    return bots;
 }
 int PlayerNum() {
-    return static_cast<int>(ActiveEnemies().size()) + 1;
+    return GameRuleController::IsInstantiated() ? GameRuleController::Instance().PlayerNum() : 1;
 }
 
 // The first image among a tile's children.

@@ -3,21 +3,27 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/log/log.h"
-#include "engine/resources/prefab_registry.h"
 #include "engine/time/time.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/canvas.h"
+#include "match/actors/model.h"
 #include "match/flow/lang_localizer.h"
 #include "match/flow/state_manager.h"
+#include "progression/skins/skin_data.h"
+#include "progression/skins/skin_manager_extensions.h"
+#include "progression/skins/user_skin_manager.h"
 
 namespace {
 
-// The skin-screen model of the skin that the achievement unlocks. Waits for the skin screen's
-// SkinUI.GetSkinFromAchievement and its entry's model (skinUiInstance); until then the skin template registered
-// under the achievement's key, which names the skin. None when there is no such skin.
-const engine::Prefab* SkinModelOf(const ActivePopup::Achievement& achievement) {
-    return engine::PrefabRegistry::Find(achievement.Key());
+// A new instance of the model of the skin that the achievement unlocks, under parent; none when the character
+// group has no such skin or the skin no model. The skin screen's entry for that skin shows the same model.
+Model* SkinModelOf(const ActivePopup::Achievement& achievement, engine::Transform& parent) {
+    Corvane::User::Skin* skin =
+        SkinManagerExtensions::GetSkinFromAchievement(Corvane::User::SkinManager::Instance(), achievement);
+    if (!skin || !skin->Obj)
+        return nullptr;
+    return SkinData::Instantiate(skin->Obj->GetSkinTemplate(), &parent);
 }
 
 }  // namespace
@@ -74,11 +80,11 @@ engine::Routine ActivePopup::Display() {
     while (!reservedQueue.empty()) {
         const Achievement achievement = reservedQueue.front();
         reservedQueue.pop_front();
-        const engine::Prefab* skin = SkinModelOf(achievement);
-        if (!skin || !skinAnchor)
+        Model* skin = skinAnchor ? SkinModelOf(achievement, *skinAnchor) : nullptr;
+        if (!skin)
             continue;
 
-        engine::GameObject& shown = engine::Instantiate(*skin, skinAnchor.Get());
+        engine::GameObject& shown = skin->gameObject();
         shown.transform().SetLocalPosition(ModelPosition);
         shown.transform().SetLocalEulerAngles(ModelEulerAngles);
         shown.transform().SetLocalScale(engine::Vector3(ModelScale));

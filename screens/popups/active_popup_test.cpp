@@ -8,7 +8,13 @@
 
 #include "engine/resources/prefab_registry.h"
 #include "engine/ui/canvas.h"
+#include "framework/core/settings_object.h"
 #include "framework/user/achievement_system/achievement_manager.h"
+#include "framework/user/achievement_wrapper.h"
+#include "match/actors/model.h"
+#include "progression/skins/skin_data.h"
+#include "progression/skins/skin_manager_extensions.h"
+#include "progression/skins/user_skin_manager.h"
 #include "screens/widgets/widget_test_support.h"
 
 namespace {
@@ -20,17 +26,31 @@ using widgets_testing::LayoutWorld;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-// The popup on a canvas of its own, with the skin templates "Penguin", "Seal" and "Walrus" registered, and code
-// achievements of those names whose listeners open the popup, as the achievement table's rows do. "Yeti" has no
-// skin.
+// The popup on a canvas of its own, and code achievements whose listeners open the popup, as the achievement
+// table's rows do. The character group of the skin catalogue has the skins "Penguin", "Seal" and "Walrus", each
+// unlocked by the achievement of that name and wearing the model "{name}Model"; "Yeti" unlocks no skin, and
+// "Ghost" unlocks a skin whose model is missing.
 class ActivePopupTest : public ::testing::Test {
   protected:
     ActivePopupTest() {
-        for (const char* skin : {"Penguin", "Seal", "Walrus"}) {
-            engine::PrefabRegistry::Register(skin, [skin](engine::Transform* parent) -> engine::GameObject& {
-                return engine::GameObject::Create(skin, parent);
-            });
+        Corvane::User::SkinGroup group;
+        group.Part = SkinManagerExtensions::CharacterPart;
+        for (const std::string name : {"Penguin", "Seal", "Walrus", "Ghost"}) {
+            const std::string model = name + "Model";
+            if (name != "Ghost") {
+                engine::PrefabRegistry::Register(model, [model](engine::Transform* parent) -> engine::GameObject& {
+                    engine::GameObject& object = engine::GameObject::Create(model, parent);
+                    object.AddComponent<Model>();
+                    return object;
+                });
+            }
+            Corvane::User::Skin skin;
+            skin.Obj = std::make_shared<SkinData>();
+            skin.Obj->SkinTemplate = model;
+            skin.Achievement = std::make_shared<Corvane::User::AchievementWrapper>();
+            group.Skins.push_back(skin);
         }
+        Catalogue().SetSkinGroups({group});
         engine::RectTransform& layer = UiWorld::Element("PopupCanvas", world.widgets.canvas.transform(), {540, 960});
         layerCanvas = &layer.gameObject().AddComponent<engine::Canvas>();
         layerCanvas->overrideSorting = true;
@@ -43,12 +63,21 @@ class ActivePopupTest : public ::testing::Test {
         popup->OnAchivementUnlock.AddListener([this] { ++opened; });
         world.Begin();
     }
-    ~ActivePopupTest() override { engine::PrefabRegistry::Clear(); }
+    ~ActivePopupTest() override {
+        engine::PrefabRegistry::Clear();
+        Corvane::SettingsObjects::ResetAll();
+    }
 
-    // An achievement of that key that holds once reached is set.
+    static Corvane::User::SkinManager& Catalogue() { return Corvane::User::SkinManager::Instance(); }
+
+    // An achievement of that key that holds once reached is set, linked to the skin of that name if there is one.
     std::shared_ptr<Achievement> Make(const std::string& key, const bool& reached) {
         auto achievement = achievements.MakeNewAchievement(
             key, key + " unlocked", [&reached] { return reached; }, "");
+        for (auto& skin : Catalogue().GetSkinGroup(SkinManagerExtensions::CharacterPart)->Skins) {
+            if (skin.Obj->SkinTemplate == key + "Model")
+                Catalogue().TryConnectAchievementAndSkin(&skin, achievement);
+        }
         achievement->AddListenerOnAchieved([this](Achievement& a) { popup->OpenAchievePopup(a); });
         return achievement;
     }
@@ -88,6 +117,7 @@ TEST_F(ActivePopupTest, AchievementsUnlockedTogetherShowTheirSkinsInOrderTwoSeco
     bool lateReached = false;
     Make("Seal", reached);
     Make("Yeti", reached);
+    Make("Ghost", reached);
     Make("Penguin", reached);
     Make("Walrus", lateReached);
     EXPECT_FALSE(popup->gameObject().activeSelf());
@@ -107,7 +137,8 @@ TEST_F(ActivePopupTest, AchievementsUnlockedTogetherShowTheirSkinsInOrderTwoSeco
     });
     EXPECT_EQ(opened, 1);
 
-    const std::vector<Run> expected = {{"Seal", 0}, {"Penguin", 2}, {"Walrus", 4}, {"", 6}};
+    // Yeti and Ghost have nothing to show and are dropped.
+    const std::vector<Run> expected = {{"SealModel", 0}, {"PenguinModel", 2}, {"WalrusModel", 4}, {"", 6}};
     ASSERT_EQ(runs.size(), expected.size());
     for (size_t i = 0; i < runs.size(); ++i) {
         SCOPED_TRACE(i);
@@ -121,7 +152,7 @@ TEST_F(ActivePopupTest, AchievementsUnlockedTogetherShowTheirSkinsInOrderTwoSeco
     // A later unlock opens the popup again.
     popup->OpenAchievePopup(*achievements.Achievements().front());
     EXPECT_EQ(opened, 2);
-    EXPECT_EQ(Shown(), "Seal");
+    EXPECT_EQ(Shown(), "SealModel");
 }
 
 TEST_F(ActivePopupTest, TheModelStandsTurnedAndScaledUnderTheAnchorAndThePopupSpringsBackToItsPlace) {
