@@ -4,6 +4,9 @@
 // events on the screen's own buttons.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,17 +17,20 @@
 #include "engine/loop/loop.h"
 #include "engine/platform/platform.h"
 #include "engine/random/random.h"
+#include "engine/render/image_file.h"
 #include "engine/render/null_backend.h"
 #include "engine/render/render_system.h"
 #include "engine/time/time.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/window/offscreen_test_support.h"
 #include "framework/core/runtime_initializer.h"
 #include "framework/core/settings_object.h"
 #include "framework/stage/stage_score_manager.h"
 #include "framework/storage/test_storage.h"
 #include "game/game_scene.h"
 #include "match/actors/ball_holder_controller.h"
+#include "match/flow/lang_localizer.h"
 #include "match/flow/setting_manager.h"
 #include "match/flow/setting_manager_test_support.h"
 #include "match/flow/state_manager.h"
@@ -46,7 +52,7 @@ constexpr float kFrame = 1.0f / 60;
 class ResultScenarioTest : public ::testing::Test {
   protected:
     // The SDK stand-ins answer at once, ads load at once and show for a second; extra settings are merged in.
-    void Start(const engine::Json& sdk = engine::Json::object()) {
+    void Start(const engine::Json& sdk = engine::Json::object(), bool drawn = false) {
         Clean();
         engine::Random::InitState(3);
         engine::Json settings = {
@@ -57,7 +63,16 @@ class ResultScenarioTest : public ::testing::Test {
         }
         sdk::SdkConfig::UseSettings(settings);
         loop.AddSystem(input);
-        loop.AddSystem(renderer);
+        if (drawn) {
+            // Drawn for real on the offscreen driver, at the phone-like size the platform starts with.
+            std::string why;
+            window = engine::testing::OpenOffscreenWindow(kShotWidth, kShotHeight, &why);
+            if (!window) GTEST_SKIP() << "no offscreen OpenGL: " << why;
+            gl = std::make_unique<engine::RenderSystem>(scene, window->backend());
+            loop.AddSystem(*gl);
+        } else {
+            loop.AddSystem(renderer);
+        }
         loop.AddSystem(tweens);
         LoadGameScene(scene);
         // A player who already played today: the title gives no login-day spare life.
@@ -72,6 +87,7 @@ class ResultScenarioTest : public ::testing::Test {
         ASSERT_NE(screen, nullptr);
     }
     void TearDown() override {
+        if (gl) loop.RemoveSystem(*gl);
         sdk::StandIns::ResetAll();
         sdk::SdkConfig::Reset();
         Clean();
@@ -163,6 +179,10 @@ class ResultScenarioTest : public ::testing::Test {
         std::make_shared<Corvane::Ads::testing::TimedRecorder>();
     ResultUI* screen = nullptr;
     double resultStart = 0;
+    static constexpr int kShotWidth = 540;
+    static constexpr int kShotHeight = 960;
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::RenderSystem> gl;
 };
 
 TEST_F(ResultScenarioTest, AWinListsEveryoneWinnerFirstAndHighlightsTheHumanNotTheBotWithItsNickname) {
@@ -288,14 +308,13 @@ TEST_F(ResultScenarioTest, APoorPlaceOffersASpareLifeThatLeadsOnWithoutAnInterst
     SetTuningValue(Settings(), "order_of_viewing_reward_within_this", 2);
     SetTuningValue(Settings(), "enable_present_lifesaver_when_low_order", true);
     StartMatch(3);
-    const int lives = Human().LifeCount;
-    Lose(0);  // 4th
+    Lose(0);  // 4th, its spare lives spent
     EXPECT_NEAR(SecondsUntil([&] { return Shown(screen->RewardGetLifeSaverButton.Get()); }, 4), 1.95, 0.1);
     EXPECT_FALSE(Shown(screen->RewardRouletteButton.Get()));
     Seconds(0.5f);
     Tap(*screen->RewardGetLifeSaverButton);
     ASSERT_TRUE(RunUntil([] { return S::Current() == &S::Title; }, 4));
-    EXPECT_EQ(Human().LifeCount, lives + 1);
+    EXPECT_EQ(Human().LifeCount, 1) << "one spare life for the next match";
     EXPECT_EQ(Interstitials(), 0);
     EXPECT_EQ(events->Count("ad_reward_start"), 1);
 }
@@ -361,5 +380,106 @@ TEST_F(ResultScenarioTest, TheLotteryPaysItsOfferOnceAndAFailedAdStillPaysTheMat
     ASSERT_TRUE(RunUntil([] { return S::Current() == &S::Title; }, 8));
     EXPECT_EQ(Score().Exp(), second + Score().currentExp);
 }
+
+// The result after a win, after a loss and with the lottery, drawn in each language and saved for a look
+// (TUNDRIX_SCREENSHOT_DIR, else the build's screenshots folder); each is checked for its widgets' colours where
+// they stand.
+struct ShotCase {
+    const char* name;
+    int language;
+    const char* code;
+};
+
+class ResultScreenshotTest : public ResultScenarioTest, public ::testing::WithParamInterface<ShotCase> {
+  protected:
+    std::vector<uint8_t> Shoot(const std::string& what) {
+        loop.Frame(kFrame);
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        EXPECT_TRUE(window->backend().ReadPixels(rgba, w, h));
+        const char* dir = std::getenv("TUNDRIX_SCREENSHOT_DIR");
+        const std::filesystem::path folder = dir ? dir : "screenshots";
+        std::filesystem::create_directories(folder);
+        const std::string file = (folder / ("result_" + what + "_" + GetParam().code + ".png")).string();
+        EXPECT_TRUE(engine::ImageFile::WritePng(file, rgba, w, h)) << file;
+        return rgba;
+    }
+    // The colour drawn in a widget, at a share of its width from its left edge (its middle by default), away
+    // from its texts.
+    engine::Color At(const std::vector<uint8_t>& rgba, const engine::Component& widget, float across = 0.5f) const {
+        const auto corners = static_cast<const engine::RectTransform&>(widget.transform()).GetWorldCorners();
+        const int x = static_cast<int>(corners[0].x + (corners[2].x - corners[0].x) * across);
+        const int y = static_cast<int>((corners[0].y + corners[2].y) / 2);
+        return engine::testing::PixelAt(rgba, kShotWidth, x, kShotHeight - 1 - y);
+    }
+    // A push button's cap: its first child.
+    static const engine::Component& Cap(const engine::Component& button) {
+        return *button.transform().GetChild(0)->gameObject().GetComponent<engine::Image>();
+    }
+    static bool Near(const engine::Color& a, const engine::Color& b) {
+        return std::abs(a.r - b.r) < 0.12f && std::abs(a.g - b.g) < 0.12f && std::abs(a.b - b.b) < 0.12f;
+    }
+    void StartDrawn(const engine::Json& sdk = engine::Json::object()) {
+        Start(sdk, true);
+        if (!window) return;
+        LangLocalizer::SetLangByUser(GetParam().language);
+    }
+};
+
+TEST_P(ResultScreenshotTest, AWinShowsTheGoldHeaderTheHumansRowAndTheContinueButton) {
+    StartDrawn();
+    if (!window) return;
+    SetTuningValue(Settings(), "show_iv_before_result", false);
+    StartMatch(9);
+    Win();
+    ASSERT_TRUE(RunUntil([&] { return Shown(screen->ContinueButton.Get()); }, 5));
+    Seconds(1.0f);
+    const auto rgba = Shoot("win");
+    EXPECT_TRUE(Near(At(rgba, *screen->OrderHeaderBase, 0.1f), {1.0f, 0.78f, 0.22f, 1})) << "the gold header";
+    EXPECT_TRUE(Near(At(rgba, Cap(*screen->ContinueButton)), {0.4f, 0.82f, 0.45f, 1})) << "the continue button";
+    EXPECT_TRUE(Near(At(rgba, *Row(0).Base, 0.75f), {1.0f, 0.95f, 0.78f, 1})) << "the human's row";
+    EXPECT_FALSE(Near(At(rgba, *Row(1).Base, 0.75f), {1.0f, 0.95f, 0.78f, 1}));
+}
+
+TEST_P(ResultScreenshotTest, ALossShowsThePlaceTheAttackerAndTheRouletteButton) {
+    StartDrawn();
+    if (!window) return;
+    SetTuningValue(Settings(), "show_iv_before_result", false);
+    StartMatch(9);
+    Lose(3);  // 7th
+    ASSERT_TRUE(RunUntil([&] { return Shown(screen->ContinueButton.Get()); }, 5));
+    Seconds(1.0f);
+    const auto rgba = Shoot("loss");
+    EXPECT_TRUE(Near(At(rgba, *screen->OrderHeaderBase, 0.1f), {0.55f, 0.65f, 0.8f, 1})) << "a later place's header";
+    EXPECT_TRUE(Near(At(rgba, *Row(6).Base, 0.75f), {1.0f, 0.95f, 0.78f, 1})) << "the human's row, 7th";
+    EXPECT_TRUE(Near(At(rgba, Cap(*screen->RewardRouletteButton), 0.97f),
+                     {1.0f, 0.62f, 0.2f, 1}))
+        << "the roulette button";
+    EXPECT_NE(screen->PlayerKillerName->text(), "");
+}
+
+TEST_P(ResultScreenshotTest, TheLotteryShowsItsSlotsArrowAndRewardButton) {
+    StartDrawn();
+    if (!window) return;
+    SetTuningValue(Settings(), "enable_daily_mission_second", true);
+    SetTuningValue(Settings(), "enable_result_lottery", true);
+    SetTuningValue(Settings(), "show_iv_before_result", false);
+    Score().ResetRankExp();
+    screen->SettingNewUI();
+    LotteryMeterWindow& lottery = *screen->LotteryMeterWindow.Get();
+    StartMatch(9);
+    Win();
+    ASSERT_TRUE(RunUntil([&] { return Shown(lottery.rewardButton.Get()); }, 3));
+    Seconds(1.0f);
+    const auto rgba = Shoot("lottery");
+    EXPECT_TRUE(Near(At(rgba, Cap(*lottery.rewardButton), 0.9f), {0.35f, 0.78f, 1.0f, 1})) << "the reward button";
+    EXPECT_NE(lottery.ratedResultAmountText->text(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ResultScreenshotTest,
+                         ::testing::Values(ShotCase{"English", LangLocalizer::English, "en"},
+                                           ShotCase{"Japanese", LangLocalizer::Japanese, "ja"},
+                                           ShotCase{"Chinese", LangLocalizer::ChineseSimplified, "zh"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -31,13 +31,13 @@ constexpr Vector2 kHeaderSize{640, 150};
 constexpr Vector2 kHeaderAt{0, 610};
 constexpr int kHeaderFont = 100;
 constexpr Vector2 kListSize{900, 860};
-constexpr Vector2 kListAt{0, 70};
+constexpr Vector2 kListAt{0, 40};
 constexpr float kRowSpacing = 6;
 constexpr Vector2 kRowSize{900, 70};
 constexpr int kRowFont = 40;
 constexpr Vector2 kKillerAt{0, 505};
-constexpr Vector2 kExpAt{-150, -430};
-constexpr Vector2 kKillsAt{210, -430};
+constexpr Vector2 kExpAt{-130, -400};
+constexpr Vector2 kKillsAt{230, -400};
 constexpr int kExpFont = 72;
 constexpr Vector2 kRewardButtonSize{640, 160};
 constexpr Vector2 kRewardButtonAt{0, -600};
@@ -222,10 +222,10 @@ void BuildOldLayout(ResultUI& ui, engine::RectTransform& screen) {
     ui.PlayerKillerName =
         &Label("PlayerKillerName", old, {900, 70}, 50, kKillerAt, engine::TextAnchor::MiddleCenter, kWhite);
     Outlined(*ui.PlayerKillerName);
-    Picture("ExpIcon", old, {90, 90}, "star", kGold, kExpAt + Vector2(-150, 0), engine::Image::Type::Simple);
+    Picture("ExpIcon", old, {90, 90}, "star", kGold, kExpAt + Vector2(-220, 0), engine::Image::Type::Simple);
     ui.ExpText = &Label("ExpText", old, {300, 100}, kExpFont, kExpAt, engine::TextAnchor::MiddleLeft, kWhite);
     Outlined(*ui.ExpText);
-    Picture("KillIcon", old, {90, 90}, "snowflake", kWhite, kKillsAt + Vector2(-110, 0), engine::Image::Type::Simple);
+    Picture("KillIcon", old, {90, 90}, "snowflake", kWhite, kKillsAt + Vector2(-170, 0), engine::Image::Type::Simple);
     ui.KillCount = &Label("KillCount", old, {220, 100}, kExpFont, kKillsAt, engine::TextAnchor::MiddleLeft, kWhite);
     Outlined(*ui.KillCount);
 

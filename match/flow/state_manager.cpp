@@ -1,5 +1,6 @@
 #include "match/flow/state_manager.h"
 
+#include "engine/log/log.h"
 #include "match/flow/lang_localizer.h"
 #include "match/flow/setting_manager.h"
 #include "match/progress/score_manager.h"
@@ -25,6 +26,7 @@ void StateManager::State::ShiftTo(State& next) {
     if (!CanShiftTo(next)) {
         return;
     }
+    engine::Log::Info("state: " + name + " -> " + next.name);
     streams->end.OnNext();
     current = &next;
     next.streams->start.OnNext();
