@@ -352,7 +352,8 @@ TEST_F(ResultScenarioTest, TheLotteryPaysItsOfferOnceAndAFailedAdStillPaysTheMat
     StartMatch(2);
     Win();
     const int before = Score().Exp();
-    ASSERT_TRUE(RunUntil([&] { return Shown(lottery.rewardButton.Get()); }, 3));
+    // The lottery follows the mission panel's rows, whose last timeline ends 3 s after the panel opens.
+    ASSERT_TRUE(RunUntil([&] { return Shown(lottery.rewardButton.Get()); }, 6));
     EXPECT_EQ(Score().Exp(), before) << "the lottery pays, not the result";
     EXPECT_FALSE(Shown(lottery.nextButton.Get())) << "no plain offer on the first match";
     EXPECT_EQ(lottery.CollectedStarAmount(), LotteryMeterWindow::FirstMatchOffer);
@@ -371,7 +372,7 @@ TEST_F(ResultScenarioTest, TheLotteryPaysItsOfferOnceAndAFailedAdStillPaysTheMat
     StartMatch(2);
     Win();
     const int second = Score().Exp();
-    ASSERT_TRUE(RunUntil([&] { return Shown(lottery.nextButton.Get()) && Shown(lottery.rewardButton.Get()); }, 4));
+    ASSERT_TRUE(RunUntil([&] { return Shown(lottery.nextButton.Get()) && Shown(lottery.rewardButton.Get()); }, 7));
     Tap(*lottery.rewardButton);
     EXPECT_FALSE(Shown(lottery.nextButton.Get()));
     ASSERT_TRUE(RunUntil([&] { return lottery.Paid(); }, 5)) << "the skipped ad pays the plain experience";
@@ -469,7 +470,8 @@ TEST_P(ResultScreenshotTest, TheLotteryShowsItsSlotsArrowAndRewardButton) {
     LotteryMeterWindow& lottery = *screen->LotteryMeterWindow.Get();
     StartMatch(9);
     Win();
-    ASSERT_TRUE(RunUntil([&] { return Shown(lottery.rewardButton.Get()); }, 3));
+    // The lottery follows the mission panel's rows, whose last timeline ends 3 s after the panel opens.
+    ASSERT_TRUE(RunUntil([&] { return Shown(lottery.rewardButton.Get()); }, 6));
     Seconds(1.0f);
     const auto rgba = Shoot("lottery");
     EXPECT_TRUE(Near(At(rgba, Cap(*lottery.rewardButton), 0.9f), {0.35f, 0.78f, 1.0f, 1})) << "the reward button";

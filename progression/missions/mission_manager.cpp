@@ -10,6 +10,7 @@
 #include "engine/time/date_time.h"
 #include "framework/storage/player_prefs.h"
 #include "match/flow/state_manager.h"
+#include "progression/missions/mission_complete_ui.h"
 #include "screens/title/title_ui.h"
 #include "match/progress/score_manager.h"
 
@@ -23,8 +24,10 @@ bool TitleScreenShown() {
     return TitleUI::IsInstantiated() && TitleUI::Instance().gameObject().activeSelf();
 }
 
-// Waits for the mission panel, which lays out its gauges for the slots once they are known.
-void InitMissionPanel() {}
+// The mission panel lays out its rows for the slots once they are known.
+void InitMissionPanel() {
+    if (MissionCompleteUI::IsInstantiated()) MissionCompleteUI::Instance().Init();
+}
 
 // Whole units, rounded toward zero; a damaged (infinite or out-of-range) total reads as its nearest int.
 int TruncateToInt(float v) {

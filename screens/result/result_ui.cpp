@@ -18,6 +18,7 @@
 #include "match/progress/score_manager.h"
 #include "match/rules/game_rule_controller.h"
 #include "progression/lottery/lottery_meter_window.h"
+#include "progression/missions/mission_complete_ui.h"
 #include "screens/ingame/in_game_ui.h"
 #include "screens/rank/rank_gauge.h"
 #include "screens/rank/star_animation.h"
@@ -57,9 +58,17 @@ void PlaceGauge(const Vector3& at) {
     if (RankGauge* gauge = Gauge()) gauge->transform().SetLocalPosition(at);
 }
 
-// The mission panel's result animation is not in the game yet: until it is, the animation ends at once and hands
-// over to the screen's new-layout buttons, as the panel does when its animation ends.
-void ShowMissionResult(ResultUI& screen) { screen.ShowNewUIContinueButton(); }
+// The mission panel plays the result's missions; when its animation ends it hands over to the new-layout buttons.
+void ShowMissionResult(ResultUI& screen) {
+    if (MissionCompleteUI::IsInstantiated()) {
+        MissionCompleteUI::Instance().ShowResult();
+    } else {
+        screen.ShowNewUIContinueButton();
+    }
+}
+void HideMissionPanel() {
+    if (MissionCompleteUI::IsInstantiated()) MissionCompleteUI::Instance().Hide();
+}
 
 // The after-win skin gauge and the skin-button popup of the level layout are not in the game yet: until they are,
 // a first place continues like any other place and the first result reserves nothing.
@@ -108,6 +117,7 @@ void ResultUI::Start() {
     S::RouletteUI.OnStart()
         .Subscribe([this] {
             if (!isNewUI()) return;
+            HideMissionPanel();
             PlaceGauge(GaugeAtTitle);
             if (RankGauge* gauge = Gauge()) gauge->ShowTitle();
         })
@@ -267,6 +277,7 @@ void ResultUI::Open() {
     if (S::Current() != &S::Result) return;
     ++resultCount;
     const unsigned result = resultCount;
+    continueShownForResult = 0;
     gameObject().SetActive(true);
 
     const SettingManager& settings = Settings();
@@ -513,6 +524,9 @@ void ResultUI::ShowRewardFullView() {
 }
 
 void ResultUI::ShowNewUIContinueButton() {
+    // Once per result: the panel's star flight and its last row may both hand over.
+    if (continueShownForResult == resultCount) return;
+    continueShownForResult = resultCount;
     if (!Settings().EnableResultLottery()) {
         if (RewardRouletteButtonNew) Pop(RewardRouletteButtonNew->transform(), engine::Ease::OutBack);
         engine::Ref<engine::Button> next = ContinueButtonNew;
@@ -546,6 +560,7 @@ void ResultUI::OnClickContinueButton() {
         }
     }
     if (isNewUI()) {
+        HideMissionPanel();
         PlaceGauge(GaugeAtTitle);
         if (gauge) gauge->ShowTitle();
     }
