@@ -18,35 +18,35 @@ using namespace screen_parts;
 using engine::Color;
 using engine::Vector2;
 
-// The panel's look, canvas units of the 1080x1920 reference. The rows stand one above the other round the area's
-// centre; the header above them, the next button below.
+// The panel's look, canvas units of the 1080x1920 reference. The area's origin is the header's line: on the result it
+// stands under the rank gauge, and the rows reach down to just above the result's reward button.
 constexpr Vector2 kAreaSize{960, 1100};
 constexpr Vector2 kHeaderSize{900, 110};
-constexpr Vector2 kHeaderAt{0, 440};
+constexpr Vector2 kHeaderAt{0, -10};
 constexpr int kHeaderFont = 72;
-constexpr Vector2 kRowSize{940, 230};
-constexpr float kRowTop = 230;
-constexpr float kRowStep = 250;
-constexpr Vector2 kIconSize{120, 120};
-constexpr Vector2 kIconAt{-380, 20};
-constexpr Vector2 kTextSize{560, 80};
-constexpr Vector2 kTextAt{-30, 55};
-constexpr int kTextFont = 40;
-constexpr Vector2 kTrackSize{440, 44};
-constexpr Vector2 kTrackAt{-90, -30};
-constexpr Vector2 kGaugeTextSize{240, 56};
-constexpr Vector2 kGaugeTextAt{-80, -85};
-constexpr int kGaugeTextFont = 36;
+constexpr Vector2 kRowSize{940, 160};
+constexpr float kRowTop = -130;
+constexpr float kRowStep = 175;
+constexpr Vector2 kIconSize{110, 110};
+constexpr Vector2 kIconAt{-390, 0};
+constexpr Vector2 kTextSize{560, 64};
+constexpr Vector2 kTextAt{-40, 38};
+constexpr int kTextFont = 38;
+constexpr Vector2 kTrackSize{440, 40};
+constexpr Vector2 kTrackAt{-100, -18};
+constexpr Vector2 kGaugeTextSize{300, 40};
+constexpr Vector2 kGaugeTextAt{-100, -58};
+constexpr int kGaugeTextFont = 32;
 constexpr Vector2 kStarIconSize{60, 60};
-constexpr Vector2 kStarAt{200, -30};
+constexpr Vector2 kStarAt{190, -18};
 constexpr Vector2 kStarValueSize{110, 60};
-constexpr Vector2 kStarValueAt{270, -30};
+constexpr Vector2 kStarValueAt{265, -18};
 constexpr int kStarValueFont = 40;
-constexpr Vector2 kSkipSize{170, 100};
-constexpr Vector2 kSkipAt{360, 40};
+constexpr Vector2 kSkipSize{160, 110};
+constexpr Vector2 kSkipAt{375, 10};
 constexpr int kSkipFont = 36;
 constexpr Vector2 kNextSize{460, 130};
-constexpr Vector2 kNextAt{0, -560};
+constexpr Vector2 kNextAt{0, -680};
 constexpr Vector2 kStarSize{70, 70};
 
 constexpr Color kWhite = Color::White();

@@ -55,6 +55,8 @@ void MissionCompleteUI::ShowTitle() {
     if (MissionArea) MissionArea->SetLocalPosition(TitleAreaPosition);
     SetActive(BackgroundImage.Get(), true);
     SetActive(TapAreaButton.Get(), true);
+    // On the title the next button closes the panel; on the result the screen's own continue buttons lead on.
+    SetActive(NextButton.Get(), true);
     gameObject().SetActive(true);
     for (const engine::Ref<MissionGauge>& row : MissionGaugeList) {
         MissionGauge* live = row.Get();
@@ -74,6 +76,7 @@ void MissionCompleteUI::ShowResult() {
     if (MissionArea) MissionArea->SetLocalPosition(lottery ? LotteryAreaPosition : ResultAreaPosition);
     SetActive(BackgroundImage.Get(), false);
     SetActive(TapAreaButton.Get(), false);
+    SetActive(NextButton.Get(), false);
     gameObject().SetActive(true);
     for (int i = 0; i < RowCount; ++i) {
         if (MissionGauge* row = MissionGaugeList[static_cast<size_t>(i)].Get()) {
