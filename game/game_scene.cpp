@@ -29,6 +29,7 @@
 #include "game/screens/ingame_screen.h"
 #include "game/screens/popup_screens.h"
 #include "game/screens/rank_gauge_screen.h"
+#include "game/screens/mission_panel_screen.h"
 #include "game/screens/result_screen.h"
 #include "game/screens/roulette_screen.h"
 #include "game/screens/setting_screen.h"
@@ -130,6 +131,7 @@ void BuildGameScene() {
     BuildResultScreen(canvas, human);
     BuildSteeringArrow(human);
     BuildRouletteScreen(canvas, human);
+    BuildMissionPanel(canvas);
     BuildCoinPanel(canvas);  // above the screens it shows on
     BuildRankUpPopup(canvas);
     BuildActivePopup(canvas);

@@ -34,6 +34,9 @@
 #include "match/actors/ball_holder_controller.h"
 #include "match/flow/lang_localizer.h"
 #include "match/flow/setting_manager.h"
+#include "progression/missions/mission_complete_ui.h"
+#include "progression/missions/mission_manager.h"
+#include "screens/title/title_ui.h"
 #include "match/flow/setting_manager_test_support.h"
 #include "match/flow/state_manager.h"
 #include "match/progress/score_manager.h"
@@ -344,7 +347,8 @@ TEST_F(ResultLotteryTest, TheLotteryPaysItsOfferOnceAndAFailedAdStillPaysTheMatc
     StartMatch(2);
     Win();
     const int before = Score().Exp();
-    ASSERT_TRUE(RunUntil([&] { return Shown(lottery.rewardButton.Get()); }, 3));
+    // The lottery follows the mission panel's rows, whose last timeline ends 3 s after the panel opens.
+    ASSERT_TRUE(RunUntil([&] { return Shown(lottery.rewardButton.Get()); }, 6));
     EXPECT_EQ(Score().Exp(), before) << "the lottery pays, not the result";
     EXPECT_FALSE(Shown(lottery.nextButton.Get())) << "no plain offer on the first match";
     EXPECT_EQ(lottery.CollectedStarAmount(), LotteryMeterWindow::FirstMatchOffer);
@@ -363,7 +367,7 @@ TEST_F(ResultLotteryTest, TheLotteryPaysItsOfferOnceAndAFailedAdStillPaysTheMatc
     StartMatch(2);
     Win();
     const int second = Score().Exp();
-    ASSERT_TRUE(RunUntil([&] { return Shown(lottery.nextButton.Get()) && Shown(lottery.rewardButton.Get()); }, 4));
+    ASSERT_TRUE(RunUntil([&] { return Shown(lottery.nextButton.Get()) && Shown(lottery.rewardButton.Get()); }, 7));
     Tap(*lottery.rewardButton);
     EXPECT_FALSE(Shown(lottery.nextButton.Get()));
     ASSERT_TRUE(RunUntil([&] { return lottery.Paid(); }, 5)) << "the skipped ad pays the plain experience";
@@ -454,11 +458,44 @@ TEST_P(ResultScreenshotTest, TheLotteryShowsItsSlotsArrowAndRewardButton) {
     LotteryMeterWindow& lottery = *screen->LotteryMeterWindow.Get();
     StartMatch(9);
     Win();
-    ASSERT_TRUE(RunUntil([&] { return Shown(lottery.rewardButton.Get()); }, 3));
+    // The lottery follows the mission panel's rows, whose last timeline ends 3 s after the panel opens.
+    ASSERT_TRUE(RunUntil([&] { return Shown(lottery.rewardButton.Get()); }, 6));
     Seconds(1.0f);
     const auto rgba = Shoot("lottery");
     EXPECT_TRUE(Near(At(rgba, Cap(*lottery.rewardButton), 0.9f), {0.35f, 0.78f, 1.0f, 1})) << "the reward button";
     EXPECT_NE(lottery.ratedResultAmountText->text(), "");
+}
+
+TEST_P(ResultScreenshotTest, TheMissionPanelShowsItsRowsOnTheTitleAndItsCompletedMissionOnTheResult) {
+    StartDrawn();
+    if (!window) return;
+    SetTuningValue(Settings(), "enable_daily_mission_second", true);
+    SetTuningValue(Settings(), "show_iv_before_result", false);
+    Score().ResetRankExp();
+    screen->SettingNewUI();
+    MissionCompleteUI& panel = MissionCompleteUI::Instance();
+    TitleUI& title = TitleUI::Instance();
+    Tap(*title.MissionButton);
+    Seconds(0.5f);
+    auto rgba = Shoot("missions_title");
+    const auto row = [&](int i) -> MissionGauge& { return *panel.MissionGaugeList[static_cast<size_t>(i)].Get(); };
+    EXPECT_TRUE(Near(At(rgba, *row(0).BackgroundImage, 0.02f), {0.95f, 0.97f, 1.0f, 1})) << "the first row";
+    EXPECT_TRUE(Near(At(rgba, *row(2).BackgroundImage, 0.02f), {0.95f, 0.97f, 1.0f, 1})) << "the last row";
+    EXPECT_NE(row(0).MissionText->text(), "");
+    Tap(*panel.TapAreaButton);
+    Seconds(0.5f);
+
+    Mission& first = *MissionManager::Instance().MissionList()[0].Get();
+    first.value = first.missionObject->targetValue - 1;
+    StartMatch(9);
+    Lose(3);
+    ASSERT_TRUE(RunUntil([&] { return Shown(screen->ContinueButtonNew.Get()); }, 12));
+    Seconds(1.0f);
+    rgba = Shoot("missions_result");
+    EXPECT_EQ(row(0).GaugeText->text(), LangLocalizer::Loc("mission.complete"));
+    EXPECT_TRUE(Near(At(rgba, *row(0).GaugeImage, 0.9f), {0.36f, 0.78f, 0.42f, 1})) << "the full gauge";
+    EXPECT_FALSE(Shown(row(0).SkipButton.Get())) << "no skip in the first matches";
+    EXPECT_TRUE(Near(At(rgba, *row(1).BackgroundImage, 0.02f), {0.95f, 0.97f, 1.0f, 1}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ResultScreenshotTest,

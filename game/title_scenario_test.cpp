@@ -103,8 +103,8 @@ TEST_F(TitleScenarioTest, TheOldLayoutsButtonsOpenTheSettingsAndTheStatisticsWhi
     EXPECT_TRUE(Shown(title->OldUI.Get()));
     EXPECT_FALSE(Shown(title->NewUI.Get()));
     EXPECT_FALSE(Shown(title->Blind.Get()));
-    // The screens that are not built yet are never offered.
-    EXPECT_FALSE(Shown(title->MissionButton.Get()));
+    // The mission panel is offered; the screens that are not built yet are not.
+    EXPECT_TRUE(Shown(title->MissionButton.Get()));
     EXPECT_FALSE(Shown(title->TournamentButton.Get()));
     // The skin screen is: its button shows.
     EXPECT_TRUE(title->OldUI->transform().Find(TitleUI::OldSkinButtonName)->gameObject().activeSelf());

@@ -10,6 +10,7 @@
 #include "engine/time/date_time.h"
 #include "framework/storage/player_prefs.h"
 #include "match/flow/state_manager.h"
+#include "progression/missions/mission_complete_ui.h"
 #include "screens/title/title_ui.h"
 #include "match/progress/score_manager.h"
 
@@ -23,8 +24,10 @@ bool TitleScreenShown() {
     return TitleUI::IsInstantiated() && TitleUI::Instance().gameObject().activeSelf();
 }
 
-// Waits for the mission panel, which lays out its gauges for the slots once they are known.
-void InitMissionPanel() {}
+// The mission panel lays out its rows for the slots once they are known.
+void InitMissionPanel() {
+    if (MissionCompleteUI::IsInstantiated()) MissionCompleteUI::Instance().Init();
+}
 
 // Whole units, rounded toward zero; a damaged (infinite or out-of-range) total reads as its nearest int.
 int TruncateToInt(float v) {
@@ -64,6 +67,14 @@ int RunTotal() {
 
 std::string MissionManager::TodayText() {
     return engine::Clock::Today().ToString();
+}
+
+bool MissionManager::IsLaterDay(const std::string& storedDate) {
+    engine::DateTime stored;
+    if (!engine::DateTime::TryParse(storedDate, stored)) {
+        return true;
+    }
+    return engine::Clock::Today() > stored.Date();
 }
 
 void MissionManager::Start() {
@@ -135,7 +146,7 @@ void MissionManager::RestoreOrAssign(int index) {
     }
     const int storedIndex = LoadStoredInt(SlotKey(MissionObjectKey, index), defaultValue);
     const std::string date = PlayerPrefs::LoadEncryptedString(SlotKey(MissionTimerKey, index), "-1");
-    if (storedIndex == defaultValue || date != TodayText()) {
+    if (storedIndex == defaultValue) {
         ResetMission(index);
         return;
     }
@@ -147,8 +158,7 @@ void MissionManager::RestoreOrAssign(int index) {
                storedSource <= static_cast<int>(MissionSource::Day2Fourth)) {
         source = static_cast<MissionSource>(storedSource);
     } else {
-        // Stored without its list: the list this launch's day number serves.
-        source = missionCount > 3 ? MissionSource::Pool : static_cast<MissionSource>(missionCount);
+        source = SourceFromDayCount(index);
     }
     std::shared_ptr<const MissionObject> object = Resolve(source, storedIndex);
     if (!object) {
@@ -158,18 +168,24 @@ void MissionManager::RestoreOrAssign(int index) {
         ResetMission(index);
         return;
     }
-    mission->dayTimer = date;
-    mission->key = storedIndex;
-    mission->missionObject = std::move(object);
     int value = LoadStoredInt(SlotKey(MissionValueKey, index), defaultValue);
     if (value < 0) {
         engine::Log::Warning(engine::Format("Mission slot {0}: no stored progress; it counts from 0", index));
         value = 0;
     }
+    // Paid before the slot may be given today's mission: a completion the program quit on is never lost.
+    const bool paidNow = PayUnpaidCompletion(index, *object, value);
+    if (IsLaterDay(date)) {
+        ResetMission(index);
+        return;
+    }
+    // Today or, with the clock set back, a day still to come: the slot keeps its mission.
+    mission->dayTimer = date;
+    mission->key = storedIndex;
+    mission->missionObject = std::move(object);
     mission->value = value;
     const std::string completeKey = SlotKey(MissionCompleteKey, index);
-    if (PlayerPrefs::HasEncryptedKey(completeKey)) {
-        // Complete only once paid: a mission that passed its target after the last payment is still to be paid.
+    if (!paidNow && PlayerPrefs::HasEncryptedKey(completeKey)) {
         mission->isComplete = PlayerPrefs::LoadEncryptedBool(completeKey, false);
     } else {
         mission->CheckComplete();
@@ -177,6 +193,54 @@ void MissionManager::RestoreOrAssign(int index) {
     mission->beforeValue = RunTotal();
     engine::Log::Info(engine::Format("Mission slot {0}: {1} ({2}/{3})", index, mission->GetDescription(),
                                      mission->value, mission->missionObject->targetValue));
+}
+
+bool MissionManager::PayUnpaidCompletion(int index, const MissionObject& object, int value) {
+    const std::string completeKey = SlotKey(MissionCompleteKey, index);
+    // Data without the paid flag was paid on the result screen that completed it: paying again would pay twice.
+    if (!PlayerPrefs::HasEncryptedKey(completeKey) || PlayerPrefs::LoadEncryptedBool(completeKey, false) ||
+        value < object.targetValue) {
+        return false;
+    }
+    ScoreManager::Instance().AddDailyMissionExp(object.rewardScore);
+    PlayerPrefs::SetEncryptedBool(completeKey, true);
+    PlayerPrefs::Save();
+    engine::Log::Info(engine::Format("Mission slot {0}: the mission completed before the last quit is paid now", index));
+    return true;
+}
+
+MissionManager::MissionSource MissionManager::SourceFromDayCount(int index) const {
+    // Dating slot 0 on a new day counted that day, so while slot 0 is dated today the count has grown by one since
+    // the slots were given their missions.
+    int count = LoadStoredInt(MissionDayCountrKey, 0);
+    const std::string slot0Date = PlayerPrefs::LoadEncryptedString(SlotKey(MissionTimerKey, 0), "-1");
+    if (slot0Date == TodayText()) {
+        --count;
+    }
+    if (count > 3) {
+        return MissionSource::Pool;
+    }
+    if (count <= 1) {
+        return MissionSource::Day1;
+    }
+    if (count == 2) {
+        return index == 2 && ScoreManager::Instance().Rank() >= Day2FourthEntryRank ? MissionSource::Day2Fourth
+                                                                                     : MissionSource::Day2;
+    }
+    return MissionSource::Day3;
+}
+
+void MissionManager::CountDayIfNew() {
+    std::string lastSeen = PlayerPrefs::LoadEncryptedString(MissionLastDayKey, "");
+    if (lastSeen.empty()) {
+        // Stored before the last day was kept: slot 0's date was the last day counted.
+        lastSeen = PlayerPrefs::LoadEncryptedString(SlotKey(MissionTimerKey, 0), "-1");
+    }
+    if (!IsLaterDay(lastSeen)) {
+        return;
+    }
+    PlayerPrefs::SetEncryptedInt(MissionDayCountrKey, LoadStoredInt(MissionDayCountrKey, 0) + 1);
+    PlayerPrefs::SetEncryptedString(MissionLastDayKey, TodayText());
 }
 
 const MissionManager::MissionObjects& MissionManager::ListOf(MissionSource source) const {
@@ -246,7 +310,7 @@ void MissionManager::ResetMission(int index) {
         return;
     }
     const std::string today = TodayText();
-    if (mission->dayTimer == today && !isReset) {
+    if (!IsLaterDay(mission->dayTimer) && !isReset) {
         return;
     }
     std::shared_ptr<const MissionObject> object;
@@ -278,7 +342,7 @@ void MissionManager::ResetMission(int index) {
     PlayerPrefs::SetEncryptedBool(SlotKey(MissionResetKey, index), isReset);
     const std::string timerKey = SlotKey(MissionTimerKey, index);
     if (index == 0 && PlayerPrefs::LoadEncryptedString(timerKey, "-1") != today) {
-        PlayerPrefs::SetEncryptedInt(MissionDayCountrKey, LoadStoredInt(MissionDayCountrKey, 0) + 1);
+        CountDayIfNew();
     }
     PlayerPrefs::SetEncryptedString(timerKey, today);
     PlayerPrefs::SetEncryptedInt(SlotKey(MissionObjectKey, index), storedIndex);
@@ -325,6 +389,7 @@ int MissionManager::CheckComplete() {
         const bool was = mission->IsComplete();
         mission->CheckComplete();
         if (!was && mission->IsComplete()) {
+            justCompleted[static_cast<size_t>(i)] = true;
             PayReward(*mission);
             PlayerPrefs::SetEncryptedBool(SlotKey(MissionCompleteKey, i), true);
             ++completed;
@@ -339,10 +404,12 @@ int MissionManager::CheckComplete() {
 void MissionManager::CheckResetMission() {
     for (int i = 0; i < SlotCount; ++i) {
         Mission* mission = Slot(i);
-        if (mission && mission->IsComplete()) {
+        // A slot just completed stays for its result timeline, also when the launch has passed midnight.
+        if (mission && mission->IsComplete() && !justCompleted[static_cast<size_t>(i)]) {
             ResetMission(i);
         }
     }
+    justCompleted = {};
     SaveAllProgress();
 }
 
@@ -362,6 +429,7 @@ void MissionManager::RewardResetMission(int index) {
 void MissionManager::DebugResetMissionTimer() {
     PlayerPrefs::SetEncryptedInt(MissionDayCountrKey, LoadStoredInt(MissionDayCountrKey, 0) + 1);
     const std::string dayAgo = (engine::Clock::Now() - engine::TimeSpan::FromDays(1)).ToString();
+    PlayerPrefs::SetEncryptedString(MissionLastDayKey, dayAgo);
     for (int i = 0; i < SlotCount; ++i) {
         PlayerPrefs::SetEncryptedString(SlotKey(MissionTimerKey, i), dayAgo);
     }

@@ -30,6 +30,9 @@ class MissionManager : public SingletonBehaviour<MissionManager> {
     static constexpr const char* MissionSourceKey = "MissionSourceKey";
     // Whether a slot's reward has been paid, so a restart neither pays it twice nor forgets an unpaid one.
     static constexpr const char* MissionCompleteKey = "MissionCompleteKey";
+    // The latest local date the missions have seen: a day counts only when the date first moves past it, so setting
+    // the clock back counts no day.
+    static constexpr const char* MissionLastDayKey = "MissionLastDayKey";
     static constexpr int defaultValue = -1;
     // Rank (0-based) from which the second day's last slot gets the list's fourth mission.
     static constexpr int Day2FourthEntryRank = 11;
@@ -65,6 +68,8 @@ class MissionManager : public SingletonBehaviour<MissionManager> {
 
     // Today's date text, as the slots store it.
     static std::string TodayText();
+    // Whether today is a later day than the stored date text (an unreadable or absent date counts as earlier).
+    static bool IsLaterDay(const std::string& storedDate);
     static std::string SlotKey(const char* key, int index) { return key + std::to_string(index); }
 
     void Start() override;
@@ -83,7 +88,16 @@ class MissionManager : public SingletonBehaviour<MissionManager> {
     // The pool index to give a slot: drawn until it is none of the stored ones; none when the pool has no such.
     std::optional<int> DrawPoolIndex() const;
     void PayReward(Mission& mission);
+    // Pays a slot whose stored progress reached its target while its reward was never paid (the program quit
+    // before the result screen); returns whether it paid.
+    bool PayUnpaidCompletion(int index, const MissionObject& object, int value);
+    // The list that served a slot stored without its source: the one the day count named when it was dated.
+    MissionSource SourceFromDayCount(int index) const;
+    // Counts one mission day when today is later than every day seen before.
+    void CountDayIfNew();
 
     engine::rx::CompositeDisposable subscriptions;
     int lastKillPerOneGame = 0;
+    // Slots that the last completion check completed: the re-roll right after it leaves them for their timeline.
+    std::array<bool, SlotCount> justCompleted{};
 };

@@ -380,15 +380,111 @@ TEST_F(MissionManagerTest, AMissionCompletesAtItsTargetAndPaysOnceAlsoAcrossRest
     EXPECT_EQ(Missions().CheckComplete(), 0);
     EXPECT_EQ(Score().Exp(), exp + 40);
     Play(5);  // slot 1 passes its target; the program stops before the result screen checks it
-    Restart(lists);
-    EXPECT_TRUE(Slot(0).IsComplete());
-    EXPECT_FALSE(Slot(1).IsComplete());
     exp = Score().Exp();
-    EXPECT_EQ(Missions().CheckComplete(), 1);
+    Restart(lists);
+    // The start-up pays what the quit left unpaid, once; the result screen then finds nothing new.
     EXPECT_EQ(Score().Exp(), exp + 70);
+    EXPECT_TRUE(Slot(0).IsComplete());
+    EXPECT_TRUE(Slot(1).IsComplete());
+    EXPECT_EQ(Missions().CheckComplete(), 0);
     Restart(lists);
     EXPECT_EQ(Missions().CheckComplete(), 0);
     EXPECT_EQ(Score().Exp(), exp + 70);
+}
+
+TEST_F(MissionManagerTest, AMissionCompletedBeforeTheQuitIsPaidOnALaterDayBeforeItsSlotIsReplaced) {
+    Lists lists = Lists::Default();
+    lists.day1 = {Make(Type::PlayGames, 1, 40), Make(Type::PlayGames, 5), Make(Type::PlayGames, 5)};
+    Load(lists);
+    Play(4);
+    const int exp = Score().Exp();
+    clock.Advance(engine::TimeSpan::FromDays(2));
+    Restart(lists);
+    EXPECT_EQ(Score().Exp(), exp + 40);
+    EXPECT_EQ(Slot(0).value, 0);
+    EXPECT_EQ(Slot(0).dayTimer, "12/29/2026 00:00:00");
+    Restart(lists);
+    EXPECT_EQ(Score().Exp(), exp + 40);
+}
+
+TEST_F(MissionManagerTest, ADayCountsOnceWhenTheDateFirstMovesPastTheLastOneSeen) {
+    Lists lists = Lists::Default();
+    lists.day1 = {Make(Type::PlayGames, 1, 40), Make(Type::PlayGames, 5), Make(Type::PlayGames, 5)};
+    Load(lists);  // the install day
+    EXPECT_EQ(DayCount(), 1);
+    Play(4);
+    EXPECT_EQ(Missions().CheckComplete(), 1);
+    Missions().CheckResetMission();
+    const int paid = Score().Exp();
+
+    // The clock set back a day: no day counts, the paid mission neither re-opens nor pays again.
+    clock.Advance(engine::TimeSpan::FromDays(-1));
+    Restart(lists);
+    EXPECT_EQ(DayCount(), 1);
+    EXPECT_TRUE(Slot(0).IsComplete());
+    EXPECT_EQ(Slot(0).dayTimer, "12/27/2026 00:00:00");
+    Missions().CheckResetMission();
+    EXPECT_TRUE(Slot(0).IsComplete());
+    EXPECT_EQ(Missions().CheckComplete(), 0);
+    EXPECT_EQ(Score().Exp(), paid);
+    // Back to the install day: still that one day.
+    clock.Advance(engine::TimeSpan::FromDays(1));
+    Restart(lists);
+    EXPECT_EQ(DayCount(), 1);
+    EXPECT_TRUE(Slot(0).IsComplete());
+
+    // The next day and then a skipped day: each start on a later date counts one day.
+    RestartNextDay(lists);
+    EXPECT_EQ(DayCount(), 2);
+    EXPECT_EQ(Values(), (std::vector<int>{0, 0, 0}));
+    clock.Advance(engine::TimeSpan::FromDays(2));
+    Restart(lists);
+    EXPECT_EQ(DayCount(), 3);
+    EXPECT_EQ(Targets(), (std::vector<int>{21, 22, 23}));
+}
+
+TEST_F(MissionManagerTest, AMissionJustCompletedAfterMidnightStaysForItsResultAndGoesAtTheNextResult) {
+    Lists lists = Lists::Default();
+    lists.day1 = {Make(Type::PlayGames, 1), Make(Type::PlayGames, 5), Make(Type::PlayGames, 5)};
+    Load(lists);
+    clock.Advance(engine::TimeSpan::FromHours(15));  // the match ends past midnight, in the same launch
+    Play(3);
+    EXPECT_EQ(Missions().CheckComplete(), 1);
+    Missions().CheckResetMission();
+    EXPECT_EQ(Slot(0).missionObject, lists.day1[0]);
+    EXPECT_TRUE(Slot(0).IsComplete());
+    Play(3);
+    EXPECT_EQ(Missions().CheckComplete(), 0);
+    Missions().CheckResetMission();
+    EXPECT_FALSE(Slot(0).IsComplete());
+    EXPECT_EQ(Slot(0).dayTimer, "12/28/2026 00:00:00");
+}
+
+TEST_F(MissionManagerTest, MissionsStoredWithoutTheirSourceRestoreTheMissionEachSlotWasGiven) {
+    // Day 3's missions, stored as the keys the described format has: no source, no paid flag.
+    for (int day = 0; day < 3; ++day) {
+        if (day == 0) {
+            Load();
+        } else {
+            RestartNextDay();
+        }
+    }
+    ASSERT_EQ(Targets(), (std::vector<int>{21, 22, 23}));
+    Play(4);
+    const int exp = Score().Exp();
+    for (int i = 0; i < MissionManager::SlotCount; ++i) {
+        PlayerPrefs::DeleteEncryptedKey(MissionManager::SlotKey(MissionManager::MissionSourceKey, i));
+        PlayerPrefs::DeleteEncryptedKey(MissionManager::SlotKey(MissionManager::MissionCompleteKey, i));
+    }
+    PlayerPrefs::DeleteEncryptedKey(MissionManager::MissionLastDayKey);
+    PlayerPrefs::Save();
+    Restart();
+    EXPECT_EQ(Targets(), (std::vector<int>{21, 22, 23}));
+    EXPECT_EQ(Values(), (std::vector<int>{1, 1, 1}));
+    EXPECT_EQ(Score().Exp(), exp);
+    // The next day counts as it did.
+    RestartNextDay();
+    EXPECT_EQ(Targets(), (std::vector<int>{31, 32, 33}));
 }
 
 TEST_F(MissionManagerTest, ACompletedMissionStaysForItsDayAndIsReplacedByTheResultScreenAfterMidnight) {

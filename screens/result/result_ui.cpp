@@ -18,6 +18,7 @@
 #include "match/progress/score_manager.h"
 #include "match/rules/game_rule_controller.h"
 #include "progression/lottery/lottery_meter_window.h"
+#include "progression/missions/mission_complete_ui.h"
 #include "screens/ingame/in_game_ui.h"
 #include "screens/rank/rank_gauge.h"
 #include "screens/rank/star_animation.h"
@@ -68,10 +69,16 @@ void PlaceGauge(const Vector3& at) {
         gauge->transform().SetLocalPosition(at);
 }
 
-// The mission panel's result animation is not in the game yet: until it is, the animation ends at once and hands
-// over to the screen's new-layout buttons, as the panel does when its animation ends.
+// The mission panel plays the result's missions; when its animation ends it hands over to the new-layout buttons.
 void ShowMissionResult(ResultUI& screen) {
-    screen.ShowNewUIContinueButton();
+    if (MissionCompleteUI::IsInstantiated()) {
+        MissionCompleteUI::Instance().ShowResult();
+    } else {
+        screen.ShowNewUIContinueButton();
+    }
+}
+void HideMissionPanel() {
+    if (MissionCompleteUI::IsInstantiated()) MissionCompleteUI::Instance().Hide();
 }
 
 // The after-win skin gauge and the skin-button popup of the level layout are not in the game yet: until they are,
@@ -134,8 +141,8 @@ void ResultUI::Start() {
     S::Result.OnStart().First().Subscribe([this] { WireButtons(); }).AddTo(subscriptions);
     S::RouletteUI.OnStart()
         .Subscribe([this] {
-            if (!isNewUI())
-                return;
+            if (!isNewUI()) return;
+            HideMissionPanel();
             PlaceGauge(GaugeAtTitle);
             if (RankGauge* gauge = Gauge())
                 gauge->ShowTitle();
@@ -316,6 +323,7 @@ void ResultUI::Open() {
         return;
     ++resultCount;
     const unsigned result = resultCount;
+    continueShownForResult = 0;
     gameObject().SetActive(true);
 
     const SettingManager& settings = Settings();
@@ -589,6 +597,9 @@ void ResultUI::ShowRewardFullView() {
 }
 
 void ResultUI::ShowNewUIContinueButton() {
+    // Once per result: the panel's star flight and its last row may both hand over.
+    if (continueShownForResult == resultCount) return;
+    continueShownForResult = resultCount;
     if (!Settings().EnableResultLottery()) {
         if (RewardRouletteButtonNew)
             Pop(RewardRouletteButtonNew->transform(), engine::Ease::OutBack);
@@ -626,6 +637,7 @@ void ResultUI::OnClickContinueButton() {
         }
     }
     if (isNewUI()) {
+        HideMissionPanel();
         PlaceGauge(GaugeAtTitle);
         if (gauge)
             gauge->ShowTitle();

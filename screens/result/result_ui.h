@@ -166,6 +166,8 @@ class ResultUI : public engine::Component {
     bool newContinueWired = false;
     // Counts the results shown; a continuation from an earlier result does nothing in a later one.
     unsigned resultCount = 0;
+    // The result whose new-layout continue buttons were shown (0: none yet).
+    unsigned continueShownForResult = 0;
     // The result whose continue has been taken.
     unsigned continuedResult = 0;
     engine::RoutineHandle buttonAnimationRoutine;

@@ -19,6 +19,7 @@
 #include "match/flow/state_manager.h"
 #include "match/progress/score_manager.h"
 #include "match/rules/game_rule_controller.h"
+#include "progression/missions/mission_complete_ui.h"
 #include "progression/skins/skin_data.h"
 #include "screens/ingame/in_game_ui.h"
 #include "screens/rank/rank_gauge.h"
@@ -51,7 +52,7 @@ void ShiftTo(S::State& state) { S::Instance().ShiftTo(state); }
 // screen joins the scene, its check here becomes the screen's own (its singleton is instantiated) and the button
 // shows.
 bool SkinScreenExists() { return SkinUI::IsInstantiated(); }
-bool MissionPanelExists() { return false; }
+bool MissionPanelExists() { return MissionCompleteUI::IsInstantiated(); }
 bool TournamentScreenExists() { return false; }
 
 // The skin screen: whether a skin was unlocked and not yet looked at, and its layouts for the fetched values.
@@ -66,9 +67,12 @@ void SkinScreenUpdateFromStatus() {
     if (SkinUI::IsInstantiated()) SkinUI::Instance().UpdateSkinUIFromStatus();
 }
 
-// Waits for the mission panel: its title view and its view at play start.
-void MissionPanelShowTitle() {}
-void MissionPanelShowPlayStart() {}
+void MissionPanelShowTitle() {
+    if (MissionCompleteUI::IsInstantiated()) MissionCompleteUI::Instance().ShowTitle();
+}
+void MissionPanelShowPlayStart() {
+    if (MissionCompleteUI::IsInstantiated()) MissionCompleteUI::Instance().ShowPlayStart();
+}
 
 // The result screen lays itself out for the fetched switches.
 void ResultScreenSettingNewUI() {
