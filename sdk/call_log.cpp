@@ -122,8 +122,13 @@ struct State {
             Rotate();
         }
         if (!file) {
-            CutTornLine(line.path);
-            file = std::fopen(line.path.c_str(), "ae");
+            // A FIFO or a device in the log's place would hold the writer (and every Flush) or swallow the lines.
+            struct stat existing {};
+            bool usable = lstat(line.path.c_str(), &existing) != 0 || S_ISREG(existing.st_mode);
+            if (usable) {
+                CutTornLine(line.path);
+                file = std::fopen(line.path.c_str(), "ae");
+            }
             if (!file) {
                 if (!reportedFailure) {
                     reportedFailure = true;

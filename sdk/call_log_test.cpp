@@ -1,11 +1,13 @@
 #include "sdk/call_log.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 
+#include "engine/log/log.h"
 #include "sdk/analytics.h"
 #include "sdk/installations.h"
 #include "sdk/test_support.h"
@@ -104,6 +106,16 @@ TEST(CallLog, RotatesAtItsSizeKeepingTheNewestFileAndOneOlder) {
         last = Json::parse(line)["user_id"];
     }
     EXPECT_EQ(last, "player-" + std::to_string(39 - static_cast<int>(newest.size())));
+}
+
+TEST(CallLog, AFifoInTheLogsPlaceIsReportedAndNeverHoldsTheGame) {
+    testing::TempDataDirectory data;
+    const std::string path = data.Path() + "/" + CallLog::FileName;
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    engine::LogCapture log;
+    Analytics::SetUserId("a");
+    CallLog::Flush();  // returns: the line is dropped, not waiting for a reader
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "cannot be opened; calls are not recorded"));
 }
 
 }  // namespace
