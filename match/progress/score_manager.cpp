@@ -199,8 +199,9 @@ void ScoreManager::SetRankGauge(int rank) {
 
 int ScoreManager::AddCoin(int coin) {
     const int before = CoinCount();
-    engine::Log::Info(engine::Format("add coin : {0} -({1})> {2}", before, coin, before + coin));
-    RPCoinCount.SetValue(engine::SaturatingAdd(before, coin));
+    const int after = engine::SaturatingAdd(before, coin);
+    engine::Log::Info(engine::Format("add coin : {0} -({1})> {2}", before, coin, after));
+    RPCoinCount.SetValue(after);
     return CoinCount();
 }
 
