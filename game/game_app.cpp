@@ -10,8 +10,11 @@
 #include "engine/physics2d/physics2d.h"
 #include "engine/platform/platform.h"
 #include "engine/random/random.h"
+#include "engine/storage/atomic_file.h"
 #include "engine/storage/data_path.h"
+#include "engine/storage/preference_store.h"
 #include "engine/tween/tween_manager.h"
+#include "framework/storage/object_storage.h"
 #include "game/device_settings.h"
 #include "game/game_scene.h"
 #include "game/lifecycle_script.h"
@@ -27,6 +30,28 @@ namespace {
 constexpr long kDefaultHeadlessFrames = 600;
 constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
 
+// Writes again what failed to save during the run; true when nothing is left unsaved, else says what was lost.
+bool SaveWhatFailed() {
+    using Corvane::Storages::ObjectStorage;
+    bool preferencesSaved = !engine::PreferenceStore::SaveFailed() || engine::PreferenceStore::Save();
+    bool objectsSaved = ObjectStorage::Default().RetryFailedSaves();
+    if (preferencesSaved && objectsSaved) {
+        return true;
+    }
+    std::string lost;
+    if (!preferencesSaved) {
+        lost = "the preferences";
+    }
+    if (!objectsSaved) {
+        lost += (lost.empty() ? "" : " and ") + std::to_string(ObjectStorage::Default().FailedSaveCount()) +
+                " stored objects";
+    }
+    engine::Log::Error("The run ends with " + lost + " unsaved");
+    std::fprintf(stderr, "tundrix: the progress of this run could not be saved (%s unsaved; see the log)\n",
+                 lost.c_str());
+    return false;
+}
+
 }  // namespace
 
 int RunGame(const CommandLine& commandLine, const MatchLineSink& matchLines) {
@@ -37,6 +62,14 @@ int RunGame(const CommandLine& commandLine, const MatchLineSink& matchLines) {
         return 1;
     }
     engine::DataDirectory::SetPath(dataDir);
+    if (int removed = engine::AtomicFile::RemoveLeftoverTemporaries(dataDir); removed > 0) {
+        engine::Log::Info("Removed " + std::to_string(removed) + " temporary files an interrupted save left in " +
+                          dataDir);
+    }
+    if (!Corvane::Storages::ObjectStorage::Default().Prepare(&error)) {
+        std::fprintf(stderr, "tundrix: the object storage folder is unusable: %s\n", error.c_str());
+        return 1;
+    }
     engine::Random::InitState(commandLine.seed.value_or(CommandLine::DefaultSeed));
     if (!commandLine.sdkFile.empty()) {
         sdk::SdkConfig::SetOverrideFile(commandLine.sdkFile);
@@ -97,6 +130,7 @@ int RunGame(const CommandLine& commandLine, const MatchLineSink& matchLines) {
     // No SDK answer may arrive on its worker once the scene and its queue are gone.
     sdk::Worker::Shutdown();
     sdk::CallLog::Flush();
+    bool saved = SaveWhatFailed();
     engine::Log::Info("Tundrix.io stopped after " + std::to_string(frames) + " frames");
-    return presentation.screenshotFailed() || matchesFailed ? 1 : 0;
+    return presentation.screenshotFailed() || matchesFailed || !saved ? 1 : 0;
 }

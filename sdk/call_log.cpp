@@ -1,7 +1,13 @@
 #include "sdk/call_log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 
@@ -11,6 +17,49 @@
 
 namespace sdk {
 namespace {
+
+// Cuts a last line that a kill left without its end, so the next line starts on a line of its own. The cut
+// fragment is not one JSON object and is reported rather than kept.
+void CutTornLine(const std::string& path) {
+    int fd = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) {
+        return;
+    }
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size == 0) {
+        close(fd);
+        return;
+    }
+    off_t end = info.st_size;
+    char last = '\n';
+    if (pread(fd, &last, 1, end - 1) != 1 || last == '\n') {
+        close(fd);
+        return;
+    }
+    // Look back for the end of the last whole line.
+    off_t keep = 0;
+    char block[4096];
+    for (off_t stop = end; stop > 0 && keep == 0;) {
+        off_t start = stop > static_cast<off_t>(sizeof block) ? stop - static_cast<off_t>(sizeof block) : 0;
+        ssize_t got = pread(fd, block, static_cast<size_t>(stop - start), start);
+        if (got <= 0) {
+            close(fd);
+            return;
+        }
+        for (ssize_t i = got - 1; i >= 0; --i) {
+            if (block[i] == '\n') {
+                keep = start + i + 1;
+                break;
+            }
+        }
+        stop = start;
+    }
+    if (ftruncate(fd, keep) == 0) {
+        engine::Log::Warning("The SDK call log " + path + " ended in a torn line (" + std::to_string(end - keep) +
+                             " bytes); it is cut off");
+    }
+    close(fd);
+}
 
 struct Line {
     std::string path;  // the call log file the line belongs in
@@ -32,6 +81,8 @@ struct State {
 
     std::FILE* file = nullptr;  // the writer's
     std::string openPath;
+    long long openSize = 0;  // bytes in the open file
+    std::atomic<long long> rotateBytes{CallLog::RotateBytes};
     bool reportedFailure = false;
 
     bool fileEnabled = true;
@@ -60,14 +111,24 @@ struct State {
             file = nullptr;
         }
         openPath.clear();
+        openSize = 0;
     }
 
     void Write(const Line& line) {
         if (file && openPath != line.path) {
             CloseFile();
         }
+        if (file && openSize >= rotateBytes) {
+            Rotate();
+        }
         if (!file) {
-            file = std::fopen(line.path.c_str(), "ae");
+            // A FIFO or a device in the log's place would hold the writer (and every Flush) or swallow the lines.
+            struct stat existing {};
+            bool usable = lstat(line.path.c_str(), &existing) != 0 || S_ISREG(existing.st_mode);
+            if (usable) {
+                CutTornLine(line.path);
+                file = std::fopen(line.path.c_str(), "ae");
+            }
             if (!file) {
                 if (!reportedFailure) {
                     reportedFailure = true;
@@ -76,6 +137,8 @@ struct State {
                 return;
             }
             openPath = line.path;
+            struct stat info {};
+            openSize = fstat(fileno(file), &info) == 0 ? static_cast<long long>(info.st_size) : 0;
         }
         std::string text = "{\"sdk\":" + engine::Json(line.sdk).dump() + ",\"call\":" + engine::Json(line.call).dump() +
                            ",\"frame\":" + std::to_string(line.frame);
@@ -87,7 +150,18 @@ struct State {
             text += '}';
         }
         text += '\n';
-        std::fwrite(text.data(), 1, text.size(), file);
+        openSize += static_cast<long long>(std::fwrite(text.data(), 1, text.size(), file));
+    }
+
+    // The full file becomes the older one (replacing the one before); the next line starts a new file.
+    void Rotate() {
+        std::string path = openPath;
+        CloseFile();
+        std::string older = (std::filesystem::path(path).parent_path() / CallLog::OlderFileName).string();
+        if (std::rename(path.c_str(), older.c_str()) != 0 && !reportedFailure) {
+            reportedFailure = true;
+            engine::Log::Warning("The SDK call log " + path + " cannot be rotated; it grows on");
+        }
     }
 
     void Loop() {
@@ -139,7 +213,7 @@ void CallLog::Append(std::string_view sdk, std::string_view call, engine::Json m
     if (!s.fileEnabled) {
         return;
     }
-    s.queue.push_back({engine::DataDirectory::Path() + "/sdk-log.jsonl", std::string(sdk), std::string(call), frame,
+    s.queue.push_back({engine::DataDirectory::Path() + "/" + FileName, std::string(sdk), std::string(call), frame,
                        std::move(members)});
     if (!s.writer.joinable()) {
         s.writer = std::thread([&s] { s.Loop(); });
@@ -168,6 +242,10 @@ void CallLog::SetFileEnabled(bool enabled) {
     }
     std::lock_guard lock(s.mutex);
     s.fileEnabled = enabled;
+}
+
+void CallLog::SetRotateBytesForTests(std::optional<long long> bytes) {
+    The().rotateBytes = bytes.value_or(RotateBytes);
 }
 
 CallRecorder::CallRecorder() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,8 +12,14 @@ namespace sdk {
 // What the game asked of the SDK stand-ins: one JSON object a line in sdk-log.jsonl in the data directory,
 // {"sdk": ..., "call": ..., "frame": ..., then the call's own members}. Callable from any thread; the lines are
 // written, in order, by a writer thread of the log's own.
+// Bounded: once the file reaches RotateBytes it becomes sdk-log.1.jsonl (replacing the one before) and a new file
+// starts. A last line torn by a kill is cut off when the file is next opened, so every line is one JSON object.
 class CallLog {
 public:
+    static constexpr const char* FileName = "sdk-log.jsonl";
+    static constexpr const char* OlderFileName = "sdk-log.1.jsonl";
+    static constexpr long long RotateBytes = 1024 * 1024;
+
     static void Append(std::string_view sdk, std::string_view call, engine::Json members = engine::Json::object());
     // Blocks until every line appended so far is in the file.
     static void Flush();
@@ -20,6 +27,8 @@ public:
     static void Close();
     // Stops or resumes writing the file (entries still reach recorders).
     static void SetFileEnabled(bool enabled);
+    // Rotates at the given size instead of RotateBytes; none restores it.
+    static void SetRotateBytesForTests(std::optional<long long> bytes);
 };
 
 // Keeps every entry appended while it lives; for tests.

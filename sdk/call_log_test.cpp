@@ -1,7 +1,13 @@
 #include "sdk/call_log.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/log/log.h"
 #include "sdk/analytics.h"
 #include "sdk/installations.h"
 #include "sdk/test_support.h"
@@ -56,6 +62,60 @@ TEST(CallLog, FollowsTheDataDirectoryWhenItChanges) {
     auto lines = first.CallLogLines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1]["user_id"], "c");
+}
+
+TEST(CallLog, ALineTornByAKillIsCutBeforeTheNextRunAppends) {
+    testing::TempDataDirectory data;
+    data.Write("sdk-log.jsonl", "{\"sdk\":\"analytics\",\"call\":\"SetUserId\",\"frame\":3,\"user_id\":\"a\"}\n"
+                                "{\"sdk\":\"analytics\",\"call\":\"LogEv");
+    Analytics::SetUserId("b");
+    auto lines = data.CallLogLines();  // each line parsed as one JSON object
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["user_id"], "a");
+    EXPECT_EQ(lines[1]["user_id"], "b");
+}
+
+TEST(CallLog, RotatesAtItsSizeKeepingTheNewestFileAndOneOlder) {
+    testing::TempDataDirectory data;
+    constexpr long long kRotateBytes = 400;
+    CallLog::SetRotateBytesForTests(kRotateBytes);
+    for (int i = 0; i < 40; ++i) {
+        Analytics::SetUserId("player-" + std::to_string(i));
+    }
+    CallLog::Flush();
+    CallLog::SetRotateBytesForTests(std::nullopt);
+
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(data.Path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{CallLog::OlderFileName, CallLog::FileName}));
+    for (const char* name : {CallLog::FileName, CallLog::OlderFileName}) {
+        const std::string path = data.Path() + "/" + name;
+        // A file reaches the size with its last line, so it ends within one line of it.
+        EXPECT_LT(static_cast<long long>(std::filesystem::file_size(path)), kRotateBytes + 100) << name;
+    }
+    auto newest = data.CallLogLines();
+    ASSERT_FALSE(newest.empty());
+    EXPECT_EQ(newest.back()["user_id"], "player-39");
+    std::ifstream older(data.Path() + "/" + CallLog::OlderFileName);
+    std::string line;
+    std::string last;
+    while (std::getline(older, line)) {
+        last = Json::parse(line)["user_id"];
+    }
+    EXPECT_EQ(last, "player-" + std::to_string(39 - static_cast<int>(newest.size())));
+}
+
+TEST(CallLog, AFifoInTheLogsPlaceIsReportedAndNeverHoldsTheGame) {
+    testing::TempDataDirectory data;
+    const std::string path = data.Path() + "/" + CallLog::FileName;
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    engine::LogCapture log;
+    Analytics::SetUserId("a");
+    CallLog::Flush();  // returns: the line is dropped, not waiting for a reader
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "cannot be opened; calls are not recorded"));
 }
 
 }  // namespace

@@ -1,17 +1,18 @@
 #include "sdk/sdk_config.h"
 
-#include <fstream>
 #include <initializer_list>
-#include <sstream>
+#include <limits>
+#include <string>
 
 #include "engine/log/log.h"
 #include "engine/resources/resources.h"
+#include "engine/storage/atomic_file.h"
 #include "engine/storage/data_path.h"
 
 namespace sdk {
 namespace {
 
-enum class Kind { Number, Text, Object, Choice };
+enum class Kind { Number, Count, Text, Object, Choice };
 
 struct Rule {
     const char* section;
@@ -44,11 +45,11 @@ const std::vector<Rule>& Rules() {
         {"ad_mediation", "show_seconds", Kind::Number},
         {"ad_mediation", "display_outcome", Kind::Choice, {"ok", "failure"}},
         {"ad_mediation", "rewarded_watch", Kind::Choice, {"complete", "skip"}},
-        {"ad_mediation", "clicks", Kind::Number},
+        {"ad_mediation", "clicks", Kind::Count},
         {"ad_mediation", "revenue", Kind::Number},
         {"ad_mediation", "network", Kind::Text},
         {"ad_mediation", "reward_label", Kind::Text},
-        {"ad_mediation", "reward_amount", Kind::Number},
+        {"ad_mediation", "reward_amount", Kind::Count},
         {"ad_mediation", "error_message", Kind::Text},
         {"ad_mediation", "answer_thread", Kind::Choice, {"main", "worker"}},
         {"device", "platform", Kind::Choice, {"android", "ios"}},
@@ -75,6 +76,14 @@ bool Fits(const Rule& rule, const engine::Json& value, std::string* why) {
         case Kind::Number:
             if (!value.is_number() || value.get<double>() < 0) {
                 *why = "must be a number of 0 or more";
+                return false;
+            }
+            return true;
+        case Kind::Count:
+            // Read as an int by the stand-ins, so a value outside its range would not convert.
+            if (!value.is_number() || value.get<double>() < 0 ||
+                value.get<double>() > static_cast<double>(std::numeric_limits<int>::max())) {
+                *why = "must be a number from 0 to " + std::to_string(std::numeric_limits<int>::max());
                 return false;
             }
             return true;
@@ -164,17 +173,19 @@ FetchOutcome FetchOf(const engine::Json& j, FetchOutcome fallback) {
 }
 
 std::optional<engine::Json> ReadFile(const std::string& path, bool mustExist) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    auto file = engine::AtomicFile::Read(path);
+    if (file.status == engine::AtomicFile::ReadStatus::Missing) {
         if (mustExist) {
-            engine::Log::Error("SDK settings " + path + " cannot be read; the defaults stay");
+            engine::Log::Error("SDK settings " + path + " cannot be read (it does not exist); the defaults stay");
         }
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
+    if (file.status == engine::AtomicFile::ReadStatus::Failed) {
+        engine::Log::Error("SDK settings " + path + " cannot be read (" + file.error + "); the defaults stay");
+        return std::nullopt;
+    }
     std::string error;
-    auto json = engine::ParseJson(text.str(), &error);
+    auto json = engine::ParseJson(file.data, &error);
     if (!json) {
         engine::Log::Error("SDK settings " + path + " is not valid JSON (" + error + "); it is ignored");
     }

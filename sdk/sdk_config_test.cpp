@@ -1,6 +1,7 @@
 #include "sdk/sdk_config.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "engine/log/log.h"
 #include "sdk/test_support.h"
@@ -91,6 +92,31 @@ TEST(SdkConfig, OtherStandInsFindTheirOwnSections) {
     ASSERT_NE(fill, nullptr);
     EXPECT_DOUBLE_EQ(fill->get<double>(), 0.5);
     EXPECT_EQ(SdkConfig::Current().Find("ads", "absent"), nullptr);
+}
+
+TEST(SdkConfig, ACountBeyondTheIntRangeIsReportedAndLeftOut) {
+    testing::TempDataDirectory data;
+    data.Write("sdk.json", R"({"ad_mediation": {"clicks": 3000000000, "reward_amount": 1e300, "fill_rate": 0.5}})");
+    LogCapture log;
+    SdkConfig::Reload();
+    const auto& config = SdkConfig::Current();
+    EXPECT_EQ(config.Find("ad_mediation", "clicks"), nullptr);
+    EXPECT_EQ(config.Find("ad_mediation", "reward_amount"), nullptr);
+    ASSERT_NE(config.Find("ad_mediation", "fill_rate"), nullptr);
+    const std::string file = data.Path() + "/sdk.json";
+    EXPECT_TRUE(log.Contains(LogLevel::Error, file + ": ad_mediation.clicks must be a number from 0 to 2147483647"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, file + ": ad_mediation.reward_amount must be a number from 0 to"));
+}
+
+TEST(SdkConfig, AFileThatIsNotARegularFileIsReportedWithoutBeingRead) {
+    testing::TempDataDirectory data;
+    const std::string fifo = data.Path() + "/sdk.json";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    LogCapture log;
+    SdkConfig::SetOverrideFile("/dev/zero");
+    EXPECT_EQ(SdkConfig::Current().remoteConfig.outcome, FetchOutcome::Ok);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "SDK settings /dev/zero cannot be read (/dev/zero is not a regular file)"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "SDK settings " + fifo + " cannot be read (" + fifo + " is not a regular"));
 }
 
 }  // namespace

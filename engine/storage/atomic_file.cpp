@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 
 namespace engine {
 namespace {
@@ -17,7 +18,12 @@ std::optional<AtomicFile::Step>& InjectedFailure() {
     return step;
 }
 
-// True when a test asked this step to fail; the request is used up by the Replace that meets it.
+std::optional<AtomicFile::Step>& LastingFailure() {
+    static std::optional<AtomicFile::Step> step;
+    return step;
+}
+
+// True when a test asked this step to fail; a one-off request is used up by the Replace that meets it.
 bool Injected(AtomicFile::Step step) {
     auto& injected = InjectedFailure();
     if (injected && *injected == step) {
@@ -25,7 +31,35 @@ bool Injected(AtomicFile::Step step) {
         errno = EIO;
         return true;
     }
+    if (LastingFailure() == step) {
+        errno = ENOSPC;
+        return true;
+    }
     return false;
+}
+
+// The part of a temporary file's name after the saved file's name: ".tmp-<process>-<counter>".
+constexpr std::string_view kTemporaryMarker = ".tmp-";
+
+bool IsTemporaryName(const std::string& name) {
+    if (name.size() < 2 || name[0] != '.') {
+        return false;
+    }
+    size_t marker = name.rfind(kTemporaryMarker);
+    if (marker == std::string::npos || marker < 2) {
+        return false;
+    }
+    std::string_view rest = std::string_view(name).substr(marker + kTemporaryMarker.size());
+    size_t dash = rest.find('-');
+    if (dash == std::string_view::npos || dash == 0 || dash + 1 == rest.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < rest.size(); ++i) {
+        if (i != dash && (rest[i] < '0' || rest[i] > '9')) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::string Reason(const char* what, const std::string& path) {
@@ -83,7 +117,8 @@ bool AtomicFile::Replace(const std::string& path, std::string_view data, std::st
         SetError(error, "no file name in " + path);
         return false;
     }
-    std::string temporary = (fs::path(directory) / ("." + name + ".tmp-" + std::to_string(getpid()) + "-" +
+    std::string temporary = (fs::path(directory) / ("." + name + std::string(kTemporaryMarker) +
+                                                    std::to_string(getpid()) + "-" +
                                                     std::to_string(temporaryCounter.fetch_add(1))))
                                 .string();
 
@@ -126,7 +161,8 @@ bool AtomicFile::Replace(const std::string& path, std::string_view data, std::st
 
 AtomicFile::ReadResult AtomicFile::Read(const std::string& path) {
     ReadResult result;
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a FIFO in a file's place cannot hold the open; only a regular file is read.
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT) {
             result.status = ReadStatus::Missing;
@@ -137,9 +173,22 @@ AtomicFile::ReadResult AtomicFile::Read(const std::string& path) {
         return result;
     }
     struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (fstat(fd, &info) != 0) {
         result.status = ReadStatus::Failed;
-        result.error = S_ISDIR(info.st_mode) ? path + " is a directory" : Reason("cannot inspect", path);
+        result.error = Reason("cannot inspect", path);
+        close(fd);
+        return result;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        result.status = ReadStatus::Failed;
+        result.error = S_ISDIR(info.st_mode) ? path + " is a directory" : path + " is not a regular file";
+        close(fd);
+        return result;
+    }
+    if (info.st_size > MaximumReadBytes) {
+        result.status = ReadStatus::Failed;
+        result.error = path + " is " + std::to_string(info.st_size) + " bytes, more than the " +
+                       std::to_string(MaximumReadBytes) + " read";
         close(fd);
         return result;
     }
@@ -160,6 +209,14 @@ AtomicFile::ReadResult AtomicFile::Read(const std::string& path) {
             break;
         }
         result.data.append(buffer, static_cast<size_t>(got));
+        if (static_cast<long long>(result.data.size()) > MaximumReadBytes) {
+            // It grew while being read.
+            result.status = ReadStatus::Failed;
+            result.error = path + " is more than the " + std::to_string(MaximumReadBytes) + " bytes read";
+            result.data.clear();
+            close(fd);
+            return result;
+        }
     }
     close(fd);
     result.status = ReadStatus::Ok;
@@ -189,8 +246,27 @@ std::optional<std::string> AtomicFile::MoveAside(const std::string& path, std::s
     return std::nullopt;
 }
 
+int AtomicFile::RemoveLeftoverTemporaries(const std::string& directory) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    int removed = 0;
+    for (fs::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        std::error_code typeError;
+        if (IsTemporaryName(name) && it->symlink_status(typeError).type() == fs::file_type::regular &&
+            unlink(it->path().c_str()) == 0) {
+            ++removed;
+        }
+    }
+    return removed;
+}
+
 void AtomicFile::FailNextReplaceAtForTests(std::optional<Step> step) {
     InjectedFailure() = step;
+}
+
+void AtomicFile::FailEveryReplaceAtForTests(std::optional<Step> step) {
+    LastingFailure() = step;
 }
 
 }  // namespace engine

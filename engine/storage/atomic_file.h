@@ -24,8 +24,17 @@ public:
     // False with a reason when any step failed; the old file is then untouched and no temporary file is left.
     static bool Replace(const std::string& path, std::string_view data, std::string* error = nullptr);
 
-    // The whole file. Missing when it does not exist; Failed (with a reason) when it exists but cannot be read.
+    // The largest file Read takes (bytes): saves and settings are a few kilobytes, so anything near this is not one.
+    static constexpr long long MaximumReadBytes = 4 * 1024 * 1024;
+
+    // The whole file. Missing when it does not exist; Failed (with a reason) when it exists but cannot be read, is
+    // not a regular file (a FIFO or a device is never opened for reading, so it cannot hang or flood the start) or
+    // is larger than MaximumReadBytes.
     static ReadResult Read(const std::string& path);
+
+    // Removes the temporary files that a Replace interrupted by a crash or a kill left in directory; the number
+    // removed. Only names of the form Replace gives its temporary files are touched.
+    static int RemoveLeftoverTemporaries(const std::string& directory);
 
     // Renames an unreadable file to path + ".corrupt" (or ".corrupt.2", ".corrupt.3", ... when that is taken), so a
     // later save cannot overwrite what the player had. The new path, or none (with a reason) when it failed.
@@ -33,6 +42,8 @@ public:
 
     // Makes the next Replace fail at the given step, as a full disk or a crash there would; none clears it.
     static void FailNextReplaceAtForTests(std::optional<Step> step);
+    // Makes every Replace fail at the given step until cleared, as a disk that stays full would; none clears it.
+    static void FailEveryReplaceAtForTests(std::optional<Step> step);
 };
 
 }  // namespace engine

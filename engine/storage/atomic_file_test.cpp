@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -76,6 +77,62 @@ TEST(AtomicFile, ReadTellsAMissingFileFromAnUnreadableOne) {
     auto folder = AtomicFile::Read(directory.Path() + "/folder");
     EXPECT_EQ(folder.status, AtomicFile::ReadStatus::Failed);
     EXPECT_FALSE(folder.error.empty());
+}
+
+TEST(AtomicFile, ReadRefusesWhatIsNotARegularFileOrIsTooLargeWithoutWaitingOrFlooding) {
+    TestDataDirectory directory;
+    std::string fifo = directory.Path() + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::string huge = directory.Path() + "/huge";
+    WriteRaw(huge, "");
+    fs::resize_file(huge, AtomicFile::MaximumReadBytes + 1);  // sparse: no disk is used
+    std::string largest = directory.Path() + "/largest";
+    WriteRaw(largest, "");
+    fs::resize_file(largest, AtomicFile::MaximumReadBytes);
+
+    struct Case {
+        std::string path;
+        std::string reason;
+    };
+    for (const Case& c : {Case{fifo, "is not a regular file"}, Case{"/dev/zero", "is not a regular file"},
+                          Case{huge, "more than the"}}) {
+        auto read = AtomicFile::Read(c.path);
+        EXPECT_EQ(read.status, AtomicFile::ReadStatus::Failed) << c.path;
+        EXPECT_NE(read.error.find(c.reason), std::string::npos) << read.error;
+        EXPECT_TRUE(read.data.empty()) << c.path;
+    }
+    auto atLimit = AtomicFile::Read(largest);
+    EXPECT_EQ(atLimit.status, AtomicFile::ReadStatus::Ok);
+    EXPECT_EQ(static_cast<long long>(atLimit.data.size()), AtomicFile::MaximumReadBytes);
+}
+
+TEST(AtomicFile, ALastingFailureFailsEveryReplaceUntilCleared) {
+    TestDataDirectory directory;
+    std::string path = directory.Path() + "/save.json";
+    AtomicFile::FailEveryReplaceAtForTests(AtomicFile::Step::Write);
+    EXPECT_FALSE(AtomicFile::Replace(path, "one"));
+    EXPECT_FALSE(AtomicFile::Replace(path, "two"));
+    EXPECT_TRUE(FileNames(directory.Path()).empty());
+    AtomicFile::FailEveryReplaceAtForTests(std::nullopt);
+    EXPECT_TRUE(AtomicFile::Replace(path, "three"));
+}
+
+TEST(AtomicFile, TheTemporariesOfAnInterruptedReplaceAreRemovedAndNothingElse) {
+    TestDataDirectory directory;
+    const std::vector<std::string> leftovers = {".save.json.tmp-4242-0", ".prefs.json.tmp-17-12"};
+    const std::vector<std::string> kept = {".hidden",       "save.json",         "notes.tmp-1-2",
+                                           ".a.tmp-",       ".a.tmp-12",         ".a.tmp-x-1",
+                                           "save.json.corrupt"};
+    for (const auto& name : leftovers) WriteRaw(directory.Path() + "/" + name, "half");
+    for (const auto& name : kept) WriteRaw(directory.Path() + "/" + name, "kept");
+    fs::create_directory(directory.Path() + "/.folder.tmp-1-1");
+
+    EXPECT_EQ(AtomicFile::RemoveLeftoverTemporaries(directory.Path()), 2);
+
+    std::vector<std::string> expected = kept;
+    expected.push_back(".folder.tmp-1-1");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(FileNames(directory.Path()), expected);
 }
 
 TEST(AtomicFile, MoveAsideKeepsEveryEarlierCopy) {

@@ -16,6 +16,7 @@ namespace {
 struct Store {
     bool loaded = false;
     bool dirty = false;
+    bool saveFailed = false;  // the last Save could not write the file
     // Sorted, so the same content always gives the same file.
     std::map<std::string, std::string> values;
 };
@@ -135,17 +136,25 @@ bool PreferenceStore::Save() {
     std::filesystem::create_directories(DataDirectory::Path(), ec);
     std::string error;
     if (!AtomicFile::Replace(FilePath(), text, &error)) {
-        Log::Error("The preferences could not be saved: " + error);
+        Log::Error("The preferences could not be saved (the next save tries again): " + error);
+        store.saveFailed = true;
         return false;
     }
     store.dirty = false;
+    store.saveFailed = false;
     return true;
+}
+
+bool PreferenceStore::SaveFailed() {
+    const Store& store = State();
+    return store.saveFailed && store.dirty;
 }
 
 void PreferenceStore::ResetForTests() {
     Store& store = State();
     store.loaded = false;
     store.dirty = false;
+    store.saveFailed = false;
     store.values.clear();
 }
 

@@ -22,6 +22,9 @@ public:
     // could not be written; the changes then stay in memory and the next Save tries again.
     static bool Save();
 
+    // True while the last Save failed and its changes are still only in memory.
+    static bool SaveFailed();
+
     // The store's file in the current data directory.
     static std::string FilePath();
 

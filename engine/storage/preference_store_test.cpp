@@ -1,6 +1,7 @@
 #include "engine/storage/preference_store.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -82,8 +83,10 @@ TEST(PreferenceStore, AFailedSaveIsReportedAndKeepsTheChangesForTheNextSave) {
     EXPECT_FALSE(PreferenceStore::Save());
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
     EXPECT_EQ(PreferenceStore::GetString("a"), "2");
+    EXPECT_TRUE(PreferenceStore::SaveFailed());
 
     ASSERT_TRUE(PreferenceStore::Save());
+    EXPECT_FALSE(PreferenceStore::SaveFailed());
     Restart();
     EXPECT_EQ(PreferenceStore::GetString("a"), "2");
 }
@@ -98,6 +101,18 @@ TEST(PreferenceStore, SavingAnUnchangedStoreWritesNothing) {
     PreferenceStore::SetString("a", "1");  // the same value: no change
     ASSERT_TRUE(PreferenceStore::Save());
     EXPECT_FALSE(std::filesystem::exists(PreferenceStore::FilePath()));
+}
+
+TEST(PreferenceStore, AFifoInPlaceOfTheFileIsSetAsideWithoutHangingTheStart) {
+    TestDataDirectory directory;
+    ASSERT_EQ(mkfifo(PreferenceStore::FilePath().c_str(), 0600), 0);
+    LogCapture log;
+    EXPECT_FALSE(PreferenceStore::HasKey("language"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "is not a regular file"));
+    PreferenceStore::SetString("language", "zh");
+    EXPECT_TRUE(PreferenceStore::Save());
+    Restart();
+    EXPECT_EQ(PreferenceStore::GetString("language"), "zh");
 }
 
 }  // namespace

@@ -26,10 +26,12 @@ public:
         DataDirectory::SetPath(path);
         PreferenceStore::ResetForTests();
         AtomicFile::FailNextReplaceAtForTests(std::nullopt);
+        AtomicFile::FailEveryReplaceAtForTests(std::nullopt);
     }
     ~TestDataDirectory() {
         PreferenceStore::ResetForTests();
         AtomicFile::FailNextReplaceAtForTests(std::nullopt);
+        AtomicFile::FailEveryReplaceAtForTests(std::nullopt);
         DataDirectory::SetPath(previous);
         std::error_code ec;
         std::filesystem::remove_all(path, ec);

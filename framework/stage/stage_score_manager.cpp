@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "engine/core/saturating.h"
 #include "framework/user/user_data_manager.h"
 #include "services/analytics/analytics_manager.h"
 #include "services/analytics/adjust_event_manager.h"
@@ -111,7 +112,7 @@ void StageScoreManager::StartStage(int32_t stageId) {
     store.SetMultiKeysScope([&] {
         if (auto stored = store.Get<ScoreSet>(std::to_string(stageId))) {
             set = *stored;
-            set.playCount += 1;
+            set.playCount = engine::SaturatingAdd(set.playCount, 1);
         } else {
             set = ScoreSet{};
             set.playCount = 1;
@@ -140,7 +141,7 @@ void StageScoreManager::Fail(int32_t stageId) {
         if (auto stored = store.Get<ScoreSet>(std::to_string(stageId))) {
             set = *stored;
             if (!set.isStartStageCalled) {
-                set.playCount += 1;  // a play never started is counted at its end
+                set.playCount = engine::SaturatingAdd(set.playCount, 1);  // a play never started is counted at its end
             }
         } else {
             set.playCount = 1;
@@ -170,13 +171,13 @@ bool StageScoreManager::Success(int32_t stageId, int64_t score, int32_t continue
     store.SetMultiKeysScope([&] {
         if (auto stored = store.Get<ScoreSet>(std::to_string(stageId))) {
             set = *stored;
-            set.clearCount += 1;
+            set.clearCount = engine::SaturatingAdd(set.clearCount, 1);
             set.lastScore = score;
-            set.totalScore += score;
-            set.totalContinueCount += continueCount;
+            set.totalScore = engine::SaturatingAdd(set.totalScore, score);
+            set.totalContinueCount = engine::SaturatingAdd(set.totalContinueCount, continueCount);
             set.lastContinueCount = continueCount;
             if (!set.isStartStageCalled) {
-                set.playCount += 1;
+                set.playCount = engine::SaturatingAdd(set.playCount, 1);
             }
             set.isStartStageCalled = false;
             if (isBetterScore(set.bestScore, score)) {

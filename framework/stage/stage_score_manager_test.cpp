@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "framework/user/user_data_manager.h"
 #include "services/analytics/analytics_test_support.h"
@@ -77,6 +78,14 @@ TEST_F(StageScoreManagerTest, ClearWithoutAStartCountsThePlayAndTheClear) {
     EXPECT_EQ(set.totalContinueCount, 2);
     EXPECT_DOUBLE_EQ(set.AverageScore(), 45);
     EXPECT_FALSE(std::isfinite(ScoreSet{}.AverageScore()));
+}
+
+TEST_F(StageScoreManagerTest, ASumOfScoresAtItsMaximumStaysThere) {
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+    Stages().Success(5, kMax, 0);
+    Stages().Success(5, kMax, 0);
+    EXPECT_EQ(Stages().GetScoreSet(5)->totalScore, kMax);
+    EXPECT_EQ(Stages().GetScoreSet(5)->clearCount, 2);
 }
 
 TEST_F(StageScoreManagerTest, StagesLiveInBlocksOfAHundredNamedAfterTheMode) {

@@ -1,5 +1,7 @@
 #include "framework/storage/object_storage.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -79,11 +81,60 @@ bool ObjectStorage::SaveJson(const std::string& key, const engine::Json& json) {
     if (encryptData) {
         text = enc.EncryptString(text);
     }
+    unsaved.erase(key);  // this save supersedes the one that failed
+    RetryFailedSaves();
+    return WriteText(key, text);
+}
+
+bool ObjectStorage::WriteText(const std::string& key, const std::string& text) {
     std::string path = FilePath(key);
     std::string error;
     if (!engine::AtomicFile::Replace(path, text, &error)) {
-        engine::Log::Error(engine::Format("Fail to save key:{0}: {1}", key, error));
+        engine::Log::Error(engine::Format("Fail to save key:{0} (the next save tries again): {1}", key, error));
+        unsaved[key] = text;
         return false;
+    }
+    unsaved.erase(key);
+    return true;
+}
+
+bool ObjectStorage::RetryFailedSaves() {
+    std::map<std::string, std::string> pending;
+    pending.swap(unsaved);
+    for (const auto& [key, text] : pending) {
+        if (WriteText(key, text)) {
+            engine::Log::Info(engine::Format("Saved key:{0}, whose earlier save had failed", key));
+        }
+    }
+    return unsaved.empty();
+}
+
+bool ObjectStorage::Prepare(std::string* error) {
+    auto fail = [error](std::string why) {
+        if (error) *error = std::move(why);
+        return false;
+    };
+    std::string path = DataPath() + "/" + dir;
+    struct stat info {};
+    if (lstat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) {
+        return fail(path + " is not a directory");
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    if (ec) {
+        return fail("cannot create " + path + ": " + ec.message());
+    }
+    // Try a write rather than ask for the rights: it also meets a read-only mount and a full disk.
+    std::string probe = path + "/.write-check";
+    int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return fail(path + " cannot be written: " + std::strerror(errno));
+    }
+    close(fd);
+    unlink(probe.c_str());
+    isInitDir = true;
+    if (int removed = engine::AtomicFile::RemoveLeftoverTemporaries(path); removed > 0) {
+        engine::Log::Info(engine::Format("Removed {0} temporary files an interrupted save left in {1}", removed, path));
     }
     return true;
 }
@@ -133,6 +184,7 @@ void ObjectStorage::ReportUnreadable(const std::string& key, const std::string& 
 
 bool ObjectStorage::Remove(const std::string& key) {
     CheckName(key, "key");
+    unsaved.erase(key);
     std::string path = FilePath(key);
     if (unlink(path.c_str()) == 0) {
         return true;
@@ -155,6 +207,7 @@ bool ObjectStorage::RemoveAll() {
         engine::Log::Error(engine::Format("Cannot remove {0}: {1}", path, ec.message()));
     }
     isInitDir = false;
+    unsaved.clear();
     DirectoryPath();
     if (existed) {
         engine::Log::Info("Remove all object in " + path);

@@ -2,6 +2,7 @@
 
 #include <concepts>
 #include <exception>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -72,6 +73,16 @@ public:
         return true;
     }
 
+    // Checks at start that the directory is one (creating it when missing) and can be written, and removes the
+    // temporary files an interrupted save left in it. False with a reason otherwise.
+    bool Prepare(std::string* error);
+
+    // Writes again the objects whose save failed (each kept in memory as it was last saved); true when none is left
+    // unsaved. Every Save also retries them first, so a disk that had been full catches up at the next save point.
+    bool RetryFailedSaves();
+    // How many objects failed to save and are still only in memory.
+    size_t FailedSaveCount() const { return unsaved.size(); }
+
     // Deletes the file; true when it existed.
     bool Remove(const std::string& key);
     // Deletes the directory with its files and creates it again empty; true when it existed.
@@ -105,6 +116,7 @@ public:
 
 private:
     bool SaveJson(const std::string& key, const engine::Json& json);
+    bool WriteText(const std::string& key, const std::string& text);
     // The file's JSON object; none when it is missing or unreadable (then logged and moved aside).
     std::optional<engine::Json> LoadJson(const std::string& key);
     void ReportUnreadable(const std::string& key, const std::string& reason);
@@ -115,6 +127,8 @@ private:
     bool encryptData = true;
     Enc enc;
     bool isInitDir = false;
+    // The stored text of each object whose last save failed, by key.
+    std::map<std::string, std::string> unsaved;
 };
 
 }  // namespace Corvane::Storages

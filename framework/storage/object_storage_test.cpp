@@ -158,5 +158,53 @@ TEST_F(ObjectStorageTest, AFailedWriteIsReportedAndKeepsTheOldFile) {
     EXPECT_EQ(objects.Load<StageRecord>("stage")->best, "old");
 }
 
+TEST_F(ObjectStorageTest, AFailedSaveIsWrittenAtTheNextSavePoint) {
+    ObjectStorage& objects = ObjectStorage::Default();
+    engine::AtomicFile::FailEveryReplaceAtForTests(engine::AtomicFile::Step::Write);
+    EXPECT_FALSE(objects.Save("stage", StageRecord{3, 1, "kept in memory"}));
+    EXPECT_FALSE(objects.Save("user", StageRecord{}));
+    EXPECT_EQ(objects.FailedSaveCount(), 2u);
+    EXPECT_FALSE(objects.Load<StageRecord>("stage"));
+
+    // The disk has room again: the next save of any object also writes those that failed.
+    engine::AtomicFile::FailEveryReplaceAtForTests(std::nullopt);
+    EXPECT_TRUE(objects.Save("user", StageRecord{1, 1, "newer"}));
+    EXPECT_EQ(objects.FailedSaveCount(), 0u);
+    EXPECT_EQ(objects.Load<StageRecord>("stage")->best, "kept in memory");
+    EXPECT_EQ(objects.Load<StageRecord>("user")->best, "newer");
+}
+
+TEST_F(ObjectStorageTest, RetryingWritesTheLastFailedVersionAndReportsWhatStaysUnsaved) {
+    ObjectStorage& objects = ObjectStorage::Default();
+    engine::AtomicFile::FailEveryReplaceAtForTests(engine::AtomicFile::Step::Rename);
+    objects.Save("stage", StageRecord{1, 0, "first"});
+    objects.Save("stage", StageRecord{2, 0, "second"});
+    EXPECT_FALSE(objects.RetryFailedSaves());
+    EXPECT_EQ(objects.FailedSaveCount(), 1u);
+    engine::AtomicFile::FailEveryReplaceAtForTests(std::nullopt);
+    EXPECT_TRUE(objects.RetryFailedSaves());
+    EXPECT_EQ(objects.Load<StageRecord>("stage")->best, "second");
+}
+
+TEST_F(ObjectStorageTest, PrepareRefusesAFileInPlaceOfTheDirectory) {
+    WriteRaw(storage.Path() + "/ObjectStorage", "not a folder");
+    std::string error;
+    EXPECT_FALSE(ObjectStorage::Default().Prepare(&error));
+    EXPECT_NE(error.find("ObjectStorage is not a directory"), std::string::npos) << error;
+}
+
+TEST_F(ObjectStorageTest, PrepareCreatesTheDirectoryAndRemovesTheTemporariesOfAnInterruptedSave) {
+    std::string error;
+    ASSERT_TRUE(ObjectStorage::Default().Prepare(&error)) << error;
+    const std::string dir = storage.Path() + "/ObjectStorage";
+    WriteRaw(dir + "/.stage.tmp-999-3", "half a save");
+    ASSERT_TRUE(ObjectStorage::Default().Save("stage", StageRecord{}));
+
+    ASSERT_TRUE(ObjectStorage::Default().Prepare(&error)) << error;
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"stage"});
+}
+
 }  // namespace
 }  // namespace Corvane::Storages

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "engine/core/saturating.h"
 #include "engine/log/format.h"
 #include "engine/log/log.h"
 #include "engine/platform/platform.h"
@@ -159,10 +160,10 @@ int32_t UserDataManager::IncrementGamePlayCount(bool isSuccess, int32_t delta) {
     if (delta == 0) {
         return data.TotalGames;
     }
-    currentGames += delta;
-    data.TotalGames += delta;
+    currentGames = engine::SaturatingAdd(currentGames, delta);
+    data.TotalGames = engine::SaturatingAdd(data.TotalGames, delta);
     if (isSuccess) {
-        data.TotalClearedGames += delta;
+        data.TotalClearedGames = engine::SaturatingAdd(data.TotalClearedGames, delta);
     }
     Save();
     AchievementManager::Instance().CheckGameAchievements();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/log/log.h"
 #include "engine/storage/preference_store.h"
 #include "framework/remote_config/remote_config_manager.h"
@@ -38,6 +40,14 @@ protected:
 
     engine::FakeClock clock{DateTime(2024, 3, 10, 12, 0, 0)};
 };
+
+TEST_F(UserDataManagerTest, PlayCountsAtTheIntMaximumStayThere) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    Manager().IncrementGamePlayCount(true, kMax - 1);
+    EXPECT_EQ(Manager().IncrementGamePlayCount(true, 5), kMax);
+    EXPECT_EQ(Manager().GetTotalClearedGames(), kMax);
+    EXPECT_EQ(Restart().GetTotalGames(), kMax);
+}
 
 TEST_F(UserDataManagerTest, FirstStartEverMakesANewRecordAndCountsTheFirstDay) {
     EXPECT_FALSE(PlayerPrefs::HasEncryptedKey("UserData"));

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "engine/core/saturating.h"
 #include "engine/log/format.h"
 #include "engine/log/log.h"
 #include "engine/time/time.h"
@@ -121,7 +122,7 @@ int ScoreManager::GetRankFromExp(int64_t exp) { return table->RankFromExp(exp); 
 
 void ScoreManager::AddExp(int exp, bool isAddTop) {
     const int before = Exp();
-    const int after = before + exp;
+    const int after = engine::SaturatingAdd(before, exp);
     engine::Log::Info(engine::Format("add exp : {0} -({1})> {2}", before, exp, after));
     RPExp.SetValue(after);
     int rank = Rank();
@@ -138,7 +139,7 @@ void ScoreManager::CountFirstPlace() {
     // playerOrder stays 1 from a win until the next countdown; the win counts once however many awards follow.
     if (playerOrder == 1 && !firstPlaceCounted) {
         firstPlaceCounted = true;
-        RPTopCount.SetValue(TopCount() + 1);
+        RPTopCount.SetValue(engine::SaturatingAdd(TopCount(), 1));
     }
 }
 
@@ -198,8 +199,9 @@ void ScoreManager::SetRankGauge(int rank) {
 
 int ScoreManager::AddCoin(int coin) {
     const int before = CoinCount();
-    engine::Log::Info(engine::Format("add coin : {0} -({1})> {2}", before, coin, before + coin));
-    RPCoinCount.SetValue(before + coin);
+    const int after = engine::SaturatingAdd(before, coin);
+    engine::Log::Info(engine::Format("add coin : {0} -({1})> {2}", before, coin, after));
+    RPCoinCount.SetValue(after);
     return CoinCount();
 }
 
@@ -346,8 +348,8 @@ void ScoreManager::OnDeadPlayer(engine::GameObject& character, int playerNum) {
 void ScoreManager::OnWonPlayer(engine::GameObject& character) { AddToRanking(character); }
 
 void ScoreManager::OnKillPlayer() {
-    RPkillPerOneGame.SetValue(KillPerOneGame() + 1);
-    RPTotalKillCount.SetValue(TotalKillCount() + 1);
+    RPkillPerOneGame.SetValue(engine::SaturatingAdd(KillPerOneGame(), 1));
+    RPTotalKillCount.SetValue(engine::SaturatingAdd(TotalKillCount(), 1));
 }
 
 void ScoreManager::OnRun(float distance) { RPTotalRunLength.SetValue(TotalRunLength() + distance); }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -266,6 +268,16 @@ TEST_F(ScoreManagerTest, ExtraExperienceIsAWholeMultipleOfTheLastMatch) {
     EXPECT_EQ(Score().AddExtExp(3), 120);
     EXPECT_EQ(Score().AddExtExp(2), 60);
     EXPECT_EQ(Score().Exp(), before + 180);
+}
+
+TEST_F(ScoreManagerTest, ExperienceAtTheIntMaximumStaysThereInsteadOfWrapping) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    Score().AddRewardExp(kMax - 10);
+    Score().AddRewardExp(100);
+    EXPECT_EQ(Score().Exp(), kMax);
+    Score().AddCoin(kMax);
+    Score().AddCoin(kMax);
+    EXPECT_EQ(Score().CoinCount(), kMax);
 }
 
 TEST_F(ScoreManagerTest, TheResultSendsTheGameResultAndThePlayerStatus) {
