@@ -2,6 +2,8 @@
 // come up and matches follow one another.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <vector>
 
@@ -184,11 +186,17 @@ TEST_F(MatchPlayScenarioTest, EveryBallKeepsOneCautionMarkerFromMatchToMatch) {
 TEST_F(MatchPlayScenarioTest, WhenTheRulesSwitchTheBotsBehavioursTheirHomingPlacesComeFreeAndBotsHomeAgain) {
     Tune("enable_level_setting", true);
     StartGame();
-    Pin(Human(), {0, 0, 0}, {0, 0, 1});
-    Seconds(4);
+    // At the arena's edge, so the bots on the far side stand farther than the homing distance.
+    Pin(Human(), {0, 0, -6}, {0, 0, 1});
     int& homing = Rules().playerNearAICounter;
-    ASSERT_GT(homing, 0) << "bots far from the human home on it";
-    EXPECT_LE(homing, AIControllerRandomWalk::MaxHomingBots);
+    // Bots far from the human home on it until they come near, so the count is watched over the first seconds.
+    int mostHoming = 0;
+    for (int step = 0; step < 4 * 60; ++step) {
+        Seconds(kFrame);
+        mostHoming = std::max(mostHoming, homing);
+        EXPECT_LE(homing, AIControllerRandomWalk::MaxHomingBots);
+    }
+    ASSERT_GT(mostHoming, 0) << "bots far from the human home on it";
     // Knocked out until two are left: the rules make the last two attackers.
     while (Bots().size() > 2) {
         BallHolderController& bot = *Bots().front();
