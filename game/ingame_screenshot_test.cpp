@@ -47,7 +47,8 @@ class InGameScreenshotTest : public GameSceneFixture, public ::testing::WithPara
         engine::Platform::Values().systemLanguage = GetParam();
         GameSceneFixture::SetUp();
         // Drawn for real instead of through the headless program's null renderer.
-        loop.RemoveSystem(*presentation.renderSystem());
+        if (engine::RenderSystem* headless = presentation.renderSystem())
+            loop.RemoveSystem(*headless);
         renderer = std::make_unique<engine::RenderSystem>(scene, window->backend());
         loop.AddSystem(*renderer);
     }
