@@ -173,7 +173,7 @@ void BM_HeapCallsInSteadyFrames(benchmark::State& state) {
         loop.AddSystem(tweens);
         loop.AddSystem(audio);
         LoadGameScene(scene);
-        MatchRunner::UseDebugSteering();
+        MatchRunner::UseAttackSteering();
         auto frame = [&loop] { loop.Frame(kFrameSeconds); };
 
         for (int i = 0; i < kTitleSettleFrames; ++i) {
