@@ -96,6 +96,7 @@ constexpr int kTitleSettleFrames = 300;
 constexpr int kTitleCountedFrames = 120;
 constexpr int kMatchSettleFrames = 60;  // the first second of play: spawns, first contacts
 constexpr int kMatchFrameLimit = 60 * 60;
+constexpr int kCountDownFrameLimit = 60 * 10;
 constexpr uint64_t kSeed = 7;
 
 struct Counted {
@@ -173,7 +174,7 @@ void BM_HeapCallsInSteadyFrames(benchmark::State& state) {
         loop.AddSystem(tweens);
         loop.AddSystem(audio);
         LoadGameScene(scene);
-        MatchRunner::UseDebugSteering();
+        MatchRunner::UseAttackSteering();
         auto frame = [&loop] { loop.Frame(kFrameSeconds); };
 
         for (int i = 0; i < kTitleSettleFrames; ++i) {
@@ -188,9 +189,13 @@ void BM_HeapCallsInSteadyFrames(benchmark::State& state) {
         // The shifts the match runner makes, as `--matches` plays.
         StateManager::Instance().ShiftTo(StateManager::Matching);
         for (int i = 0; i < 2; ++i) frame();
+        // The count-down's display starts play when it has counted down, as in the game.
         StateManager::Instance().ShiftTo(StateManager::CountDown);
-        for (int i = 0; i < std::lround(MatchRunner::CountDownSeconds / kFrameSeconds); ++i) frame();
-        StateManager::Instance().ShiftTo(StateManager::Game);
+        for (int i = 0; i < kCountDownFrameLimit && StateManager::Current() != &StateManager::Game; ++i) frame();
+        if (StateManager::Current() != &StateManager::Game) {
+            state.SkipWithError("the count-down did not start play");
+            break;
+        }
         for (int i = 0; i < kMatchSettleFrames; ++i) frame();
         someoneOut = false;
         const auto listener =

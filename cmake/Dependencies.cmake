@@ -9,8 +9,9 @@ find_package(SDL2 REQUIRED)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(SDL2TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
-# FFmpeg's libraries decode the video clips: the container, the codecs, the conversion to RGBA.
-pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libavutil)
+# FFmpeg's libraries decode the video clips: the container, the codecs, the conversion to RGBA. The program is
+# built against their headers and loads the libraries when it first opens a clip, so they are not linked.
+pkg_check_modules(FFMPEG REQUIRED libavformat libavcodec libswscale libavutil)
 if(TUNDRIX_TESTS)
     find_package(GTest REQUIRED)
 endif()
@@ -19,7 +20,9 @@ if(TUNDRIX_BENCH)
 endif()
 
 add_library(tundrix_ffmpeg INTERFACE)
-target_link_libraries(tundrix_ffmpeg INTERFACE PkgConfig::FFMPEG)
+target_include_directories(tundrix_ffmpeg INTERFACE ${FFMPEG_INCLUDE_DIRS})
+target_compile_options(tundrix_ffmpeg INTERFACE ${FFMPEG_CFLAGS_OTHER})
+target_link_libraries(tundrix_ffmpeg INTERFACE ${CMAKE_DL_LIBS})
 
 add_library(tundrix_deps INTERFACE)
 target_link_libraries(tundrix_deps INTERFACE

@@ -163,13 +163,15 @@ void RenderSystem::RenderFrame() {
         light.lightColor = sun->color * sun->intensity;
     }
 
-    if (theBackend->DrawsPixels()) {
-        Sprites::PaintPending();  // before anything is drawn, so the atlas goes up with the pictures in it
-    }
     theBackend->BeginFrame(width, height);
     CanvasDrawer* drawer = CanvasDrawer::Installed();
     if (drawer) {
         drawer->PrepareCanvases(*this);
+    }
+    // After the canvases have laid out their quads (which may ask for a sprite, the plain white one among them)
+    // and before anything is drawn, so the atlas goes up with the pictures in it.
+    if (theBackend->DrawsPixels()) {
+        Sprites::PaintPending();
     }
 
     // Cameras that fill textures first (their pictures are shown by the others), then by depth.

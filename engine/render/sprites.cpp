@@ -404,7 +404,7 @@ class Store {
         if (it == byName.end()) {
             return nullptr;
         }
-        Drawn(*it->second);
+        Asked(*it->second);
         return &it->second->sprite;
     }
     const Sprite* Rank(int rank) {
@@ -415,12 +415,7 @@ class Store {
         if (!slot) {
             return nullptr;
         }
-        // The icons are the costliest pictures and a start-up asks for all of them: they wait for a frame
-        // that shows pixels.
-        if (!slot->drawn && !slot->pending) {
-            slot->pending = true;
-            pending.push_back(slot);
-        }
+        Asked(*slot);
         return &slot->sprite;
     }
     void PaintPending() {
@@ -459,6 +454,15 @@ class Store {
             char name[16];
             std::snprintf(name, sizeof(name), "rank_%02d", r);
             rankIcons.push_back(Add(name, 96, 104, Vector4(0), [r](ShapeCanvas& c) { DrawRankIcon(c, r); }));
+        }
+    }
+
+    // A picture waits for a frame that shows pixels: a headless run never paints one, and a start-up that asks
+    // for many (the rank icons) does not pay for them before its first drawn frame.
+    void Asked(Slot& slot) {
+        if (!slot.drawn && !slot.pending) {
+            slot.pending = true;
+            pending.push_back(&slot);
         }
     }
 

@@ -8,17 +8,26 @@ Texture::~Texture() {
     gpu::Release(gpu);
 }
 
-Texture2D::Texture2D(int width, int height, Color fill) : Texture(width, height) {
-    pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-    uint32_t packed = fill.ToRgba8();
-    for (size_t i = 0; i < pixels.size(); i += 4) {
-        pixels[i] = static_cast<uint8_t>(packed & 0xff);
-        pixels[i + 1] = static_cast<uint8_t>((packed >> 8) & 0xff);
-        pixels[i + 2] = static_cast<uint8_t>((packed >> 16) & 0xff);
-        pixels[i + 3] = static_cast<uint8_t>((packed >> 24) & 0xff);
-    }
+Texture2D::Texture2D(int width, int height, Color fill) : Texture(width, height), fillRgba(fill.ToRgba8()) {
     changedTop = 0;
     changedBottom = height;
+}
+
+uint8_t* Texture2D::Fill() const {
+    const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+    if (bytes == 0) {
+        return pixels.data();
+    }
+    pixels.resize(bytes);  // zeroed: a clear fill is done
+    if (fillRgba != 0) {
+        for (size_t i = 0; i < bytes; i += 4) {
+            pixels[i] = static_cast<uint8_t>(fillRgba & 0xff);
+            pixels[i + 1] = static_cast<uint8_t>((fillRgba >> 8) & 0xff);
+            pixels[i + 2] = static_cast<uint8_t>((fillRgba >> 16) & 0xff);
+            pixels[i + 3] = static_cast<uint8_t>((fillRgba >> 24) & 0xff);
+        }
+    }
+    return pixels.data();
 }
 
 void Texture2D::SetPixel(int x, int y, Color c) {
@@ -26,7 +35,7 @@ void Texture2D::SetPixel(int x, int y, Color c) {
         return;
     }
     uint32_t packed = c.ToRgba8();
-    uint8_t* p = &pixels[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+    uint8_t* p = Storage() + (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
     p[0] = static_cast<uint8_t>(packed & 0xff);
     p[1] = static_cast<uint8_t>((packed >> 8) & 0xff);
     p[2] = static_cast<uint8_t>((packed >> 16) & 0xff);
@@ -37,7 +46,7 @@ void Texture2D::SetPixel(int x, int y, Color c) {
 Color Texture2D::GetPixel(int x, int y) const {
     x = std::clamp(x, 0, w - 1);
     y = std::clamp(y, 0, h - 1);
-    const uint8_t* p = &pixels[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+    const uint8_t* p = Storage() + (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
     return Color::FromBytes(p[0], p[1], p[2], p[3]);
 }
 

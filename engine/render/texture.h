@@ -31,13 +31,15 @@ class Texture {
     uint64_t changeVersion = 1;
 };
 
-// RGBA pixels in memory, row 0 at the top; the backend uploads the rows changed since its last upload.
+// RGBA pixels in memory, row 0 at the top; the backend uploads the rows changed since its last upload. The memory
+// is filled when the pixels are first read or written, so a texture nothing draws (a headless run's atlas) costs
+// nothing.
 class Texture2D : public Texture {
   public:
     Texture2D(int width, int height, Color fill = Color::Clear());
 
-    uint8_t* Pixels() { return pixels.data(); }
-    const uint8_t* Pixels() const { return pixels.data(); }
+    uint8_t* Pixels() { return Storage(); }
+    const uint8_t* Pixels() const { return Storage(); }
     void SetPixel(int x, int y, Color c);
     Color GetPixel(int x, int y) const;
     // Marks rows [top, top + count) as changed.
@@ -53,7 +55,13 @@ class Texture2D : public Texture {
     }
 
   private:
-    std::vector<uint8_t> pixels;
+    uint8_t* Storage() const {
+        return pixels.empty() ? Fill() : pixels.data();
+    }
+    uint8_t* Fill() const;
+
+    uint32_t fillRgba;
+    mutable std::vector<uint8_t> pixels;
     mutable int changedTop = 0;
     mutable int changedBottom = 0;
 };

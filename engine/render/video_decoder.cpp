@@ -1,5 +1,11 @@
 #include "engine/render/video_decoder.h"
 
+#include <dlfcn.h>
+
+#include <iterator>
+#include <mutex>
+#include <string>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -12,19 +18,124 @@ extern "C" {
 namespace engine {
 namespace {
 
-std::string Describe(int code) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return text;
+#define TUNDRIX_STRINGIFY2(x) #x
+#define TUNDRIX_STRINGIFY(x) TUNDRIX_STRINGIFY2(x)
+
+// FFmpeg's libraries are loaded on the first clip opened, not with the program: they are about half of the
+// shared libraries a start would otherwise load, and most runs (every headless one) decode nothing. The names
+// carry the major versions of the headers built against, so the loaded ABI is the one compiled for.
+constexpr const char* kLibraryFiles[] = {
+    "libavutil.so." TUNDRIX_STRINGIFY(LIBAVUTIL_VERSION_MAJOR),
+    "libavcodec.so." TUNDRIX_STRINGIFY(LIBAVCODEC_VERSION_MAJOR),
+    "libavformat.so." TUNDRIX_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR),
+    "libswscale.so." TUNDRIX_STRINGIFY(LIBSWSCALE_VERSION_MAJOR),
+};
+
+// The entry points the decoder calls, looked up once in the loaded libraries.
+struct Ffmpeg {
+    decltype(&::av_strerror) strerror = nullptr;
+    decltype(&::av_log_set_level) logSetLevel = nullptr;
+    decltype(&::av_frame_alloc) frameAlloc = nullptr;
+    decltype(&::av_frame_free) frameFree = nullptr;
+    decltype(&::av_frame_unref) frameUnref = nullptr;
+    decltype(&::av_packet_alloc) packetAlloc = nullptr;
+    decltype(&::av_packet_free) packetFree = nullptr;
+    decltype(&::av_packet_unref) packetUnref = nullptr;
+    decltype(&::avcodec_alloc_context3) codecAlloc = nullptr;
+    decltype(&::avcodec_free_context) codecFree = nullptr;
+    decltype(&::avcodec_parameters_to_context) parametersToContext = nullptr;
+    decltype(&::avcodec_open2) codecOpen = nullptr;
+    decltype(&::avcodec_send_packet) sendPacket = nullptr;
+    decltype(&::avcodec_receive_frame) receiveFrame = nullptr;
+    decltype(&::avcodec_flush_buffers) flushBuffers = nullptr;
+    decltype(&::avformat_open_input) openInput = nullptr;
+    decltype(&::avformat_close_input) closeInput = nullptr;
+    decltype(&::avformat_find_stream_info) findStreamInfo = nullptr;
+    decltype(&::av_find_best_stream) findBestStream = nullptr;
+    decltype(&::av_read_frame) readFrame = nullptr;
+    decltype(&::av_seek_frame) seekFrame = nullptr;
+    decltype(&::sws_getCachedContext) getCachedContext = nullptr;
+    decltype(&::sws_scale) scale = nullptr;
+    decltype(&::sws_freeContext) freeContext = nullptr;
+
+    std::string missing;  // why the libraries could not be loaded; empty once they are
+};
+
+template <typename Function>
+bool Find(void* const* libraries, const char* symbol, Function& into, std::string& missing) {
+    for (int i = 0; i < static_cast<int>(std::size(kLibraryFiles)); ++i) {
+        if (void* address = dlsym(libraries[i], symbol)) {
+            into = reinterpret_cast<Function>(address);
+            return true;
+        }
+    }
+    missing = std::string("no ") + symbol + " in FFmpeg's libraries";
+    return false;
 }
 
-// The libraries' own diagnostics would go to standard error; the player reports failures in the debug log.
-void QuietLibraries() {
-    static const bool quiet = [] {
-        av_log_set_level(AV_LOG_QUIET);
-        return true;
-    }();
-    (void)quiet;
+Ffmpeg LoadFfmpeg() {
+    Ffmpeg f;
+    void* libraries[std::size(kLibraryFiles)] = {};
+    for (size_t i = 0; i < std::size(kLibraryFiles); ++i) {
+        // Kept loaded until the process ends: the decoders' threads and allocations live in them.
+        libraries[i] = dlopen(kLibraryFiles[i], RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE);
+        if (!libraries[i]) {
+            const char* why = dlerror();
+            f.missing = std::string("cannot load FFmpeg's ") + kLibraryFiles[i] + " (" + (why ? why : "not found") +
+                        "); video clips are not played";
+            return f;
+        }
+    }
+    const bool found = Find(libraries, "av_strerror", f.strerror, f.missing) &&
+                       Find(libraries, "av_log_set_level", f.logSetLevel, f.missing) &&
+                       Find(libraries, "av_frame_alloc", f.frameAlloc, f.missing) &&
+                       Find(libraries, "av_frame_free", f.frameFree, f.missing) &&
+                       Find(libraries, "av_frame_unref", f.frameUnref, f.missing) &&
+                       Find(libraries, "av_packet_alloc", f.packetAlloc, f.missing) &&
+                       Find(libraries, "av_packet_free", f.packetFree, f.missing) &&
+                       Find(libraries, "av_packet_unref", f.packetUnref, f.missing) &&
+                       Find(libraries, "avcodec_alloc_context3", f.codecAlloc, f.missing) &&
+                       Find(libraries, "avcodec_free_context", f.codecFree, f.missing) &&
+                       Find(libraries, "avcodec_parameters_to_context", f.parametersToContext, f.missing) &&
+                       Find(libraries, "avcodec_open2", f.codecOpen, f.missing) &&
+                       Find(libraries, "avcodec_send_packet", f.sendPacket, f.missing) &&
+                       Find(libraries, "avcodec_receive_frame", f.receiveFrame, f.missing) &&
+                       Find(libraries, "avcodec_flush_buffers", f.flushBuffers, f.missing) &&
+                       Find(libraries, "avformat_open_input", f.openInput, f.missing) &&
+                       Find(libraries, "avformat_close_input", f.closeInput, f.missing) &&
+                       Find(libraries, "avformat_find_stream_info", f.findStreamInfo, f.missing) &&
+                       Find(libraries, "av_find_best_stream", f.findBestStream, f.missing) &&
+                       Find(libraries, "av_read_frame", f.readFrame, f.missing) &&
+                       Find(libraries, "av_seek_frame", f.seekFrame, f.missing) &&
+                       Find(libraries, "sws_getCachedContext", f.getCachedContext, f.missing) &&
+                       Find(libraries, "sws_scale", f.scale, f.missing) &&
+                       Find(libraries, "sws_freeContext", f.freeContext, f.missing);
+    if (!found) {
+        return f;
+    }
+    // The libraries' own diagnostics would go to standard error; the player reports failures in the debug log.
+    f.logSetLevel(AV_LOG_QUIET);
+    return f;
+}
+
+// The libraries once loaded, or null with the reason; clips may be opened from any thread.
+const Ffmpeg* Libraries(std::string* why) {
+    static std::once_flag once;
+    static Ffmpeg ffmpeg;
+    std::call_once(once, [] { ffmpeg = LoadFfmpeg(); });
+    if (!ffmpeg.missing.empty()) {
+        if (why) {
+            *why = ffmpeg.missing;
+        }
+        return nullptr;
+    }
+    return &ffmpeg;
+}
+
+std::string Describe(const Ffmpeg& av, int code) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av.strerror(code, text, sizeof text);
+    return text;
 }
 
 }  // namespace
@@ -36,31 +147,33 @@ struct VideoDecoder::State {
     AVPacket* packet = nullptr;
     AVFrame* frame = nullptr;
     int stream = -1;
-    bool draining = false;  // the file is read to its end; the decoder gives back what it still holds
+    bool draining = false;       // the file is read to its end; the decoder gives back what it still holds
+    const Ffmpeg* av = nullptr;  // set by the first Open that finds the libraries
     std::string error;
 
     ~State() { Release(); }
 
     void Release() {
-        sws_freeContext(scaler);
-        scaler = nullptr;
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-        avcodec_free_context(&codec);
-        avformat_close_input(&format);
         stream = -1;
         draining = false;
+        if (!av) {
+            return;  // nothing was ever opened
+        }
+        av->freeContext(scaler);
+        scaler = nullptr;
+        av->frameFree(&frame);
+        av->packetFree(&packet);
+        av->codecFree(&codec);
+        av->closeInput(&format);
     }
 
     bool Fail(const std::string& what, int code) {
-        error = what + ": " + Describe(code);
+        error = what + ": " + Describe(*av, code);
         return false;
     }
 };
 
-VideoDecoder::VideoDecoder() : state(std::make_unique<State>()) {
-    QuietLibraries();
-}
+VideoDecoder::VideoDecoder() : state(std::make_unique<State>()) {}
 
 VideoDecoder::~VideoDecoder() = default;
 
@@ -68,33 +181,37 @@ bool VideoDecoder::Open(const std::string& file) {
     State& s = *state;
     s.Release();
     s.error.clear();
-    if (int code = avformat_open_input(&s.format, file.c_str(), nullptr, nullptr); code < 0) {
+    if (!s.av && !(s.av = Libraries(&s.error))) {
+        return false;
+    }
+    const Ffmpeg& av = *s.av;
+    if (int code = av.openInput(&s.format, file.c_str(), nullptr, nullptr); code < 0) {
         return s.Fail("cannot open " + file, code);
     }
-    if (int code = avformat_find_stream_info(s.format, nullptr); code < 0) {
+    if (int code = av.findStreamInfo(s.format, nullptr); code < 0) {
         s.Release();
         return s.Fail("cannot read the streams of " + file, code);
     }
     const AVCodec* decoder = nullptr;
-    s.stream = av_find_best_stream(s.format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+    s.stream = av.findBestStream(s.format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
     if (s.stream < 0 || !decoder) {
         const int code = s.stream < 0 ? s.stream : AVERROR_DECODER_NOT_FOUND;
         s.Release();
         return s.Fail("no video stream to decode in " + file, code);
     }
-    s.codec = avcodec_alloc_context3(decoder);
-    s.packet = av_packet_alloc();
-    s.frame = av_frame_alloc();
+    s.codec = av.codecAlloc(decoder);
+    s.packet = av.packetAlloc();
+    s.frame = av.frameAlloc();
     if (!s.codec || !s.packet || !s.frame) {
         s.Release();
         return s.Fail("cannot decode " + file, AVERROR(ENOMEM));
     }
-    if (int code = avcodec_parameters_to_context(s.codec, s.format->streams[s.stream]->codecpar); code < 0) {
+    if (int code = av.parametersToContext(s.codec, s.format->streams[s.stream]->codecpar); code < 0) {
         s.Release();
         return s.Fail("cannot decode " + file, code);
     }
     s.codec->thread_count = 1;
-    if (int code = avcodec_open2(s.codec, decoder, nullptr); code < 0) {
+    if (int code = av.codecOpen(s.codec, decoder, nullptr); code < 0) {
         s.Release();
         return s.Fail("cannot decode " + file, code);
     }
@@ -141,8 +258,9 @@ bool VideoDecoder::NextFrame(uint8_t* rgba) {
     if (!s.codec) {
         return false;
     }
+    const Ffmpeg& av = *s.av;
     for (;;) {
-        int code = avcodec_receive_frame(s.codec, s.frame);
+        int code = av.receiveFrame(s.codec, s.frame);
         if (code == 0) {
             break;
         }
@@ -155,17 +273,17 @@ bool VideoDecoder::NextFrame(uint8_t* rgba) {
         if (s.draining) {
             return false;
         }
-        code = av_read_frame(s.format, s.packet);
+        code = av.readFrame(s.format, s.packet);
         if (code == AVERROR_EOF) {
             s.draining = true;
-            code = avcodec_send_packet(s.codec, nullptr);
+            code = av.sendPacket(s.codec, nullptr);
         } else if (code < 0) {
             return s.Fail("cannot read the file", code);
         } else {
             if (s.packet->stream_index == s.stream) {
-                code = avcodec_send_packet(s.codec, s.packet);
+                code = av.sendPacket(s.codec, s.packet);
             }
-            av_packet_unref(s.packet);
+            av.packetUnref(s.packet);
         }
         if (code < 0 && code != AVERROR_EOF) {
             return s.Fail("cannot decode a picture", code);
@@ -175,16 +293,16 @@ bool VideoDecoder::NextFrame(uint8_t* rgba) {
     const int w = s.codec->width;
     const int h = s.codec->height;
     s.scaler =
-        sws_getCachedContext(s.scaler, s.frame->width, s.frame->height, static_cast<AVPixelFormat>(s.frame->format), w,
-                             h, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        av.getCachedContext(s.scaler, s.frame->width, s.frame->height, static_cast<AVPixelFormat>(s.frame->format), w,
+                            h, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!s.scaler) {
-        av_frame_unref(s.frame);
+        av.frameUnref(s.frame);
         return s.Fail("cannot convert a picture", AVERROR(EINVAL));
     }
     uint8_t* planes[4] = {rgba, nullptr, nullptr, nullptr};
     int strides[4] = {w * 4, 0, 0, 0};
-    sws_scale(s.scaler, s.frame->data, s.frame->linesize, 0, s.frame->height, planes, strides);
-    av_frame_unref(s.frame);
+    av.scale(s.scaler, s.frame->data, s.frame->linesize, 0, s.frame->height, planes, strides);
+    av.frameUnref(s.frame);
     return true;
 }
 
@@ -194,10 +312,10 @@ bool VideoDecoder::Rewind() {
     if (!s.codec) {
         return false;
     }
-    if (int code = av_seek_frame(s.format, s.stream, 0, AVSEEK_FLAG_BACKWARD); code < 0) {
+    if (int code = s.av->seekFrame(s.format, s.stream, 0, AVSEEK_FLAG_BACKWARD); code < 0) {
         return s.Fail("cannot go back to the start", code);
     }
-    avcodec_flush_buffers(s.codec);
+    s.av->flushBuffers(s.codec);
     s.draining = false;
     return true;
 }

@@ -1,5 +1,6 @@
 #include "engine/render/video_player.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/log/log.h"
@@ -12,6 +13,8 @@ namespace {
 
 // Keeps a picture that starts exactly on a frame's time from being shown a frame late through rounding.
 constexpr double kFrameTimeSlack = 1e-6;  // pictures
+// The most a looping clip's decoded pictures may take to be kept for its later rounds.
+constexpr size_t kKeptBytesLimit = size_t{16} << 20;  // bytes
 
 std::string FileOf(const VideoClip& clip) {
     if (!clip.path.empty() && clip.path.front() == '/') {
@@ -42,11 +45,18 @@ int VideoPlayer::height() const {
     return decoder->height();
 }
 
+void VideoPlayer::Forget() {
+    kept.clear();
+    keeping = false;
+    replaying = false;
+}
+
 void VideoPlayer::Prepare() {
     if (!clip) {
         return;
     }
     decoder->Close();
+    Forget();
     prepared = false;
     preparing = true;
     shown = -1;
@@ -75,6 +85,7 @@ void VideoPlayer::Stop() {
     played = 0;
     shown = -1;
     decoder->Close();
+    Forget();
 }
 
 void VideoPlayer::Fail(const std::string& why) {
@@ -84,6 +95,7 @@ void VideoPlayer::Fail(const std::string& why) {
     preparing = false;
     prepared = false;
     decoder->Close();
+    Forget();
 }
 
 void VideoPlayer::Open() {
@@ -99,6 +111,12 @@ void VideoPlayer::Open() {
     if (!picture || picture->width() != decoder->width() || picture->height() != decoder->height()) {
         picture = std::make_shared<Texture2D>(decoder->width(), decoder->height());
     }
+    const size_t pictureBytes = static_cast<size_t>(decoder->width()) * static_cast<size_t>(decoder->height()) * 4;
+    keeping = isLooping && decoder->frameCount() > 0 &&
+              pictureBytes * static_cast<size_t>(decoder->frameCount()) <= kKeptBytesLimit;
+    if (keeping) {
+        kept.reserve(static_cast<size_t>(decoder->frameCount()));
+    }
     if (!ShowNext()) {
         Fail(decoder->error().empty() ? "no picture in the clip" : decoder->error());
         return;
@@ -107,12 +125,43 @@ void VideoPlayer::Open() {
 }
 
 bool VideoPlayer::ShowNext() {
-    if (!decoder->NextFrame(picture->Pixels())) {
-        return false;
+    if (replaying) {
+        const size_t next = static_cast<size_t>(shown + 1);
+        if (next >= kept.size()) {
+            return false;  // the end of the round
+        }
+        std::copy(kept[next].begin(), kept[next].end(), picture->Pixels());
+    } else {
+        if (!decoder->NextFrame(picture->Pixels())) {
+            return false;
+        }
+        if (keeping) {
+            const uint8_t* pixels = picture->Pixels();
+            const size_t bytes = static_cast<size_t>(picture->width()) * static_cast<size_t>(picture->height()) * 4;
+            if (kept.size() < kept.capacity()) {
+                kept.emplace_back(pixels, pixels + bytes);
+            } else {
+                // More pictures than the file states: decode every round.
+                Forget();
+            }
+        }
     }
     picture->MarkAllChanged();
     ++shown;
     return true;
+}
+
+bool VideoPlayer::GoRound() {
+    if (keeping && !kept.empty() && decoder->error().empty()) {
+        // The first round is kept whole: no more decoding. The decoder stays open for the clip's rate and size.
+        keeping = false;
+        replaying = true;
+    }
+    if (replaying) {
+        shown = -1;
+        return ShowNext();
+    }
+    return decoder->Rewind() && ShowNext();
 }
 
 void VideoPlayer::Update() {
@@ -129,7 +178,7 @@ void VideoPlayer::Update() {
         if (ShowNext()) {
             continue;
         }
-        if (!decoder->error().empty()) {
+        if (!replaying && !decoder->error().empty()) {
             Fail(decoder->error());
             return;
         }
@@ -138,7 +187,7 @@ void VideoPlayer::Update() {
             playing = false;
             return;
         }
-        if (!decoder->Rewind() || !ShowNext()) {
+        if (!GoRound()) {
             Fail(decoder->error().empty() ? "no picture after going round" : decoder->error());
             return;
         }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/json/json.h"
@@ -22,7 +24,9 @@ struct VideoClip {
 // Plays a clip into a texture on the frame clock: Prepare opens and decodes the first picture on the next frame,
 // Play shows picture n from n / frameRate seconds of game time, to the end of the clip or round again when it
 // loops. Decoding goes on whether or not anything draws the texture, so a headless run advances the same way.
-// A clip that cannot be opened or decoded logs an error and stops the player with error() set.
+// A clip that cannot be opened or decoded logs an error and stops the player with error() set. A looping clip small
+// enough keeps its pictures from the first round and shows them again from memory, decoding (and allocating)
+// nothing more.
 class VideoPlayer : public Component {
   public:
     std::shared_ptr<VideoClip> clip;
@@ -54,6 +58,9 @@ class VideoPlayer : public Component {
   private:
     void Open();
     bool ShowNext();
+    // Back to the first picture at the end of a looping clip's round.
+    bool GoRound();
+    void Forget();
     void Fail(const std::string& why);
 
     std::unique_ptr<VideoDecoder> decoder;
@@ -64,6 +71,10 @@ class VideoPlayer : public Component {
     int shown = -1;
     std::string failure;
     std::shared_ptr<Texture2D> picture;
+    // The pictures of the first round, in order, while the clip may loop and fits kKeptBytesLimit.
+    std::vector<std::vector<uint8_t>> kept;
+    bool keeping = false;    // the round being decoded is copied into kept
+    bool replaying = false;  // every picture is in kept: later rounds show them from there
 };
 
 }  // namespace engine

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/scene.h"
 #include "engine/log/log.h"
@@ -148,3 +150,30 @@ TEST_F(VideoPlayerTest, WithoutAClipNothingPlays) {
 }
 
 }  // namespace
+
+TEST_F(VideoPlayerTest, ALoopingClipShowsTheSamePicturesInEveryRound) {
+    auto& player = Player(kClipFile, true);
+    player.Play();
+    Frames(player, 1);
+    // Each picture's pixels as first shown, then as shown in the next two rounds.
+    std::vector<std::vector<uint8_t>> firstRound(kClipFrames);
+    int checked = 0;
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < kClipFrames * 4; ++i) {
+            ASSERT_TRUE(player.isPlaying()) << player.error();
+            const int index = player.frame();
+            ASSERT_GE(index, 0);
+            const uint8_t* pixels = player.texture()->Pixels();
+            const std::vector<uint8_t> now(pixels, pixels + 64 * 36 * 4);
+            if (round == 0) {
+                firstRound[static_cast<size_t>(index)] = now;
+            } else {
+                EXPECT_EQ(now, firstRound[static_cast<size_t>(index)]) << "round " << round << ", picture " << index;
+                ++checked;
+            }
+            Frames(player, 1);
+        }
+    }
+    EXPECT_EQ(checked, 2 * kClipFrames * 4);
+    EXPECT_TRUE(player.error().empty());
+}
