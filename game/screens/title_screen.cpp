@@ -42,6 +42,8 @@ constexpr Vector2 kCornerButton{150, 150};
 constexpr float kCornerX = 440;
 constexpr float kTopRowY = 800;
 constexpr float kSecondRowY = 590;
+// The old layout's tournament button stands right of the nickname field, clear of the logo, its line beneath it.
+constexpr Vector2 kOldTournamentAt{kCornerX, 230};
 constexpr Vector2 kLogoSize{860, 250};
 constexpr Vector2 kLogoAt{0, 480};
 constexpr int kLogoFont = 136;
@@ -233,7 +235,7 @@ void BuildOldLayout(TitleUI& ui, engine::RectTransform& root) {
     ui.OpenSettingButton = &CornerButton("OpenSettingButton", old, {-kCornerX, kTopRowY}, "gear");
     ui.OpenStatisticsButton = &CornerButton("OpenStatisticsButton", old, {kCornerX, kTopRowY}, "chart");
 
-    EffectButton& tournament = CornerButton("TournamentButton", old, {kCornerX, kSecondRowY}, "trophy");
+    EffectButton& tournament = CornerButton("TournamentButton", old, kOldTournamentAt, "trophy");
     ui.TournamentButton = &tournament;
     ui.TournamentStatusText = &Label("TournamentStatusText", tournament.transform(), {300, 50}, 30, {0, -110},
                                      engine::TextAnchor::MiddleCenter, kWhite);

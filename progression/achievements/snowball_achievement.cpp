@@ -16,6 +16,7 @@
 #include "screens/title/title_ui.h"
 #include "match/progress/score_manager.h"
 #include "progression/skins/user_skin_manager.h"
+#include "progression/tournament/tournament_manager.h"
 #include "screens/popups/active_popup.h"
 #include "screens/rank/rank_icons.h"
 
@@ -244,7 +245,18 @@ std::vector<RowDef> Table() {
         BiggerBall("x4Snowball", "x4Snowball", 6, false),
         {"tournament1_santa", "tournament1_santa", false, Trigger::SpecialReward, "skin.tournamentvictory", NoArgs(),
          [] { return true; }, [] { return 0.0f; }, [] { return std::string("0/1"); }},
+        {"tournament2_bear", "tournament2_bear", false, Trigger::SpecialReward, "skin.tournamentvictory", NoArgs(),
+         [] { return true; }, [] { return 0.0f; }, [] { return std::string("0/1"); }},
     };
+}
+
+// Which claimed prize skin (1-based, in the tournament's order) achieves each prize row: a claim tries every row and
+// achieves those of its prize and the ones before it.
+int PrizeIndexOf(const std::string& key) {
+    if (key == "tournament2_bear") {
+        return 2;
+    }
+    return 1;
 }
 
 // The achievement popup of the result and title screens shows the skin the row unlocks.
@@ -278,6 +290,10 @@ void SnowballAchievement::SetAchievement() {
     achievements.clear();
     if (TitleUI::IsInstantiated()) {
         TitleUI::Instance().OnClickTitleLogo.Subscribe([this](engine::rx::Unit) { OnClickTitleLogo(); }).AddTo(subscriptions);
+    }
+    if (TournamentManager::IsInstantiated()) {
+        TournamentManager::Instance().OnGetSpecialReward.Subscribe([this](int index) { OnGetSpecialReward(index); })
+            .AddTo(subscriptions);
     }
     auto manager = AchievementManager::Get(AchievementManager::defaultKvsKey);
     ScoreManager& score = Score();
@@ -380,7 +396,9 @@ void SnowballAchievement::OnGetSpecialReward(int index) {
         return;
     }
     for (auto& row : specialRewardRows) {
-        row->TryAchieving();
+        if (index >= PrizeIndexOf(row->Key())) {
+            row->TryAchieving();
+        }
     }
 }
 

@@ -224,7 +224,7 @@ TEST(SnowballAchievementTest, TheTitleLogoAndTheFirstTournamentPrizeEachAchieveT
     SkinWorld::Table().OnGetSpecialReward(0);
     EXPECT_FALSE(Achieved("tournament1_santa"));
     SkinWorld::Table().OnGetSpecialReward(1);
-    SkinWorld::Table().OnGetSpecialReward(2);
+    SkinWorld::Table().OnGetSpecialReward(1);
     SkinWorld::Table().OnClickTitleLogo();
     SkinWorld::Table().OnClickTitleLogo();
     EXPECT_TRUE(Achieved("tournament1_santa"));
@@ -237,6 +237,17 @@ TEST(SnowballAchievementTest, TheTitleLogoAndTheFirstTournamentPrizeEachAchieveT
     world.Frames(static_cast<int>(ActivePopup::ShowSeconds * 60) + 1);
     EXPECT_EQ(ShownModel(popup), "");
     EXPECT_EQ(popup.QueuedCount(), 0u);
+}
+
+TEST(SnowballAchievementTest, EachPrizeSkinAfterTheFirstAchievesItsOwnRowWhenItsClaimComes) {
+    SkinWorld world;
+    AddPopup(world);
+    SkinWorld::Table().OnGetSpecialReward(1);
+    EXPECT_TRUE(Achieved("tournament1_santa"));
+    EXPECT_FALSE(Achieved("tournament2_bear"));
+    SkinWorld::Table().OnGetSpecialReward(2);
+    EXPECT_TRUE(Achieved("tournament2_bear"));
+    EXPECT_EQ(LinkedSkin("tournament2_bear")->Name, "tournament2_bear");
 }
 
 TEST(SnowballAchievementTest, RewardFlagsPersistAcrossARestart) {
