@@ -41,20 +41,22 @@ constexpr Vector2 kPrizeTextAt{kPrizeX, 340};
 constexpr int kPrizeFont = 48;
 constexpr Vector2 kPrizeBoxSize{340, 380};
 constexpr Vector2 kPrizeBoxAt{kPrizeX, 110};
-constexpr Vector2 kRewardAnchorAt{0, -120};
+constexpr Vector2 kRewardAnchorAt{0, -150};
+// The prize model's own scale is authored on it; the anchor enlarges it to fill the box.
+constexpr float kRewardAnchorScale = 3.5f;
 constexpr Vector2 kNormalIconSize{150, 150};
 constexpr Vector2 kNormalIconAt{0, 40};
 constexpr Vector2 kNormalTextSize{320, 80};
 constexpr Vector2 kNormalTextAt{0, -90};
 constexpr int kNormalFont = 52;
 constexpr Vector2 kClaimSize{320, 120};
-constexpr Vector2 kClaimAt{kPrizeX, -170};
+constexpr Vector2 kClaimAt{kPrizeX, -215};
 constexpr int kClaimFont = 50;
 constexpr Vector2 kStartSize{600, 170};
-constexpr Vector2 kStartAt{0, -480};
+constexpr Vector2 kStartAt{0, -460};
 constexpr int kStartFont = 64;
 constexpr Vector2 kCloseSize{380, 110};
-constexpr Vector2 kCloseAt{0, -660};
+constexpr Vector2 kCloseAt{0, -690};
 constexpr int kCloseFont = 48;
 
 constexpr Color kWhite = Color::White();
@@ -157,7 +159,9 @@ void BuildTournamentScreen(engine::RectTransform& canvas) {
     ui.textPrize = &Label("PrizeText", base, kPrizeTextSize, kPrizeFont, kPrizeTextAt);
     ui.textPrize->SetResizeTextForBestFit(true);
     engine::Image& prizeBox = Picture("PrizeBox", base, kPrizeBoxSize, "rounded_rect", kPrizeBox, kPrizeBoxAt);
-    ui.RewardAnchor = &Rect("RewardAnchor", prizeBox.transform(), {10, 10}, kRewardAnchorAt);
+    engine::RectTransform& anchor = Rect("RewardAnchor", prizeBox.transform(), {10, 10}, kRewardAnchorAt);
+    anchor.SetLocalScale(engine::Vector3(kRewardAnchorScale));
+    ui.RewardAnchor = &anchor;
     engine::RectTransform& normal = Rect("NormalReward", prizeBox.transform(), kPrizeBoxSize);
     Picture("Icon", normal, kNormalIconSize, "star", kGold, kNormalIconAt, engine::Image::Type::Simple);
     Label("Value", normal, kNormalTextSize, kNormalFont, kNormalTextAt)
