@@ -191,7 +191,10 @@ void TournamentUI::UpdateStatus() {
 }
 
 void TournamentUI::StartTimer() {
-    timerRoutine = StartCoroutine(TimerUpdater());
+    // The first tick runs inside the start and may already end the countdown.
+    timerEnded = false;
+    const engine::RoutineHandle started = StartCoroutine(TimerUpdater());
+    timerRoutine = timerEnded ? engine::RoutineHandle{} : started;
 }
 
 void TournamentUI::StopTimer() {
@@ -218,6 +221,7 @@ engine::Routine TournamentUI::TimerUpdater() {
             if (OpenAndNotStarted(tournament)) {
                 SetText(timer.Get(), LangLocalizer::Loc("tournament.canplay"));
                 timerRoutine = {};
+                timerEnded = true;
                 co_return;
             }
         }

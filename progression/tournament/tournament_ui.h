@@ -80,5 +80,6 @@ class TournamentUI : public SingletonBehaviour<TournamentUI> {
     engine::Routine TimerUpdater();
 
     engine::RoutineHandle timerRoutine;
+    bool timerEnded = false;
     engine::rx::CompositeDisposable subscriptions;
 };
