@@ -7,6 +7,7 @@
 
 #include "engine/log/format.h"
 #include "engine/log/log.h"
+#include "engine/text/number_text.h"
 #include "framework/storage/player_prefs.h"
 #include "framework/user/achievement_system/achievement_manager.h"
 #include "framework/user/user_data_manager.h"
@@ -76,11 +77,6 @@ int ContinuousDays() {
     return Corvane::User::UserDataManager::Instance().GetContinuousLoginDays();
 }
 
-std::string OneDecimal(double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.1f", value);
-    return text;
-}
 
 std::function<std::vector<std::string>()> Args(std::vector<std::string> values) {
     return [values] { return values; };
@@ -180,7 +176,7 @@ RowDef Run(const char* key, int target, bool levelLayoutOff, bool needsFirstMode
                 return Score().TotalRunLength() >= static_cast<float>(target) && !(needsFirstMode && SecondMode());
             },
             [target] { return Score().TotalRunLength() / static_cast<float>(target); },
-            [target] { return OneDecimal(Score().TotalRunLength()) + "/" + std::to_string(target); }};
+            [target] { return engine::FormatTenths(Score().TotalRunLength()) + "/" + std::to_string(target); }};
 }
 
 RowDef BiggerBall(const char* key, const char* link, int target, bool levelLayoutOff) {
@@ -192,7 +188,7 @@ RowDef BiggerBall(const char* key, const char* link, int target, bool levelLayou
             Args({std::to_string(target)}),
             [target] { return Score().MaxSnowballSizeRate() >= static_cast<float>(target) && !SecondMode(); },
             [target] { return Score().MaxSnowballSizeRate() / static_cast<float>(target); },
-            [] { return "Best " + OneDecimal(std::floor(Score().MaxSnowballSizeRate() * 10.0) / 10.0); }};
+            [] { return "Best " + engine::FormatTenthsDown(Score().MaxSnowballSizeRate()); }};
 }
 
 std::vector<RowDef> Table() {
@@ -211,7 +207,7 @@ std::vector<RowDef> Table() {
         {"BlowDistanceTotal10000", "BlowDistanceTotal10000", false, Trigger::TotalBlowDistance, "skin.blowtotal",
          Args({"10000"}), [] { return Score().TotalBlowDistance() >= 10000.0f; },
          [] { return Score().TotalBlowDistance() / 10000.0f; },
-         [] { return OneDecimal(Score().TotalBlowDistance()) + "/10000"; }},
+         [] { return engine::FormatTenths(Score().TotalBlowDistance()) + "/10000"; }},
         TotalKills("KillTotal50", 50),
         TotalKills("KillTotal100", 100),
         TotalKills("KillTotal300", 300),

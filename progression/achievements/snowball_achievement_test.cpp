@@ -183,6 +183,14 @@ TEST(SnowballAchievementTest, ProgressTextsAndRatiosAreComputedWhenAskedFromTheC
     }
 }
 
+TEST(SnowballAchievementTest, TheBestRatioShowsItsTenthsAsTheDecimalReadsNotAsItsBinaryFormFallsShort) {
+    SkinWorld world;
+    SkinWorld::Score().ObserveSnowballSizeRate(2.3f);
+    EXPECT_EQ(SkinWorld::Table().Find("x3Snowball")->RatioText(), "Best 2.3");
+    SkinWorld::Score().OnRun(0.25f);
+    EXPECT_EQ(SkinWorld::Table().Find("run1000m")->RatioText(), "0.3/1000") << "a half goes away from zero";
+}
+
 TEST(SnowballAchievementTest, StoredStatisticsAchieveTheirRowsDuringTheBuildWithoutAPopupAndTheyStayAchieved) {
     SkinWorld world;
     auto& store = KeyValueStore::Get(ScoreManager::StoreName);
