@@ -19,6 +19,7 @@
 #include "game/camera_and_lighting_builder.h"
 #include "game/character_companions.h"
 #include "game/daily_missions.h"
+#include "game/daily_tournament.h"
 #include "game/debug_board_builder.h"
 #include "game/game_layers.h"
 #include "game/match_characters.h"
@@ -36,6 +37,7 @@
 #include "game/screens/skin_screen.h"
 #include "game/screens/statistics_screen.h"
 #include "game/screens/title_screen.h"
+#include "game/screens/tournament_screen.h"
 #include "game/prefabs/overlay_prefabs.h"
 #include "game/prefabs/consent_dialog_prefab.h"
 #include "game/prefabs/rate_dialog_prefab.h"
@@ -130,6 +132,7 @@ void BuildGameScene() {
     // Beside the in-game display, where the rank gauge and the match rules look for it.
     BuildResultScreen(canvas, human);
     BuildSteeringArrow(human);
+    BuildTournamentScreen(canvas);
     BuildRouletteScreen(canvas, human);
     BuildMissionPanel(canvas);
     BuildCoinPanel(canvas);  // above the screens it shows on
@@ -138,6 +141,7 @@ void BuildGameScene() {
     BuildFrameRateReadout(canvas);
     BuildDebugBoard();
     BuildMissionManager();
+    BuildTournamentManager();
     // Last: the camera follows the human, whose body must already be in the scene.
     engine::Camera& camera = BuildCameraAndLighting();
     // The HUD's labels, arrows and caution markers project through the scene camera, which exists only now.

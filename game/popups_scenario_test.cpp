@@ -1,9 +1,11 @@
 // The real scene, started as the program starts it: a rise of the rank opens the rank-up popup when the title
 // comes back and its own button closes it; the first win opens the achievement popup with the champion's skin; the
-// roulette opened from the tournament screen spins on its start button and grants what it drew.
+// roulette opened from the tournament screen spins on its start button and grants what it drew; each of its sectors
+// carries its own icon and texts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,8 @@
 #include "match/flow/state_manager.h"
 #include "match/progress/score_manager.h"
 #include "match/rules/game_rule_controller.h"
+#include "engine/ui/rect_transform.h"
+#include "progression/roulette/roulette_part.h"
 #include "progression/roulette/roulette_ui.h"
 #include "progression/skins/skin_manager_extensions.h"
 #include "progression/skins/user_skin_manager.h"
@@ -116,6 +120,43 @@ TEST_F(PopupsScenarioTest, TheRouletteSpinsOnItsStartButtonAndGrantsTheRewardItD
     RunSeconds(2.0f);
     Tap(*roulette->rewardFullView->EndButton);
     EXPECT_EQ(S::Current(), &S::Title);
+}
+
+TEST_F(PopupsScenarioTest, EachRouletteSectorCarriesItsIconAndTextsInsideItsOwnSlice) {
+    RouletteUI* roulette = scene.FindObjectOfType<RouletteUI>(true);
+    ASSERT_NE(roulette, nullptr);
+    S::Instance().ShiftTo(S::TournamentUI);
+    S::Instance().ShiftTo(S::RouletteUI);
+    RunFrames(2);
+    engine::Transform& wheel = *roulette->rouletteRotaterBase;
+    const engine::Vector3 centre = wheel.position();
+    // Clockwise degrees from the wheel's top, in the wheel's own turn: where a piece stands on the wheel.
+    auto slot = [&](const engine::Component& piece) {
+        const auto corners = static_cast<const engine::RectTransform&>(piece.transform()).GetWorldCorners();
+        const engine::Vector3 middle = (corners[0] + corners[2]) * 0.5f;
+        const engine::Vector3 local = glm::inverse(wheel.rotation()) * (middle - centre);
+        float degrees = std::atan2(local.x, local.y) * 180.0f / 3.14159265f;
+        return degrees < 0 ? degrees + 360 : degrees;
+    };
+    const auto& rows = roulette->Rewards();
+    int sectors = 0;
+    for (int i = 0; i < wheel.childCount(); ++i) {
+        RoulettePart* part = wheel.GetChild(i)->gameObject().GetComponent<RoulettePart>();
+        if (!part)
+            continue;
+        const auto& row = rows[static_cast<size_t>(sectors++)];
+        const float from = 360 * row.accumulationProb;
+        const float to = 360 * (row.accumulationProb + row.probability);
+        for (const engine::Component* piece :
+             {static_cast<const engine::Component*>(part->icon.Get()), static_cast<const engine::Component*>(
+                                                                           part->message.Get())}) {
+            const float at = slot(*piece);
+            EXPECT_GT(at, from) << "sector " << sectors - 1 << " " << piece->gameObject().name();
+            EXPECT_LT(at, to) << "sector " << sectors - 1 << " " << piece->gameObject().name();
+            EXPECT_NEAR(at, (from + to) / 2, 1.0f) << "at the sector's middle";
+        }
+    }
+    EXPECT_EQ(sectors, static_cast<int>(rows.size()));
 }
 
 }  // namespace

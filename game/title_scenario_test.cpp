@@ -103,9 +103,9 @@ TEST_F(TitleScenarioTest, TheOldLayoutsButtonsOpenTheSettingsAndTheStatisticsWhi
     EXPECT_TRUE(Shown(title->OldUI.Get()));
     EXPECT_FALSE(Shown(title->NewUI.Get()));
     EXPECT_FALSE(Shown(title->Blind.Get()));
-    // The mission panel is offered; the screens that are not built yet are not.
+    // The mission panel and the tournament screen are offered.
     EXPECT_TRUE(Shown(title->MissionButton.Get()));
-    EXPECT_FALSE(Shown(title->TournamentButton.Get()));
+    EXPECT_TRUE(Shown(title->TournamentButton.Get()));
     // The skin screen is: its button shows.
     EXPECT_TRUE(title->OldUI->transform().Find(TitleUI::OldSkinButtonName)->gameObject().activeSelf());
 
@@ -137,7 +137,7 @@ TEST_F(TitleScenarioTest, TheLevelLayoutTakesOverAfterTheFetchWithItsOwnButtonsA
     EXPECT_TRUE(Shown(title->StartSizeUpButton.Get()));
     EXPECT_TRUE(Shown(title->LifeSaverButton.Get()));
     EXPECT_TRUE(Shown(title->SkinButton.Get()));
-    EXPECT_FALSE(Shown(title->TournamentButtonNew.Get()));
+    EXPECT_TRUE(Shown(title->TournamentButtonNew.Get()));
     RankGauge& gauge = RankGauge::Instance();
     EXPECT_TRUE(Shown(gauge.newUI.Get()));
     EXPECT_EQ(gauge.transform().localPosition(), TitleUI::NewUIRankGaugePosition);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <system_error>
 
@@ -231,6 +232,48 @@ std::string FormatInt(int32_t value) {
 std::string FormatLong(int64_t value) {
     return FormatInteger(value);
 }
+namespace {
+
+std::string TenthsText(long long tenths) {
+    const long long whole = std::llabs(tenths) / 10;
+    const long long tenth = std::llabs(tenths) % 10;
+    return (tenths < 0 ? "-" : "") + std::to_string(whole) + "." + std::to_string(tenth);
+}
+
+}  // namespace
+
+std::string FormatTenths(float value) {
+    if (!std::isfinite(value)) {
+        return FormatFloat(value);
+    }
+    // A float times ten is exact in a double, so only a true half is rounded away from zero.
+    return TenthsText(std::llround(static_cast<double>(value) * 10.0));
+}
+
+std::string FormatTenthsDown(float value) {
+    if (!std::isfinite(value)) {
+        return FormatFloat(value);
+    }
+    // The shortest fixed digits that read back to value: 2.3f is "2.3", not 2.2999999523.
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    const std::string_view text(buffer, static_cast<size_t>(result.ptr - buffer));
+    const size_t point = text.find('.');
+    long long tenths = 0;
+    std::from_chars(text.data(), text.data() + (point == std::string_view::npos ? text.size() : point), tenths);
+    tenths = std::llabs(tenths) * 10;
+    bool fraction = false;
+    if (point != std::string_view::npos && point + 1 < text.size()) {
+        tenths += text[point + 1] - '0';
+        fraction = text.find_first_not_of('0', point + 2) != std::string_view::npos;
+    }
+    if (value < 0) {
+        // Down is away from zero below it.
+        tenths = -(tenths + (fraction ? 1 : 0));
+    }
+    return TenthsText(tenths);
+}
+
 std::string FormatFloat(float value) {
     return FormatFloating(value, kFloatFixedDigits);
 }

@@ -14,6 +14,12 @@ std::string FormatInt(int32_t value);
 std::string FormatLong(int64_t value);
 std::string FormatFloat(float value);
 std::string FormatDouble(double value);
+// The one shown form of a value with one decimal ("{0:0.0}" of the invariant culture): the nearest tenth, halves
+// away from zero, so 0.25f reads "0.3" and 1234.56f "1234.6".
+std::string FormatTenths(float value);
+// The value cut down to tenths as its shortest decimal text reads, so 2.3f reads "2.3" (never "2.2", whatever its
+// binary form) and 2.57f "2.5".
+std::string FormatTenthsDown(float value);
 
 // Parsers accept surrounding white space and an optional leading sign; floating-point texts also a decimal point and
 // an exponent ("1.5", ".5", "5.", "-1E+10"), and "NaN" and "Infinity" in any case. An integer out of range does not

@@ -167,3 +167,23 @@ TEST(NumberText, TruthValuesAreTrueOrFalseInAnyCase) {
 
 }  // namespace
 }  // namespace engine
+
+namespace {
+
+TEST(NumberText, TenthsRoundHalvesAwayFromZeroAndCutDownAsTheDecimalReads) {
+    struct Case {
+        float value;
+        const char* nearest;
+        const char* down;
+    };
+    for (const Case& c : {Case{2.3f, "2.3", "2.3"}, Case{2.57f, "2.6", "2.5"}, Case{0.25f, "0.3", "0.2"},
+                          Case{0.05f, "0.1", "0.0"}, Case{1234.56f, "1234.6", "1234.5"}, Case{3.0f, "3.0", "3.0"},
+                          Case{0.0f, "0.0", "0.0"}, Case{-0.25f, "-0.3", "-0.3"}, Case{-2.3f, "-2.3", "-2.3"},
+                          Case{9.99f, "10.0", "9.9"}}) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(engine::FormatTenths(c.value), c.nearest);
+        EXPECT_EQ(engine::FormatTenthsDown(c.value), c.down);
+    }
+}
+
+}  // namespace

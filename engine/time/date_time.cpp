@@ -448,6 +448,46 @@ bool DateTime::TryParse(std::string_view text, DateTime& result) {
 
 namespace {
 
+// The stored form's kind bits and tick field; a local time just after 0001-01-01 whose UTC ticks fall below zero
+// wraps to just under the ceiling.
+constexpr uint64_t kKindMask = 0xC000000000000000ULL;
+constexpr uint64_t kLocalKind = 0x8000000000000000ULL;
+constexpr uint64_t kUtcKind = 0x4000000000000000ULL;
+constexpr int64_t kTicksMask = 0x3FFFFFFFFFFFFFFFLL;
+constexpr int64_t kTicksCeiling = 0x4000000000000000LL;
+
+}  // namespace
+
+int64_t DateTime::ToLocalBinary(TimeSpan utcOffset) const {
+    int64_t stored = ticks - utcOffset.Ticks();
+    if (stored < 0) {
+        stored += kTicksCeiling;
+    }
+    return static_cast<int64_t>(static_cast<uint64_t>(stored) | kLocalKind);
+}
+
+bool DateTime::TryFromBinary(int64_t binary, TimeSpan utcOffset, DateTime& result) {
+    const uint64_t kind = static_cast<uint64_t>(binary) & kKindMask;
+    int64_t value = binary & kTicksMask;
+    if (kind == kLocalKind) {
+        if (value > kTicksCeiling - TimeSpan::TicksPerDay) {
+            value -= kTicksCeiling;
+        }
+        value += utcOffset.Ticks();
+    } else if (kind == kUtcKind) {
+        value += utcOffset.Ticks();
+    } else if (kind != 0) {
+        return false;
+    }
+    if (value < 0 || value > MaxTicks) {
+        return false;
+    }
+    result = DateTime(value, Unchecked{});
+    return true;
+}
+
+namespace {
+
 struct ClockState {
     std::function<DateTime()> now;
     TimeSpan utcOffset;
@@ -498,6 +538,17 @@ DateTime Clock::ReadUtc() {
         return clock.now() - clock.utcOffset;
     }
     return DateTime(kUnixEpochTicks + SystemTicksSinceUnixEpoch());
+}
+
+TimeSpan Clock::UtcOffset() {
+    auto& clock = TheClock();
+    if (clock.now) {
+        return clock.utcOffset;
+    }
+    const std::time_t seconds = static_cast<std::time_t>(SystemTicksSinceUnixEpoch() / TimeSpan::TicksPerSecond);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    return TimeSpan(static_cast<int64_t>(local.tm_gmtoff) * TimeSpan::TicksPerSecond);
 }
 
 void Clock::Set(std::function<DateTime()> now, TimeSpan utcOffset) {

@@ -79,6 +79,13 @@ public:
     // seconds, a fraction of up to 7 digits, an AM or PM mark. False, leaving result alone, for anything else.
     static bool TryParse(std::string_view text, DateTime& result);
 
+    // The platform's 64-bit stored form of a local time: its UTC ticks (this minus utcOffset) in the low 62 bits,
+    // the local kind in the top two bits.
+    int64_t ToLocalBinary(TimeSpan utcOffset) const;
+    // Reads that form back as a local time at utcOffset (a UTC-kind value too; an unspecified kind as it stands).
+    // False, leaving result alone, when the ticks lie outside the range.
+    static bool TryFromBinary(int64_t binary, TimeSpan utcOffset, DateTime& result);
+
 private:
     struct Unchecked {};
     constexpr DateTime(int64_t ticks, Unchecked) : ticks(ticks) {}
@@ -96,6 +103,8 @@ public:
     static DateTime Now();
     static DateTime UtcNow();
     static DateTime Today() { return Now().Date(); }
+    // How far local time is ahead of UTC now.
+    static TimeSpan UtcOffset();
 
     // Replaces the clock: Now gives now(), UtcNow gives now() minus utcOffset.
     static void Set(std::function<DateTime()> now, TimeSpan utcOffset = TimeSpan::Zero);

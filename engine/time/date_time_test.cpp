@@ -139,6 +139,34 @@ TEST(DateTime, GeneralTextRoundTripsToTheSecond) {
     }
 }
 
+TEST(DateTime, ALocalTimeIsStoredAsItsUtcTicksWithTheLocalFlagAndReadBackAtTheOffsetInForce) {
+    const TimeSpan tokyo = TimeSpan::FromHours(9);
+    const DateTime newYear(2020, 1, 1);
+    EXPECT_EQ(newYear.ToLocalBinary(tokyo), -8'586'238'024'854'775'808);
+    DateTime read;
+    ASSERT_TRUE(DateTime::TryFromBinary(newYear.ToLocalBinary(tokyo), tokyo, read));
+    EXPECT_EQ(read, newYear);
+    // The same instant seen from a device moved to UTC+1.
+    ASSERT_TRUE(DateTime::TryFromBinary(newYear.ToLocalBinary(tokyo), TimeSpan::FromHours(1), read));
+    EXPECT_EQ(read, DateTime(2019, 12, 31, 16, 0, 0));
+    // UTC ticks below zero wrap under the ceiling and come back.
+    const DateTime early(1, 1, 1, 1, 0, 0);
+    EXPECT_EQ(early.ToLocalBinary(tokyo), -4'611'686'306'427'387'904);
+    ASSERT_TRUE(DateTime::TryFromBinary(early.ToLocalBinary(tokyo), tokyo, read));
+    EXPECT_EQ(read, early);
+}
+
+TEST(DateTime, AStoredFormOutsideTheRangeIsRefusedAndLeavesTheResultAlone) {
+    DateTime read(2001, 2, 3);
+    EXPECT_FALSE(DateTime::TryFromBinary(DateTime::MaxTicks + 1, TimeSpan::Zero, read));
+    EXPECT_FALSE(DateTime::TryFromBinary(DateTime::MaxValue.ToLocalBinary(TimeSpan::Zero), TimeSpan::FromHours(2),
+                                         read));
+    EXPECT_FALSE(DateTime::TryFromBinary(-1, TimeSpan::Zero, read));  // both kind bits: no kind
+    EXPECT_EQ(read, DateTime(2001, 2, 3));
+    ASSERT_TRUE(DateTime::TryFromBinary(0, TimeSpan::Zero, read));
+    EXPECT_EQ(read, DateTime::MinValue);
+}
+
 TEST(Clock, FakeClockStandsStillAdvancesAndSteps) {
     const DateTime start(2026, 12, 27, 23, 59, 0);
     {

@@ -61,13 +61,16 @@ engine::GameObject& SectorTemplate(engine::Transform* parent) {
     sector.SetFillOrigin(static_cast<int>(engine::Image::Origin360::Top));
     sector.SetFillClockwise(true);
     part.Base = &sector;
-    engine::Image& icon = Picture("Icon", root, {120, 120}, "white", kWhite, {0, 0}, engine::Image::Type::Simple);
+    // The icon and the texts hang under the sector's image, so they turn with it to where the sector starts and
+    // then on by half its angle, to its middle.
+    engine::Transform& slice = sector.transform();
+    engine::Image& icon = Picture("Icon", slice, {120, 120}, "white", kWhite, {0, 0}, engine::Image::Type::Simple);
     OnSpoke(*icon.rectTransform(), kSectorIconRadius);
     part.icon = &icon;
-    engine::Text& message = Label("Message", root, {240, 70}, 50);
+    engine::Text& message = Label("Message", slice, {240, 70}, 50);
     OnSpoke(*message.rectTransform(), kSectorTextRadius);
     part.message = &message;
-    engine::Text& qualifier = Label("SubText", root, {240, 80}, 64);
+    engine::Text& qualifier = Label("SubText", slice, {240, 80}, 64);
     OnSpoke(*qualifier.rectTransform(), kSectorTextRadius + 75);
     part.subText = &qualifier;
     return root.gameObject();

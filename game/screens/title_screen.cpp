@@ -42,6 +42,12 @@ constexpr Vector2 kCornerButton{150, 150};
 constexpr float kCornerX = 440;
 constexpr float kTopRowY = 800;
 constexpr float kSecondRowY = 590;
+// The old layout's tournament button stands right of the nickname field, clear of the logo, its line beneath it.
+constexpr Vector2 kOldTournamentAt{kCornerX, 230};
+constexpr Vector2 kTournamentLineSize{250, 100};
+constexpr Vector2 kTournamentLineAt{-55, -135};
+constexpr Vector2 kTournamentTextSize{230, 44};
+constexpr int kTournamentFont = 30;
 constexpr Vector2 kLogoSize{860, 250};
 constexpr Vector2 kLogoAt{0, 480};
 constexpr int kLogoFont = 136;
@@ -233,12 +239,18 @@ void BuildOldLayout(TitleUI& ui, engine::RectTransform& root) {
     ui.OpenSettingButton = &CornerButton("OpenSettingButton", old, {-kCornerX, kTopRowY}, "gear");
     ui.OpenStatisticsButton = &CornerButton("OpenStatisticsButton", old, {kCornerX, kTopRowY}, "chart");
 
-    EffectButton& tournament = CornerButton("TournamentButton", old, {kCornerX, kSecondRowY}, "trophy");
+    EffectButton& tournament = CornerButton("TournamentButton", old, kOldTournamentAt, "trophy");
     ui.TournamentButton = &tournament;
-    ui.TournamentStatusText = &Label("TournamentStatusText", tournament.transform(), {300, 50}, 30, {0, -110},
-                                     engine::TextAnchor::MiddleCenter, kWhite);
-    ui.TournamentTimer = &Label("TournamentTimer", tournament.transform(), {300, 50}, 30, {0, -150},
-                                engine::TextAnchor::MiddleCenter, kWhite);
+    // The line stands on a dark plate under the button, pulled in from the screen's edge so it reads over the
+    // arena and is never cut.
+    engine::Image& line = Picture("TournamentLine", tournament.transform(), kTournamentLineSize, "rounded_rect",
+                                  kField, kTournamentLineAt);
+    ui.TournamentStatusText = &Label("TournamentStatusText", line.transform(), kTournamentTextSize, kTournamentFont,
+                                     {0, kTournamentTextSize.y / 2}, engine::TextAnchor::MiddleCenter, kWhite);
+    ui.TournamentStatusText->SetResizeTextForBestFit(true);
+    ui.TournamentTimer = &Label("TournamentTimer", line.transform(), kTournamentTextSize, kTournamentFont,
+                                {0, -kTournamentTextSize.y / 2}, engine::TextAnchor::MiddleCenter, kWhite);
+    ui.TournamentTimer->SetResizeTextForBestFit(true);
 }
 
 void BuildNewLayout(TitleUI& ui, engine::RectTransform& root) {

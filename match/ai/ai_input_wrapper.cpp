@@ -7,13 +7,17 @@
 #include "match/ai/ai_controller_stay.h"
 #include "match/flow/setting_manager.h"
 #include "match/progress/score_manager.h"
+#include "progression/tournament/tournament_manager.h"
 
 namespace {
 
-// Whether the match is a round of the daily tournament, and which round. The tournament is not in the game yet:
-// every match is a normal one.
-bool IsTournamentBattle() { return false; }
-int TournamentCurrentRound() { return 0; }
+// Whether the match is a round of the daily tournament, and which round.
+bool IsTournamentBattle() {
+    return TournamentManager::IsInstantiated() && TournamentManager::Instance().isTournamentBattle;
+}
+int TournamentCurrentRound() {
+    return TournamentManager::IsInstantiated() ? TournamentManager::Instance().currentRound : 0;
+}
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "engine/random/random.h"
 #include "match/actors/actors_test_support.h"
 #include "match/actors/ball_holder_controller.h"
+#include "progression/tournament/tournament_manager.h"
 
 namespace {
 
@@ -61,6 +62,31 @@ TEST_F(BotBehaviourTest, RandomBecomesAnAttackerByTheTunedShareOnly) {
         const float share = static_cast<float>(attackers) / kDraws;
         EXPECT_GE(share, c.lo) << c.name;
         EXPECT_LE(share, c.hi) << c.name;
+    }
+}
+
+TEST_F(BotBehaviourTest, InATournamentTheFirstTwoRoundsGiveFewAttackersAndTheLaterRoundsHalf) {
+    MatchScene::Tune("enable_sontaku_ai", false);
+    MatchScene::Tune("enable_individual_difficulty", false);
+    TournamentManager& tournament =
+        engine::GameObject::Create("TournamentManager").AddComponent<TournamentManager>();
+    tournament.isTournamentBattle = true;
+    AIInputWrapper& bot = Bot({0, 0, 0});
+    struct Case {
+        int round;
+        float lo, hi;
+    };
+    for (const Case& c : {Case{1, 0.03f, 0.18f}, Case{2, 0.03f, 0.18f}, Case{3, 0.4f, 0.6f}, Case{5, 0.4f, 0.6f}}) {
+        tournament.currentRound = c.round;
+        int attackers = 0;
+        constexpr int kDraws = 400;
+        for (int i = 0; i < kDraws; ++i) {
+            bot.ChangeAI(Ai::Random);
+            attackers += bot.CurrentType() == Ai::AttackPlayer;
+        }
+        const float share = static_cast<float>(attackers) / kDraws;
+        EXPECT_GE(share, c.lo) << "round " << c.round;
+        EXPECT_LE(share, c.hi) << "round " << c.round;
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/log/format.h"
 #include "engine/log/log.h"
+#include "engine/text/number_text.h"
 #include "framework/storage/player_prefs.h"
 #include "framework/user/achievement_system/achievement_manager.h"
 #include "framework/user/user_data_manager.h"
@@ -16,6 +17,7 @@
 #include "screens/title/title_ui.h"
 #include "match/progress/score_manager.h"
 #include "progression/skins/user_skin_manager.h"
+#include "progression/tournament/tournament_manager.h"
 #include "screens/popups/active_popup.h"
 #include "screens/rank/rank_icons.h"
 
@@ -75,11 +77,6 @@ int ContinuousDays() {
     return Corvane::User::UserDataManager::Instance().GetContinuousLoginDays();
 }
 
-std::string OneDecimal(double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.1f", value);
-    return text;
-}
 
 std::function<std::vector<std::string>()> Args(std::vector<std::string> values) {
     return [values] { return values; };
@@ -179,7 +176,7 @@ RowDef Run(const char* key, int target, bool levelLayoutOff, bool needsFirstMode
                 return Score().TotalRunLength() >= static_cast<float>(target) && !(needsFirstMode && SecondMode());
             },
             [target] { return Score().TotalRunLength() / static_cast<float>(target); },
-            [target] { return OneDecimal(Score().TotalRunLength()) + "/" + std::to_string(target); }};
+            [target] { return engine::FormatTenths(Score().TotalRunLength()) + "/" + std::to_string(target); }};
 }
 
 RowDef BiggerBall(const char* key, const char* link, int target, bool levelLayoutOff) {
@@ -191,7 +188,7 @@ RowDef BiggerBall(const char* key, const char* link, int target, bool levelLayou
             Args({std::to_string(target)}),
             [target] { return Score().MaxSnowballSizeRate() >= static_cast<float>(target) && !SecondMode(); },
             [target] { return Score().MaxSnowballSizeRate() / static_cast<float>(target); },
-            [] { return "Best " + OneDecimal(std::floor(Score().MaxSnowballSizeRate() * 10.0) / 10.0); }};
+            [] { return "Best " + engine::FormatTenthsDown(Score().MaxSnowballSizeRate()); }};
 }
 
 std::vector<RowDef> Table() {
@@ -210,7 +207,7 @@ std::vector<RowDef> Table() {
         {"BlowDistanceTotal10000", "BlowDistanceTotal10000", false, Trigger::TotalBlowDistance, "skin.blowtotal",
          Args({"10000"}), [] { return Score().TotalBlowDistance() >= 10000.0f; },
          [] { return Score().TotalBlowDistance() / 10000.0f; },
-         [] { return OneDecimal(Score().TotalBlowDistance()) + "/10000"; }},
+         [] { return engine::FormatTenths(Score().TotalBlowDistance()) + "/10000"; }},
         TotalKills("KillTotal50", 50),
         TotalKills("KillTotal100", 100),
         TotalKills("KillTotal300", 300),
@@ -244,7 +241,18 @@ std::vector<RowDef> Table() {
         BiggerBall("x4Snowball", "x4Snowball", 6, false),
         {"tournament1_santa", "tournament1_santa", false, Trigger::SpecialReward, "skin.tournamentvictory", NoArgs(),
          [] { return true; }, [] { return 0.0f; }, [] { return std::string("0/1"); }},
+        {"tournament2_bear", "tournament2_bear", false, Trigger::SpecialReward, "skin.tournamentvictory", NoArgs(),
+         [] { return true; }, [] { return 0.0f; }, [] { return std::string("0/1"); }},
     };
+}
+
+// Which claimed prize skin (1-based, in the tournament's order) achieves each prize row: a claim tries every row and
+// achieves those of its prize and the ones before it.
+int PrizeIndexOf(const std::string& key) {
+    if (key == "tournament2_bear") {
+        return 2;
+    }
+    return 1;
 }
 
 // The achievement popup of the result and title screens shows the skin the row unlocks.
@@ -278,6 +286,10 @@ void SnowballAchievement::SetAchievement() {
     achievements.clear();
     if (TitleUI::IsInstantiated()) {
         TitleUI::Instance().OnClickTitleLogo.Subscribe([this](engine::rx::Unit) { OnClickTitleLogo(); }).AddTo(subscriptions);
+    }
+    if (TournamentManager::IsInstantiated()) {
+        TournamentManager::Instance().OnGetSpecialReward.Subscribe([this](int index) { OnGetSpecialReward(index); })
+            .AddTo(subscriptions);
     }
     auto manager = AchievementManager::Get(AchievementManager::defaultKvsKey);
     ScoreManager& score = Score();
@@ -380,7 +392,9 @@ void SnowballAchievement::OnGetSpecialReward(int index) {
         return;
     }
     for (auto& row : specialRewardRows) {
-        row->TryAchieving();
+        if (index >= PrizeIndexOf(row->Key())) {
+            row->TryAchieving();
+        }
     }
 }
 

@@ -18,8 +18,8 @@ class SnowballAchievement : public SingletonBehaviour<SnowballAchievement> {
     static constexpr const char* GroupName = "Default";
     static constexpr const char* LinkedPart = "Character_dailyMission";
     // Rows that exist only while the level layout is off at the build.
-    static constexpr int FullTableSize = 38;
-    static constexpr int LevelLayoutTableSize = 33;
+    static constexpr int FullTableSize = 39;
+    static constexpr int LevelLayoutTableSize = 34;
 
     // The rows in build order.
     std::vector<std::shared_ptr<Row>> achievements;

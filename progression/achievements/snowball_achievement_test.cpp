@@ -183,6 +183,14 @@ TEST(SnowballAchievementTest, ProgressTextsAndRatiosAreComputedWhenAskedFromTheC
     }
 }
 
+TEST(SnowballAchievementTest, TheBestRatioShowsItsTenthsAsTheDecimalReadsNotAsItsBinaryFormFallsShort) {
+    SkinWorld world;
+    SkinWorld::Score().ObserveSnowballSizeRate(2.3f);
+    EXPECT_EQ(SkinWorld::Table().Find("x3Snowball")->RatioText(), "Best 2.3");
+    SkinWorld::Score().OnRun(0.25f);
+    EXPECT_EQ(SkinWorld::Table().Find("run1000m")->RatioText(), "0.3/1000") << "a half goes away from zero";
+}
+
 TEST(SnowballAchievementTest, StoredStatisticsAchieveTheirRowsDuringTheBuildWithoutAPopupAndTheyStayAchieved) {
     SkinWorld world;
     auto& store = KeyValueStore::Get(ScoreManager::StoreName);
@@ -224,7 +232,7 @@ TEST(SnowballAchievementTest, TheTitleLogoAndTheFirstTournamentPrizeEachAchieveT
     SkinWorld::Table().OnGetSpecialReward(0);
     EXPECT_FALSE(Achieved("tournament1_santa"));
     SkinWorld::Table().OnGetSpecialReward(1);
-    SkinWorld::Table().OnGetSpecialReward(2);
+    SkinWorld::Table().OnGetSpecialReward(1);
     SkinWorld::Table().OnClickTitleLogo();
     SkinWorld::Table().OnClickTitleLogo();
     EXPECT_TRUE(Achieved("tournament1_santa"));
@@ -237,6 +245,17 @@ TEST(SnowballAchievementTest, TheTitleLogoAndTheFirstTournamentPrizeEachAchieveT
     world.Frames(static_cast<int>(ActivePopup::ShowSeconds * 60) + 1);
     EXPECT_EQ(ShownModel(popup), "");
     EXPECT_EQ(popup.QueuedCount(), 0u);
+}
+
+TEST(SnowballAchievementTest, EachPrizeSkinAfterTheFirstAchievesItsOwnRowWhenItsClaimComes) {
+    SkinWorld world;
+    AddPopup(world);
+    SkinWorld::Table().OnGetSpecialReward(1);
+    EXPECT_TRUE(Achieved("tournament1_santa"));
+    EXPECT_FALSE(Achieved("tournament2_bear"));
+    SkinWorld::Table().OnGetSpecialReward(2);
+    EXPECT_TRUE(Achieved("tournament2_bear"));
+    EXPECT_EQ(LinkedSkin("tournament2_bear")->Name, "tournament2_bear");
 }
 
 TEST(SnowballAchievementTest, RewardFlagsPersistAcrossARestart) {

@@ -22,7 +22,7 @@ constexpr std::array kSortOrder{
     Order{"loginContinue7", 304}, Order{"x4Snowball", 305},        Order{"BlowDistanceTotal10000", 306},
     Order{"champTotal200", 307},  Order{"KillTotal1000", 308},     Order{"Rank6Legend2", 309},
     Order{"Rank5Master", 400},    Order{"tournament1_santa", 401}, Order{"findHiddenButton", 402},
-    Order{"Rank6Legend3", 403},
+    Order{"Rank6Legend3", 403},   Order{"tournament2_bear", 404},
 };
 
 SkinExtensions::AfterWinGauge& Gauge() {

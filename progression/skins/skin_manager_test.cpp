@@ -44,8 +44,8 @@ void StoreStatistics(int firstPlaces, int kills) {
 TEST(SkinCatalogueTest, AFirstLaunchWearsEachGroupsFirstSkinAndEverySkinNamesARegisteredModel) {
     SkinWorld world;
     auto& catalogue = SkinWorld::Catalogue();
-    ASSERT_EQ(catalogue.GetSkinGroup("Character")->Skins.size(), 31u);
-    ASSERT_EQ(catalogue.GetSkinGroup("Character_dailyMission")->Skins.size(), 39u);
+    ASSERT_EQ(catalogue.GetSkinGroup("Character")->Skins.size(), 32u);
+    ASSERT_EQ(catalogue.GetSkinGroup("Character_dailyMission")->Skins.size(), 40u);
     for (auto* group : catalogue.GetSkinGroups()) {
         for (size_t i = 0; i < group->Skins.size(); ++i) {
             const Skin& skin = group->Skins[i];

@@ -7,19 +7,11 @@
 #include "engine/tween/transform_tweens.h"
 #include "match/flow/lang_localizer.h"
 #include "match/flow/state_manager.h"
+#include "engine/text/number_text.h"
 #include "match/progress/score_manager.h"
 #include "screens/rank/rank_icons.h"
 
 namespace {
-
-// One decimal, to the nearest tenth with halves away from zero, whatever the locale: 1234.56 reads "1234.6".
-std::string OneDecimal(float value) {
-    // A float times ten is exact in a double, so only a true half is rounded away from zero.
-    const long long tenths = std::llround(static_cast<double>(value) * 10.0);
-    const long long whole = std::llabs(tenths) / 10;
-    const long long tenth = std::llabs(tenths) % 10;
-    return (tenths < 0 ? "-" : "") + std::to_string(whole) + "." + std::to_string(tenth);
-}
 
 ScoreManager& Score() { return ScoreManager::Instance(); }
 
@@ -41,10 +33,10 @@ void StatisticsUI::Start() {
     AddElement("statistics.exp", [] { return std::to_string(Score().Exp()); });
     AddElement("statistics.totalkill", [] { return std::to_string(Score().TotalKillCount()); });
     AddElement("statistics.killperone", [] { return std::to_string(Score().MaxKillPer1Game()); });
-    AddElement("statistics.maxballsize", [] { return "x" + OneDecimal(Score().MaxSnowballSizeRate()); });
-    AddElement("statistics.totalrunlength", [] { return OneDecimal(Score().TotalRunLength()) + "m"; });
-    AddElement("statistics.maxblowdistance", [] { return OneDecimal(Score().MaxBlowDistance()) + "m"; });
-    AddElement("statistics.totalblowdistance", [] { return OneDecimal(Score().TotalBlowDistance()) + "m"; });
+    AddElement("statistics.maxballsize", [] { return "x" + engine::FormatTenths(Score().MaxSnowballSizeRate()); });
+    AddElement("statistics.totalrunlength", [] { return engine::FormatTenths(Score().TotalRunLength()) + "m"; });
+    AddElement("statistics.maxblowdistance", [] { return engine::FormatTenths(Score().MaxBlowDistance()) + "m"; });
+    AddElement("statistics.totalblowdistance", [] { return engine::FormatTenths(Score().TotalBlowDistance()) + "m"; });
     Refresh();
 
     for (auto* button : {BackButton.Get(), BackButtonPanel.Get()}) {

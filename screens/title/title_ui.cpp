@@ -21,6 +21,8 @@
 #include "match/rules/game_rule_controller.h"
 #include "progression/missions/mission_complete_ui.h"
 #include "progression/skins/skin_data.h"
+#include "progression/tournament/tournament_manager.h"
+#include "progression/tournament/tournament_ui.h"
 #include "screens/ingame/in_game_ui.h"
 #include "screens/rank/rank_gauge.h"
 #include "screens/result/result_ui.h"
@@ -53,7 +55,7 @@ void ShiftTo(S::State& state) { S::Instance().ShiftTo(state); }
 // shows.
 bool SkinScreenExists() { return SkinUI::IsInstantiated(); }
 bool MissionPanelExists() { return MissionCompleteUI::IsInstantiated(); }
-bool TournamentScreenExists() { return false; }
+bool TournamentScreenExists() { return TournamentUI::IsInstantiated(); }
 
 // The skin screen: whether a skin was unlocked and not yet looked at, and its layouts for the fetched values.
 bool HasUnusedSkin() { return SkinUI::IsInstantiated() && SkinUI::Instance().HasUnusedSkin(); }
@@ -79,15 +81,20 @@ void ResultScreenSettingNewUI() {
     if (ResultUI* result = ResultUI::Find()) result->SettingNewUI();
 }
 
-// Waits for the daily tournament: what the lobby's tournament line shows, and whether a tournament match waits to
-// be played. Without the tournament there is no line and no pending match.
+// The daily tournament: what the lobby's tournament line shows, and whether a tournament match waits to be played.
+// Without the tournament there is no line and no pending match.
 struct TournamentStatus {
     int currentRound = 1;
     bool isFinished = false;
     engine::DateTime finishTime;
     bool isTournamentBattle = false;
 };
-std::optional<TournamentStatus> DailyTournament() { return std::nullopt; }
+std::optional<TournamentStatus> DailyTournament() {
+    if (!TournamentManager::IsInstantiated()) return std::nullopt;
+    const TournamentManager& tournament = TournamentManager::Instance();
+    return TournamentStatus{tournament.currentRound, tournament.isFinished, tournament.FinishTime(),
+                            tournament.isTournamentBattle};
+}
 
 bool HasCrossPromotionApp() {
     using Corvane::CrossPromotion::CrossPromotionAdManager;

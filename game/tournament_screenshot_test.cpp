@@ -1,0 +1,133 @@
+// The tournament screen and the mission panel drawn for real (OpenGL on the offscreen driver) in the real scene, in
+// English, Japanese and Chinese: the lobby with its tournament line, the mission panel opened from it, the tournament
+// screen open at round 1 and again with round 3 running. The images go to $TUNDRIX_SCREENSHOT_DIR, else to a folder
+// under the system's temporary folder, for a person to look at; the test checks that the pieces they show are up.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/platform/platform.h"
+#include "engine/render/image_file.h"
+#include "engine/render/render_system.h"
+#include "engine/time/date_time.h"
+#include "engine/window/offscreen_test_support.h"
+#include "game/testing/game_scene_fixture.h"
+#include "match/flow/lang_localizer.h"
+#include "match/flow/state_manager.h"
+#include "progression/missions/mission_complete_ui.h"
+#include "progression/tournament/tournament_manager.h"
+#include "progression/tournament/tournament_ui.h"
+#include "screens/title/title_ui.h"
+
+namespace {
+
+using S = StateManager;
+
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+
+class TournamentScreenshotTest : public GameSceneFixture, public ::testing::WithParamInterface<const char*> {
+  protected:
+    void SetUp() override {
+        window = engine::testing::OpenOffscreenWindow(kWidth, kHeight, &why);
+        if (!window)
+            GTEST_SKIP() << "no offscreen OpenGL: " << why;
+        engine::Platform::Values().systemLanguage = GetParam();
+        GameSceneFixture::SetUp();
+        // Drawn for real instead of through the headless program's null renderer.
+        if (engine::RenderSystem* headless = presentation.renderSystem())
+            loop.RemoveSystem(*headless);
+        renderer = std::make_unique<engine::RenderSystem>(scene, window->backend());
+        loop.AddSystem(*renderer);
+    }
+    void BeforeSceneLoads() override {
+        engine::Clock::Set([this] { return clock.Current(); });
+        UseSdkSettings({{"remote_config", {{"fetch_seconds", 0.2}, {"outcome", "ok"}}},
+                        {"ad_mediation", {{"init_seconds", 0}, {"load_seconds", 0}, {"show_seconds", 1}}}});
+    }
+    void TearDown() override {
+        if (renderer)
+            loop.RemoveSystem(*renderer);
+        if (window)
+            GameSceneFixture::TearDown();
+    }
+
+    void Shot(const std::string& name) {
+        RunFrames(1);
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        ASSERT_TRUE(window->backend().ReadPixels(rgba, w, h));
+        const char* dir = std::getenv("TUNDRIX_SCREENSHOT_DIR");
+        const std::filesystem::path folder =
+            dir && *dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path() / "tundrix-screens";
+        std::filesystem::create_directories(folder);
+        const std::string path = (folder / (name + "-" + GetParam() + ".png")).string();
+        std::string error;
+        EXPECT_TRUE(engine::ImageFile::WritePng(path, rgba, w, h, &error)) << error;
+    }
+    static bool Shown(const engine::Component* c) { return c && c->gameObject().activeInHierarchy(); }
+
+    engine::FakeClock clock{engine::DateTime(2026, 12, 27, 10, 0, 0)};
+    std::string why;
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::RenderSystem> renderer;
+};
+
+TEST_P(TournamentScreenshotTest, TheLobbyLineTheMissionPanelAndTheTournamentScreenDrawWithTheirWidgets) {
+    ASSERT_TRUE(WaitForState(S::Title, 15));
+    RunSeconds(1.5f);
+    TitleUI& title = TitleUI::Instance();
+    Shot("title");
+    ASSERT_TRUE(Shown(title.TournamentButton.Get()));
+    EXPECT_EQ(title.TournamentTimer->text(), LangLocalizer::Loc("tournament.canplay"));
+
+    Tap(*title.MissionButton);
+    RunSeconds(1.0f);
+    Shot("mission-panel");
+    MissionCompleteUI& panel = MissionCompleteUI::Instance();
+    ASSERT_TRUE(Shown(&panel));
+    for (const auto& row : panel.MissionGaugeList)
+        EXPECT_TRUE(Shown(row.Get()));
+    ASSERT_TRUE(Tap("Canvas/MissionCompleteUI/TapAreaButton"));
+    RunSeconds(1.0f);
+    ASSERT_EQ(S::Current(), &S::Title);
+
+    Tap(*title.TournamentButton);
+    ASSERT_EQ(S::Current(), &S::TournamentUI);
+    RunSeconds(0.5f);
+    Shot("tournament-open");
+    TournamentUI& screen = TournamentUI::Instance();
+    EXPECT_TRUE(Shown(screen.StartButton.Get()));
+    EXPECT_FALSE(Shown(screen.ReStartButton.Get()));
+    EXPECT_TRUE(Shown(screen.GetRewardButton.Get()));
+    EXPECT_TRUE(Shown(screen.CloseButton.Get()));
+    EXPECT_EQ(screen.timer->text(), LangLocalizer::Loc("tournament.canplay"));
+    EXPECT_EQ(screen.textFinal->text(), LangLocalizer::Loc("tournament.final"));
+    ASSERT_NE(screen.RewardAnchor.Get(), nullptr);
+    EXPECT_EQ(screen.RewardAnchor->childCount(), 1) << "the first prize skin's model";
+    for (const auto& checker : screen.RoundCheckers)
+        ASSERT_NE(checker.Get(), nullptr);
+    EXPECT_FALSE(Shown(screen.RoundCheckers[0].Get()));
+    EXPECT_TRUE(Shown(screen.RoundCheckers[1].Get()));
+
+    // Round 3 running, ten minutes into the window.
+    TournamentManager& tournament = TournamentManager::Instance();
+    tournament.currentRound = 3;
+    tournament.StartTime = clock.Current().AddMinutes(-10);
+    Tap(*screen.CloseButton);
+    ASSERT_EQ(S::Current(), &S::Title);
+    Tap(*title.TournamentButton);
+    RunSeconds(0.5f);
+    Shot("tournament-round3");
+    EXPECT_EQ(screen.timer->text(), "00:20:00");
+    EXPECT_TRUE(Shown(screen.RoundCheckers[0].Get()));
+    EXPECT_FALSE(Shown(screen.RoundCheckers[2].Get()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TournamentScreenshotTest, ::testing::Values("en", "ja", "zh"));
+
+}  // namespace
