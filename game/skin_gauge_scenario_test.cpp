@@ -4,8 +4,16 @@
 // all through pointer events on the screens' own buttons.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/render/image_file.h"
+#include "engine/render/render_system.h"
+#include "engine/window/offscreen_test_support.h"
 
 #include "framework/core/runtime_initializer.h"
 #include "framework/storage/player_prefs.h"
@@ -277,5 +285,70 @@ TEST_F(SkinGaugeAllWonTest, WithNoSkinLeftToWinTheResultGoesOnWithoutThePanel) {
     ASSERT_TRUE(BackOnTitle());
     EXPECT_TRUE(Shown(&RankGauge::Instance()));
 }
+
+// The full gauge drawn in each language and saved for a look (TUNDRIX_SCREENSHOT_DIR, else the build's screenshots
+// folder), checked for its claim button and its glow where they stand.
+class SkinGaugeScreenshotTest : public SkinGaugeAfterRestartTest, public ::testing::WithParamInterface<const char*> {
+  protected:
+    static constexpr int kShotWidth = 540;
+    static constexpr int kShotHeight = 960;
+    void TearDown() override {
+        if (gl) loop.RemoveSystem(*gl);
+        SkinGaugeAfterRestartTest::TearDown();
+    }
+    bool Draw() {
+        std::string why;
+        window = engine::testing::OpenOffscreenWindow(kShotWidth, kShotHeight, &why);
+        if (!window) return false;
+        gl = std::make_unique<engine::RenderSystem>(scene, window->backend());
+        loop.AddSystem(*gl);
+        return true;
+    }
+    std::vector<uint8_t> Shoot(const std::string& what) {
+        RunFrames(1);
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        EXPECT_TRUE(window->backend().ReadPixels(rgba, w, h));
+        const char* dir = std::getenv("TUNDRIX_SCREENSHOT_DIR");
+        const std::filesystem::path folder = dir ? dir : "screenshots";
+        std::filesystem::create_directories(folder);
+        const std::string file = (folder / ("skin_gauge_" + what + "_" + GetParam() + ".png")).string();
+        EXPECT_TRUE(engine::ImageFile::WritePng(file, rgba, w, h)) << file;
+        return rgba;
+    }
+    static engine::Color At(const std::vector<uint8_t>& rgba, const engine::Component& widget, float across,
+                            float up) {
+        const auto c = static_cast<const engine::RectTransform&>(widget.transform()).GetWorldCorners();
+        const int x = static_cast<int>(c[0].x + (c[2].x - c[0].x) * across);
+        const int y = static_cast<int>(c[0].y + (c[2].y - c[0].y) * up);
+        return engine::testing::PixelAt(rgba, kShotWidth, x, kShotHeight - 1 - y);
+    }
+    static bool Near(const engine::Color& a, const engine::Color& b) {
+        return std::abs(a.r - b.r) < 0.12f && std::abs(a.g - b.g) < 0.12f && std::abs(a.b - b.b) < 0.12f;
+    }
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::RenderSystem> gl;
+};
+
+TEST_P(SkinGaugeScreenshotTest, AFullGaugeShowsThePrizeItsClaimButtonAndItsGiveUpButton) {
+    const std::string code = GetParam();
+    LangLocalizer::SetLangByUser(code == "ja"   ? LangLocalizer::Japanese
+                                 : code == "zh" ? LangLocalizer::ChineseSimplified
+                                                : LangLocalizer::English);
+    if (!Draw()) GTEST_SKIP() << "no offscreen OpenGL";
+    PlayAndContinue(true);
+    RunSeconds(0.6f);  // the masks still hide a third of the prize
+    Shoot("filling");
+    ASSERT_TRUE(GaugeSettled());
+    const auto rgba = Shoot("full");
+    const auto& claimCap = *gauge->RewardGetButton->transform().GetChild(0)->gameObject().GetComponent<engine::Image>();
+    EXPECT_TRUE(Near(At(rgba, claimCap, 0.95f, 0.5f), {0.35f, 0.78f, 1.0f, 1})) << "the claim button";
+    const auto& nextCap = *gauge->NextButton->transform().GetChild(0)->gameObject().GetComponent<engine::Image>();
+    EXPECT_TRUE(Near(At(rgba, nextCap, 0.05f, 0.5f), {0.4f, 0.82f, 0.45f, 1})) << "the give-up button";
+    EXPECT_NE(gauge->GetButtonText->text(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SkinGaugeScreenshotTest, ::testing::Values("en", "ja", "zh"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace

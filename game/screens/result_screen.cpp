@@ -430,7 +430,6 @@ void BuildSkinGetUI(engine::RectTransform& canvas) {
     mask.SetFillMethod(engine::Image::FillMethod::Vertical);
     mask.SetFillOrigin(static_cast<int>(engine::Image::OriginVertical::Top));
     ui.SkinMask = &mask;
-    Picture("Lock", maskFrame, {160, 160}, "lock", kWhite, {0, 60}, engine::Image::Type::Simple);
 
     // The gauge bar: a gold bar whose unfilled share the second mask covers from the right.
     engine::RectTransform& bar = Rect("GaugeBar", root, kPrizeBarSize, kPrizeBarAt);

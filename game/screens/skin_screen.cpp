@@ -71,11 +71,11 @@ constexpr int kTileNameFont = 28;
 constexpr float kTileCapDepth = 24;
 constexpr Vector2 kPageNumberAt{0, -920};
 constexpr int kPageNumberFont = 30;
-// The grid's coin buttons, right of the use button.
-constexpr Vector2 kCoinRowSize{240, 130};
-constexpr Vector2 kCoinRowAt{370, 0};
+// The grid's coin buttons, under the back button beside the preview, clear of the hint and its progress.
+constexpr Vector2 kCoinRowSize{220, 130};
+constexpr Vector2 kCoinRowAt{-395, 390};
 constexpr float kCoinRowSpacing = 12;
-constexpr Vector2 kCoinButtonSize{220, 110};
+constexpr Vector2 kCoinButtonSize{200, 110};
 constexpr int kCoinFont = 44;
 constexpr Color kAdBase{0.18f, 0.5f, 0.8f, 1.0f};
 constexpr Color kAdCap{0.35f, 0.78f, 1.0f, 1.0f};
@@ -188,7 +188,7 @@ engine::GameObject& Swatch(engine::Transform* parent, int index, bool withMarks)
     return button.gameObject();
 }
 
-// The grid's coin buttons in a row beside the use button: coins for an advertisement, and the random unlock (never
+// The grid's coin buttons in a row beside the preview: coins for an advertisement, and the random unlock (never
 // priced, so never shown).
 void BuildCoinButtons(SkinUI& ui, engine::RectTransform& wrap) {
     engine::RectTransform& row = Rect("CoinButtons", wrap, kCoinRowSize, kCoinRowAt);
