@@ -137,6 +137,7 @@ void BuildGameScene() {
     BuildMissionPanel(canvas);
     BuildCoinPanel(canvas);  // above the screens it shows on
     BuildRankUpPopup(canvas);
+    BuildSkinPopups(canvas);
     BuildActivePopup(canvas);
     BuildFrameRateReadout(canvas);
     BuildDebugBoard();

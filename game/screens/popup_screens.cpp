@@ -1,11 +1,14 @@
 #include "game/screens/popup_screens.h"
 
+#include <string>
+
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_mask_2d.h"
 #include "game/screens/screen_parts.h"
 #include "screens/popups/active_popup.h"
 #include "screens/popups/rank_up_popup.h"
+#include "screens/popups/skin_popups.h"
 
 namespace {
 
@@ -30,7 +33,67 @@ constexpr int kPopupSortingOrder = 5;
 constexpr Vector2 kActiveSize{420, 460};
 constexpr Vector2 kActivePosition{270, 420};
 
+// The skin popups: a panel at the centre over its blind, a turning glow behind the header, the try (or use) and the
+// later (or close) buttons.
+constexpr Vector2 kSkinPopupSize{760, 900};
+constexpr Vector2 kSkinPopupButtonSize{380, 140};
+constexpr Vector2 kSkinPopupUseAt{0, -230};
+constexpr Vector2 kSkinPopupCloseAt{0, -380};
+constexpr engine::Color kLaterCap{0.8f, 0.83f, 0.88f, 1.0f};
+constexpr engine::Color kLaterBase{0.56f, 0.6f, 0.66f, 1.0f};
+constexpr engine::Color kTryCap{0.4f, 0.82f, 0.45f, 1.0f};
+constexpr engine::Color kTryBase{0.2f, 0.55f, 0.28f, 1.0f};
+
+EffectButton& PopupButton(const std::string& name, engine::Transform& parent, Vector2 at, engine::Color cap,
+                          engine::Color base, engine::Ref<engine::Text>& label) {
+    engine::Image& back = Picture(name, parent, kSkinPopupButtonSize, "rounded_rect", base, at);
+    engine::Image& face = Picture(name + "Cap", back.transform(), kSkinPopupButtonSize, "rounded_rect", cap);
+    back.raycastTarget = true;
+    auto& button = back.gameObject().AddComponent<EffectButton>();
+    button.Base = &back;
+    button.Cap = &face;
+    face.transform().SetLocalPosition({0, button.Depth, 0});
+    engine::Text& text = Label("Label", face.transform(), {360, 120}, 56, {0, 0}, engine::TextAnchor::MiddleCenter,
+                               engine::Color::White());
+    text.SetResizeTextForBestFit(true);
+    label = &text;
+    return button;
+}
+
+// One skin popup under its own view: the blind, then the panel carrying T.
+template <typename T>
+T& SkinPopup(const std::string& name, engine::RectTransform& canvas, const char* picture) {
+    engine::RectTransform& view = Rect(name + "View", canvas, {0, 0});
+    view.Stretch();
+    engine::RectTransform& blindRect = Rect("Blind", view, {0, 0});
+    blindRect.Stretch();
+    blindRect.gameObject().AddComponent<engine::Image>().SetColor(kBlind);
+    auto& blind = blindRect.gameObject().AddComponent<engine::CanvasGroup>();
+    engine::Image& panel = Picture(name, view, kSkinPopupSize, "panel", kPanel);
+    auto& popup = panel.gameObject().AddComponent<T>();
+    SkinPopupFrame& frame = popup.frame;
+    frame.blind = &blind;
+    frame.backLight =
+        &Picture("BackLight", panel.transform(), {700, 700}, "rays", kGold, {0, 110}, engine::Image::Type::Simple);
+    frame.modelAnchor = &Rect("ModelAnchor", panel.transform(), {300, 300}, {0, 60});
+    if (picture) {
+        Picture("Picture", panel.transform(), {260, 260}, picture, kOkBase, {0, 110}, engine::Image::Type::Simple);
+    }
+    frame.textHeader = &Label("Header", panel.transform(), {700, 110}, 72, {0, 370});
+    frame.textHeader->SetResizeTextForBestFit(true);
+    frame.useButton = &PopupButton("UseButton", panel.transform(), kSkinPopupUseAt, kTryCap, kTryBase,
+                                   frame.textUseButton);
+    frame.closeButton = &PopupButton("CloseButton", panel.transform(), kSkinPopupCloseAt, kLaterCap, kLaterBase,
+                                     frame.textCloseButton);
+    return popup;
+}
+
 }  // namespace
+
+void BuildSkinPopups(engine::RectTransform& canvas) {
+    SkinPopup<UnLockSkinButtonPopup>("UnLockSkinButtonPopup", canvas, "shirt");
+    SkinPopup<UseSkinPopup>("UseSkinPopup", canvas, nullptr);
+}
 
 void BuildRankUpPopup(engine::RectTransform& canvas) {
     engine::RectTransform& view = Rect("RankUpView", canvas, {0, 0});

@@ -8,3 +8,6 @@ void BuildRankUpPopup(engine::RectTransform& canvas);
 // The achievement popup on a canvas of its own that sorts above the screens (and above the result screen during
 // Result).
 void BuildActivePopup(engine::RectTransform& canvas);
+
+// The skin-button popup of the level layout and the use-skin popup, each over its blind, above the screens.
+void BuildSkinPopups(engine::RectTransform& canvas);

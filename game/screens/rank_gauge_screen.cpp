@@ -1,5 +1,8 @@
 #include "game/screens/rank_gauge_screen.h"
 
+#include <string>
+#include <vector>
+
 #include "engine/render/particle_system.h"
 #include "engine/render/sprites.h"
 #include "game/screens/screen_parts.h"
@@ -43,6 +46,40 @@ struct Display {
     engine::Text* require;
     engine::Text* mythic;
 };
+
+// The skins awarded for ranks, in award order: the first silver, gold, diamond, expert and master ranks, then the
+// top tier's milestones.
+const std::vector<std::string> kAwardSkins = {"Rank1Silver", "Rank2Gold",   "Rank3Diamond", "Rank4Expert",
+                                              "Rank5Master", "Rank6Legend", "Rank6Legend2", "Rank6Legend3"};
+const std::vector<int> kAwardRanks = {1, 6, 18, 24, 30, 45, 55, 85};
+// The old carousel leaves out the step awards between two tiers, which only the grid pages show.
+const std::vector<std::string> kStepAwards = {"Rank1Silver1", "Rank1Silver2", "Rank1Silver3", "Rank1Silver4",
+                                              "Rank2Gold1",   "Rank2Gold2",   "Rank2Gold3",   "Rank2Gold4"};
+// The next-award bar under the gauge: its track, the riding icon and the award's icon at the end.
+constexpr Vector2 kAwardBarSize{600, 36};
+constexpr Vector2 kAwardBarAt{0, -110};
+constexpr Vector2 kAwardIconSize{64, 70};
+
+void BuildAwards(RankGauge& gauge, engine::RectTransform& root) {
+    auto& awards = engine::GameObject::Create("RankSkinManager", &root).AddComponent<RankSkinManager>();
+    awards.SkinKeyList = kAwardSkins;
+    awards.GetSkinRankList = kAwardRanks;
+    awards.removeSkinKeyList = kStepAwards;
+    gauge.rankSkinManager = &awards;
+
+    engine::Image& track = Picture("NextSkinGauge", root, kAwardBarSize, "pill", kPanel, kAwardBarAt);
+    auto& bar = track.gameObject().AddComponent<NextSkinGauge>();
+    bar.GaugeImage =
+        &Picture("Gauge", track.transform(), kAwardBarSize, "pill", kFill, {0, 0}, engine::Image::Type::Filled);
+    bar.GaugeImage->SetFillMethod(engine::Image::FillMethod::Horizontal);
+    bar.NowRankIcon =
+        &Picture("NowRankIcon", track.transform(), kAwardIconSize, "white", kWhite, {0, 0}, engine::Image::Type::Simple);
+    bar.TargetRankIcon = &Picture("TargetRankIcon", track.transform(), kAwardIconSize, "white", kWhite,
+                                  {kAwardBarSize.x / 2 + 50, 0}, engine::Image::Type::Simple);
+    bar.SkinParent = &Rect("SkinParent", track.transform(), {100, 100}, {kAwardBarSize.x / 2 + 50, 60});
+    bar.PerText = &Label("PerText", track.transform(), {160, 40}, 30, {0, -40}, engine::TextAnchor::MiddleCenter, kWhite);
+    gauge.nextSkinGauge = &bar;
+}
 
 Display BuildDisplay(const char* name, engine::Transform& parent, Vector2 size, Vector2 iconAt, Vector2 trackAt,
                      Vector2 trackSize) {
@@ -133,6 +170,8 @@ void BuildRankGauge(engine::RectTransform& canvas) {
     Picture("Frame", frame, kOldSize + Vector2(24, 24), "frame", kFill);
     frame.gameObject().SetActive(false);
     gauge.GaugeFrame = &frame;
+
+    BuildAwards(gauge, root);
 
     auto& confetti = engine::GameObject::Create("Confetti", &root).AddComponent<engine::ParticleSystem>();
     confetti.playOnAwake = false;

@@ -18,6 +18,7 @@
 #include "screens/rank/star_animation.h"
 #include "screens/result/order.h"
 #include "screens/result/result_ui.h"
+#include "screens/result/skin_get_ui.h"
 
 namespace {
 
@@ -64,6 +65,25 @@ constexpr float kArrowY = -20;
 constexpr Vector2 kLotteryButtonSize{560, 140};
 constexpr Vector2 kLotteryButtonAt{0, -110};
 constexpr Vector2 kNextSize{420, 90};
+// The after-win skin gauge: the prize in a frame over its glow, the gauge bar beneath with its percentage, then the
+// claim and next buttons. The prize's model is drawn kPrizeScale canvas units per model unit.
+constexpr Vector2 kPrizeFrameSize{520, 560};
+constexpr Vector2 kPrizeAt{0, 260};
+constexpr float kPrizeScale = 130;
+constexpr Vector2 kPrizeStandAt{0, -150};
+constexpr Vector2 kAppealSize{900, 900};
+constexpr Vector2 kPrizeHeaderAt{0, 720};
+constexpr Vector2 kPrizeBarSize{640, 70};
+constexpr Vector2 kPrizeBarAt{0, -110};
+constexpr Vector2 kClaimSize{560, 160};
+constexpr Vector2 kClaimAt{0, -380};
+constexpr Vector2 kGiveUpAt{0, -620};
+constexpr Color kPrizeFrame{0.2f, 0.3f, 0.5f, 0.9f};
+constexpr Color kPrizeMask{0.06f, 0.1f, 0.2f, 0.94f};
+constexpr Color kPrizeBarBack{0.2f, 0.26f, 0.38f, 1.0f};
+// The skins won through the gauge instead of their achievements: long-haul records a first-place streak makes
+// reachable sooner.
+const std::vector<std::string> kGaugePrizes = {"KillTotal300", "run10000m", "BlowDistanceTotal10000", "x4Snowball"};
 
 constexpr Color kDim{0.04f, 0.08f, 0.18f, 0.72f};
 constexpr Color kWhite = Color::White();
@@ -384,6 +404,54 @@ RewardFullView& BuildRewardView(ResultUI& ui, engine::RectTransform& screen) {
     return view;
 }
 
+void BuildSkinGetUI(engine::RectTransform& canvas) {
+    engine::RectTransform& root = Rect("SkinGetUI", canvas, {0, 0});
+    root.Stretch();
+    auto& ui = root.gameObject().AddComponent<SkinGetUI>();
+    engine::RectTransform& dim = Rect("Backdrop", root, {0, 0});
+    dim.Stretch();
+    dim.gameObject().AddComponent<engine::Image>().SetColor(kDim);
+    ui.HeaderText = &Label("HeaderText", root, {1000, 140}, 96, kPrizeHeaderAt, engine::TextAnchor::MiddleCenter, kGold);
+    ui.HeaderText->SetResizeTextForBestFit(true);
+    Outlined(*ui.HeaderText);
+    ui.BackgroundAppeal = &Picture("BackgroundAppeal", root, kAppealSize, "rays", kGold, kPrizeAt,
+                                   engine::Image::Type::Simple);
+
+    engine::Image& frame = Picture("SkinImage", root, kPrizeFrameSize, "rounded_rect", kPrizeFrame, kPrizeAt);
+    ui.SkinImage = &frame.transform();
+    engine::RectTransform& holder = Rect("SkinParent", frame.transform(), {0, 0}, kPrizeStandAt);
+    holder.SetLocalScale(engine::Vector3(kPrizeScale));
+    Rect("Stand", holder, {0, 0});  // the holder's first child, kept when the prize changes
+    ui.SkinParent = &holder;
+    // The hidden share of the picture, from the top down.
+    engine::RectTransform& maskFrame = Rect("SkinMaskFrame", frame.transform(), kPrizeFrameSize);
+    engine::Image& mask =
+        Picture("SkinMask", maskFrame, kPrizeFrameSize, "rounded_rect", kPrizeMask, {0, 0}, engine::Image::Type::Filled);
+    mask.SetFillMethod(engine::Image::FillMethod::Vertical);
+    mask.SetFillOrigin(static_cast<int>(engine::Image::OriginVertical::Top));
+    ui.SkinMask = &mask;
+
+    // The gauge bar: a gold bar whose unfilled share the second mask covers from the right.
+    engine::RectTransform& bar = Rect("GaugeBar", root, kPrizeBarSize, kPrizeBarAt);
+    Picture("GaugeFill", bar, kPrizeBarSize, "pill", kGold);
+    engine::Image& barMask =
+        Picture("SkinMask2", bar, kPrizeBarSize, "pill", kPrizeBarBack, {0, 0}, engine::Image::Type::Filled);
+    barMask.SetFillMethod(engine::Image::FillMethod::Horizontal);
+    barMask.SetFillOrigin(static_cast<int>(engine::Image::OriginHorizontal::Right));
+    ui.SkinMask2 = &barMask;
+    ui.PercentText = &Label("PercentText", root, {300, 70}, 54, kPrizeBarAt, engine::TextAnchor::MiddleCenter, kWhite);
+    Outlined(*ui.PercentText);
+
+    auto& claim = CapButton("RewardGetButton", root, kClaimSize, kClaimAt, kAdCap, kAdBase);
+    Picture("VideoIcon", claim.Cap->transform(), {80, 80}, "video", kWhite, {-200, 0}, engine::Image::Type::Simple);
+    ui.GetButtonText = &ButtonLabel(claim, {360, 130}, 60, {40, 0});
+    ui.RewardGetButton = &claim;
+    auto& next = CapButton("NextButton", root, kContinueSize, kGiveUpAt, kContinueCap, kContinueBase);
+    ui.NextButtonText = &ButtonLabel(next, {420, 110}, 60);
+    ui.NextButton = &next;
+    ui.SelectSkinNameList = kGaugePrizes;
+}
+
 }  // namespace
 
 void BuildResultScreen(engine::RectTransform& canvas, engine::GameObject& human) {
@@ -399,4 +467,6 @@ void BuildResultScreen(engine::RectTransform& canvas, engine::GameObject& human)
     BuildNewLayout(ui, screen);
     ui.rewardFullView = &BuildRewardView(ui, screen);
     ui.ExpStarTemplate = ExpStar;
+    // Beside the result screen, not under it: the result hides itself while the gauge is open.
+    BuildSkinGetUI(canvas);
 }

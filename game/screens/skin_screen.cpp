@@ -4,9 +4,12 @@
 
 #include "engine/core/scene.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/layout_element.h"
+#include "engine/ui/layout_group.h"
 #include "engine/ui/rect_mask_2d.h"
 #include "game/screens/screen_parts.h"
 #include "screens/skins/achievement_gauge.h"
+#include "screens/skins/skin_buttons.h"
 #include "screens/skins/skin_tiles.h"
 #include "screens/skins/skin_ui.h"
 
@@ -68,6 +71,15 @@ constexpr int kTileNameFont = 28;
 constexpr float kTileCapDepth = 24;
 constexpr Vector2 kPageNumberAt{0, -920};
 constexpr int kPageNumberFont = 30;
+// The grid's coin buttons, under the back button beside the preview, clear of the hint and its progress.
+constexpr Vector2 kCoinRowSize{220, 130};
+constexpr Vector2 kCoinRowAt{-395, 390};
+constexpr float kCoinRowSpacing = 12;
+constexpr Vector2 kCoinButtonSize{200, 110};
+constexpr int kCoinFont = 44;
+constexpr Color kAdBase{0.18f, 0.5f, 0.8f, 1.0f};
+constexpr Color kAdCap{0.35f, 0.78f, 1.0f, 1.0f};
+constexpr Color kCoinGold{1.0f, 0.82f, 0.25f, 1.0f};
 // The carousel: the select button under its page, the hint above it.
 constexpr Vector2 kSelectAt{0, -830};
 constexpr Vector2 kOldHintAt{0, 250};
@@ -176,6 +188,56 @@ engine::GameObject& Swatch(engine::Transform* parent, int index, bool withMarks)
     return button.gameObject();
 }
 
+// The grid's coin buttons in a row beside the preview: coins for an advertisement, and the random unlock (never
+// priced, so never shown).
+void BuildCoinButtons(SkinUI& ui, engine::RectTransform& wrap) {
+    engine::RectTransform& row = Rect("CoinButtons", wrap, kCoinRowSize, kCoinRowAt);
+    auto& layout = row.gameObject().AddComponent<engine::HorizontalLayoutGroup>();
+    layout.SetSpacing(kCoinRowSpacing);
+    layout.SetChildAlignment(engine::TextAnchor::MiddleCenter);
+    layout.SetChildControlWidth(false);
+    layout.SetChildControlHeight(false);
+    layout.SetChildForceExpandWidth(false);
+    layout.SetChildForceExpandHeight(false);
+
+    EffectButton& coins = CapButton("RewardCoinButton", row, kCoinButtonSize, {0, 0}, kAdBase, kAdCap);
+    Picture("VideoIcon", coins.Cap->transform(), {56, 56}, "video", kWhite, {-70, 22}, engine::Image::Type::Simple);
+    Picture("CoinIcon", coins.Cap->transform(), {48, 48}, "coin", kCoinGold, {-70, -26}, engine::Image::Type::Simple);
+    auto& coinButton = coins.gameObject().AddComponent<RewardCoinButton>();
+    coinButton.text = &FittedLabel("Coin", coins.Cap->transform(), {130, 80}, kCoinFont, {30, 0}, kWhite);
+    ui.rewardCoinButton = &coinButton;
+
+    EffectButton& random = CapButton("RandamSkinButton", row, kCoinButtonSize, {0, 0}, kLockedBase, kLockedCap);
+    Picture("CoinIcon", random.Cap->transform(), {48, 48}, "coin", kCoinGold, {-70, 0}, engine::Image::Type::Simple);
+    auto& randomButton = random.gameObject().AddComponent<RandamSkinButton>();
+    randomButton.text = &FittedLabel("Coin", random.Cap->transform(), {130, 80}, kCoinFont, {30, 0}, kWhite);
+    randomButton.bangMark = &Picture("BangMark", random.Cap->transform(), {40, 40}, "exclamation", kBadge,
+                                     {kCoinButtonSize.x / 2 - 10, kCoinButtonSize.y / 2 - 10}, engine::Image::Type::Simple)
+                                 .gameObject();
+    randomButton.kagayakiImage =
+        &Picture("Shine", random.Cap->transform(), kCoinButtonSize, "glow", kCoinGold, {0, 0}, engine::Image::Type::Simple)
+             .gameObject();
+    randomButton.activeButtonColorBase = kChosenBase;
+    randomButton.activeButtonColorCap = kChosenCap;
+    randomButton.disableButtonColorBase = kLockedBase;
+    randomButton.disableButtonColorCap = kLockedCap;
+    randomButton.layoutElement = &random.gameObject().AddComponent<engine::LayoutElement>();
+    randomButton.rectTransform = dynamic_cast<engine::RectTransform*>(&random.transform());
+    randomButton.canvasGroup = &random.gameObject().AddComponent<engine::CanvasGroup>();
+    randomButton.coinButton = &coinButton;
+    ui.RandamSkinButton = &randomButton;
+    random.gameObject().SetActive(false);
+
+    // Swallows every tap while a random unlock plays.
+    engine::RectTransform& guard = Rect("TapGuardWindow", wrap, {0, 0});
+    guard.Stretch();
+    engine::Image& guardImage = guard.gameObject().AddComponent<engine::Image>();
+    guardImage.SetColor({0, 0, 0, 0});
+    guardImage.raycastTarget = true;
+    ui.TapGuardWindow = &guard.gameObject();
+    guard.gameObject().SetActive(false);
+}
+
 }  // namespace
 
 void BuildSkinScreen(engine::RectTransform& canvas) {
@@ -280,6 +342,8 @@ void BuildSkinScreen(engine::RectTransform& canvas) {
     ui.SelectSkinButton = &select;
     ui.textSelectButton = &FittedLabel("Text", select.Cap->transform(), kUseSize - Vector2(40, 30), kUseFont, {0, 0},
                                        kWhite);
+
+    BuildCoinButtons(ui, wrap);
 
     ui.achievementGaugeNew = &Hint("AchievementGaugeNew", wrap, kHintAt);
     ui.achievementGauge = &Hint("AchievementGauge", wrap, kOldHintAt);

@@ -2,10 +2,10 @@
 
 #include <array>
 #include <string_view>
-#include <utility>
 
 #include "framework/user/achievement_wrapper.h"
 #include "match/flow/setting_manager.h"
+#include "screens/result/skin_get_ui.h"
 
 namespace {
 
@@ -25,11 +25,6 @@ constexpr std::array kSortOrder{
     Order{"Rank6Legend3", 403},   Order{"tournament2_bear", 404},
 };
 
-SkinExtensions::AfterWinGauge& Gauge() {
-    static SkinExtensions::AfterWinGauge gauge;
-    return gauge;
-}
-
 bool LevelLayout() {
     return SettingManager::IsInstantiated() && SettingManager::Instance().EnableLevelSetting();
 }
@@ -41,7 +36,7 @@ bool SkinExtensions::IsUnlock(const Corvane::User::Skin& skin) {
         return true;
     }
     if (LevelLayout() && IsAfterWinGaugeSkin(skin)) {
-        return Gauge().loadSkinUnlock && Gauge().loadSkinUnlock(skin.Name);
+        return SkinGetUI::LoadSkinUnlock(skin.Name);
     }
     auto* wrapper = dynamic_cast<const Corvane::User::AchievementWrapper*>(skin.Achievement.get());
     return wrapper && wrapper->NewAchievement && wrapper->NewAchievement->IsAchieved();
@@ -70,10 +65,6 @@ bool SkinExtensions::IsGold(const Corvane::User::Skin& skin) {
     return order >= 300 && order <= 399;
 }
 
-void SkinExtensions::SetAfterWinGauge(AfterWinGauge gauge) {
-    Gauge() = std::move(gauge);
-}
-
 bool SkinExtensions::IsAfterWinGaugeSkin(const Corvane::User::Skin& skin) {
-    return Gauge().checkRandomUnlockSkin && Gauge().checkRandomUnlockSkin(skin);
+    return SkinGetUI::IsInstantiated() && SkinGetUI::Instance().CheckRandomUnlockSkin(skin);
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "progression/skins/skin.h"
@@ -25,12 +24,6 @@ class SkinExtensions {
     static bool IsSilver(const Corvane::User::Skin& skin);
     static bool IsGold(const Corvane::User::Skin& skin);
 
-    // The after-win skin gauge's answers: whether a skin is one of its prizes, and whether the player has claimed
-    // it (its stored flag). The gauge installs them when it is built; until then no skin is a gauge prize.
-    struct AfterWinGauge {
-        std::function<bool(const Corvane::User::Skin&)> checkRandomUnlockSkin;
-        std::function<bool(const std::string& skinName)> loadSkinUnlock;
-    };
-    static void SetAfterWinGauge(AfterWinGauge gauge);
+    // One of the after-win skin gauge's prizes; without the gauge in the scene no skin is.
     static bool IsAfterWinGaugeSkin(const Corvane::User::Skin& skin);
 };

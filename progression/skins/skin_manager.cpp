@@ -100,6 +100,14 @@ std::string SkinManager::GetSelectedSkinName() const {
     return skin ? skin->Obj->GetSkinTemplate() : std::string();
 }
 
+engine::GameObject* SkinManager::FirstLiveChild(engine::Transform& viewer) {
+    for (int i = 0; i < viewer.childCount(); ++i) {
+        engine::GameObject& child = viewer.GetChild(i)->gameObject();
+        if (!child.IsDestroying()) return &child;
+    }
+    return nullptr;
+}
+
 engine::Color SkinManager::GetColorByIndex(int i) const {
     if (Colors.empty()) {
         return engine::Color();
@@ -139,7 +147,10 @@ void SkinManager::ChangeSkin(Model& model, const engine::Color& color) {
     model.SetColor(color);
     const std::string templateName = model.gameObject().name();
     HandToPlayer(model);
-    StartCoroutine(SkinChangeAnimation(templateName));
+    // A second change while the viewer is still changing takes over: one model ends on the viewer.
+    StopCoroutine(changeRoutine);
+    if (engine::Transform* viewer = TitleSkinViewer.Get()) engine::tween::Kill(*viewer);
+    changeRoutine = StartCoroutine(SkinChangeAnimation(templateName, color));
 }
 
 void SkinManager::Init() {
@@ -165,13 +176,14 @@ engine::Routine SkinManager::DressAfterDelay() {
     Init();
 }
 
-engine::Routine SkinManager::SkinChangeAnimation(std::string templateName) {
+engine::Routine SkinManager::SkinChangeAnimation(std::string templateName, engine::Color color) {
     engine::Log::Info("check skinmanager");
     engine::Transform* viewer = TitleSkinViewer.Get();
     if (!viewer) {
         co_return;
     }
-    if (viewer->childCount() == 0) {
+    if (!FirstLiveChild(*viewer)) {
+        // Nothing shown, or the viewer is being re-dressed: nothing to shrink away.
         co_await engine::Seconds{kViewerShrinkSeconds};
     } else {
         engine::tween::Scale(*viewer, 0.0f, kViewerShrinkSeconds).SetEase(engine::Ease::InCubic);
@@ -179,15 +191,16 @@ engine::Routine SkinManager::SkinChangeAnimation(std::string templateName) {
         if (!TitleSkinViewer.Get()) {
             co_return;
         }
-        engine::Destroy(&viewer->GetChild(0)->gameObject());
+        if (engine::GameObject* shown = FirstLiveChild(*viewer)) engine::Destroy(shown);
     }
     if (!TitleSkinViewer.Get()) {
         co_return;
     }
-    // The copy keeps the template's own local placement under the viewer.
-    SkinData::Instantiate(templateName, viewer);
+    // The copy keeps the template's own local placement under the viewer, and the colour the character wears.
+    if (Model* copy = SkinData::Instantiate(templateName, viewer)) copy->SetColor(color);
     engine::tween::ScaleY(*viewer, 1.0f, kViewerGrowYSeconds).SetEase(engine::Ease::OutElastic);
     engine::tween::ScaleX(*viewer, 1.0f, kViewerGrowXZSeconds).SetEase(engine::Ease::OutQuint);
     engine::tween::ScaleZ(*viewer, 1.0f, kViewerGrowXZSeconds).SetEase(engine::Ease::OutQuint);
     co_await engine::Seconds{kViewerSettleSeconds};
+    changeRoutine = {};
 }

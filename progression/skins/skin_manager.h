@@ -64,8 +64,11 @@ class SkinManager : public SingletonBehaviour<SkinManager> {
     Corvane::Storages::KeyValueStore& Kvs();
     const Corvane::User::Skin* ChosenSkin() const;
     engine::Routine DressAfterDelay();
-    engine::Routine SkinChangeAnimation(std::string templateName);
+    engine::Routine SkinChangeAnimation(std::string templateName, engine::Color color);
+    // The viewer's first child that is not on its way out, or none.
+    static engine::GameObject* FirstLiveChild(engine::Transform& viewer);
 
     Corvane::Storages::KeyValueStore* kvs = nullptr;
+    engine::RoutineHandle changeRoutine;
     engine::rx::CompositeDisposable subscriptions;
 };

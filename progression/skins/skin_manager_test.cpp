@@ -67,34 +67,47 @@ TEST(SkinCatalogueTest, AFirstLaunchWearsEachGroupsFirstSkinAndEverySkinNamesARe
     EXPECT_EQ(SkinExtensions::SortOrder("loginTomorrow"), 999);
 }
 
-// The three unlock paths under each layout. The after-win gauge here offers champTotal30 and KillTotal50.
-TEST(SkinCatalogueTest, EachSkinUnlocksByItsOwnRuleUnderEachLayout) {
+// The unlock and selection rules in one table: character group x layout x achievement state x gauge claim. The
+// after-win gauge offers champTotal30 and KillTotal50; ten first places and 50 knock-outs are stored, so
+// champTotal10 and KillTotal50 have their achievements and champTotal30 and KillTotal100 do not. The catalogue
+// lets the player select what the rule unlocks, and also a gauge skin whose achievement is reached (the skin
+// screen itself still shows that one locked).
+TEST(SkinCatalogueTest, EachSkinUnlocksAndIsSelectableByItsOwnRuleInEachGroupAndLayout) {
     struct Case {
         const char* skin;
-        bool claimed;  // its after-win gauge flag
+        bool achieved;  // its achievement is reached (the stored statistics decide; this column names them)
+        bool claimed;   // its after-win gauge flag
         bool levelSetting;
         bool unlocked;
     };
     const Case cases[] = {
-        {"_Default", false, false, true},     {"_Default", false, true, true},
-        {"champTotal30", true, true, true},    // a claimed gauge skin, its achievement not reached
-        {"champTotal30", true, false, false},  // without the level layout it follows its achievement
-        {"KillTotal50", false, true, false},   // an unclaimed gauge skin stays locked though its row is achieved
-        {"KillTotal50", false, false, true},  {"KillTotal100", false, false, false},
-        {"KillTotal100", false, true, false}, {"champTotal10", false, true, true},
+        {"_Default", false, false, false, true},     {"_Default", false, false, true, true},
+        {"champTotal30", false, true, true, true},    // a claimed gauge skin, its achievement not reached
+        {"champTotal30", false, true, false, false},  // without the level layout it follows its achievement
+        {"champTotal30", false, false, true, false},  // an unclaimed, unachieved gauge skin
+        {"KillTotal50", true, false, true, false},    // an unclaimed gauge skin stays locked though its row is achieved
+        {"KillTotal50", true, false, false, true},    {"KillTotal50", true, true, true, true},
+        {"KillTotal100", false, false, false, false}, {"KillTotal100", false, false, true, false},
+        {"champTotal10", true, false, true, true},    {"champTotal10", true, false, false, true},
     };
     SkinWorld world;
     StoreStatistics(/*firstPlaces=*/10, /*kills=*/50);
-    for (const Case& c : cases) {
-        world.Restart(Layout{c.levelSetting, false});
-        const std::set<std::string> gauge{"champTotal30", "KillTotal50"};
-        const std::string claimed = c.claimed ? c.skin : "";
-        SkinExtensions::SetAfterWinGauge({[gauge](const Skin& skin) { return gauge.count(skin.Name) > 0; },
-                                          [claimed](const std::string& name) { return name == claimed; }});
-        for (const char* part : {"Character", "Character_dailyMission"}) {
-            EXPECT_EQ(SkinExtensions::IsUnlock(Find(part, c.skin)), c.unlocked)
-                << part << "/" << c.skin << (c.claimed ? " claimed" : "") << (c.levelSetting ? " with" : " without")
-                << " the level layout";
+    for (const bool secondMissionMode : {false, true}) {
+        for (const Case& c : cases) {
+            PlayerPrefs::SaveEncryptedBool(SkinGetUI::GetSkinKey("champTotal30"), c.claimed && c.skin == std::string("champTotal30"));
+            PlayerPrefs::SaveEncryptedBool(SkinGetUI::GetSkinKey("KillTotal50"), c.claimed && c.skin == std::string("KillTotal50"));
+            world.Restart(Layout{c.levelSetting, secondMissionMode});
+            SkinWorld::AddAfterWinGauge({"champTotal30", "KillTotal50"});
+            const std::string group = SkinManagerExtensions::CharacterSkinPart();
+            const std::string label = group + "/" + c.skin + (c.achieved ? " achieved" : "") +
+                                      (c.claimed ? " claimed" : "") + (c.levelSetting ? " with" : " without") +
+                                      " the level layout";
+            Skin& skin = Find(group, c.skin);
+            EXPECT_EQ(SkinExtensions::IsUnlock(skin), c.unlocked) << label;
+            const bool selectable = c.unlocked || c.achieved;
+            EXPECT_EQ(SkinWorld::Catalogue().SelectSkin(&skin), selectable) << label;
+            EXPECT_EQ(SkinWorld::Catalogue().GetSelectedSkin(group)->Name, selectable ? c.skin : "_Default") << label;
+            SkinWorld::Catalogue().ResetData();
         }
     }
 }
@@ -181,12 +194,9 @@ TEST(SkinManagerTest, ASkinClaimedThroughTheAfterWinGaugeIsSelectedAndWornAgainA
         const char* worn;
     };
     for (const Case c : {Case{false, "_Default"}, Case{true, "KillTotal1000"}}) {
-        // The gauge, as it installs itself in every run.
-        auto gauge = [c] {
-            SkinExtensions::SetAfterWinGauge(
-                {[](const Skin& skin) { return skin.Name == "KillTotal1000"; },
-                 [c](const std::string& name) { return c.claimed && name == "KillTotal1000"; }});
-        };
+        // The gauge, as the scene builds it in every run; its claim flag is stored.
+        auto gauge = [] { SkinWorld::AddAfterWinGauge({"KillTotal1000"}); };
+        SkinGetUI::SaveSkinUnlock("KillTotal1000", c.claimed);
         world.Restart(Layout{true, false});
         gauge();
         Skin& prize = Find(SkinManagerExtensions::CharacterPart, "KillTotal1000");
@@ -233,6 +243,38 @@ TEST(SkinManagerTest, AStoredChoiceOfARemovedSkinFallsBackToTheDefaultSkin) {
     EXPECT_FALSE(group.Skins.front().IsSelected);
     EXPECT_EQ(SkinWorld::Catalogue().GetSelectedSkin("Character")->Name, "_Default");
     EXPECT_TRUE(SkinWorld::Catalogue().GetSkinGroup("Character_dailyMission")->Skins.front().IsSelected);
+}
+
+}  // namespace
+
+namespace {
+
+// A second change of skin while the title viewer is still changing takes over: the viewer ends with one model, the
+// last one, in its colour, whether the second change comes at once, mid-shrink or while the first one grows.
+TEST(SkinManagerTest, ASecondChangeAnimationCancelsTheFirstAndTheViewerEndsWithTheLastModelOnly) {
+    SkinWorld world;
+    auto& skins = SkinWorld::Skins();
+    engine::Transform& viewer = engine::GameObject::Create("TitleSkinViewer").transform();
+    skins.TitleSkinViewer = &viewer;
+    const std::string first = skins.SkinTemplateList()[1];
+    const std::string second = skins.SkinTemplateList()[2];
+    ASSERT_NE(first, second);
+    for (const int framesBetween : {0, 10, 30}) {
+        skins.ChangeSkin(*SkinData::Instantiate(first), skins.Colors[1]);
+        world.Frames(framesBetween);
+        skins.ChangeSkin(*SkinData::Instantiate(second), skins.Colors[2]);
+        world.Frames(150);
+        std::vector<Model*> shown;
+        for (int i = 0; i < viewer.childCount(); ++i) {
+            engine::GameObject& child = viewer.GetChild(i)->gameObject();
+            if (!child.IsDestroying()) shown.push_back(child.GetComponent<Model>());
+        }
+        ASSERT_EQ(shown.size(), 1u) << framesBetween << " frames apart";
+        ASSERT_NE(shown[0], nullptr);
+        EXPECT_EQ(shown[0]->gameObject().name(), second) << framesBetween << " frames apart";
+        EXPECT_TRUE(shown[0]->GetColor() == skins.Colors[2]) << framesBetween << " frames apart";
+        EXPECT_EQ(viewer.localScale().y, 1.0f);
+    }
 }
 
 }  // namespace

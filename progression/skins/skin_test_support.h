@@ -4,6 +4,9 @@
 // settings and the score keeper they read, over a fresh data directory that a restart keeps. Header only.
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/scene.h"
 #include "engine/loop/loop.h"
@@ -26,6 +29,7 @@
 #include "progression/skins/skin_extensions.h"
 #include "progression/skins/skin_manager.h"
 #include "progression/skins/user_skin_manager.h"
+#include "screens/result/skin_get_ui.h"
 #include "services/analytics/analytics_manager.h"
 
 namespace skins_testing {
@@ -62,6 +66,13 @@ class SkinWorld {
             world->loop.Frame(1.0f / 60);
     }
 
+    // The after-win skin gauge of this run, offering prizes; a restart leaves the scene without one.
+    static SkinGetUI& AddAfterWinGauge(std::vector<std::string> prizes) {
+        auto& gauge = engine::GameObject::Create("SkinGetUI").AddComponent<SkinGetUI>();
+        gauge.SelectSkinNameList = std::move(prizes);
+        return gauge;
+    }
+
     static SkinManager& Skins() { return SkinManager::Instance(); }
     static Corvane::User::SkinManager& Catalogue() { return Corvane::User::SkinManager::Instance(); }
     static SnowballAchievement& Table() { return SnowballAchievement::Instance(); }
@@ -75,7 +86,6 @@ class SkinWorld {
         Corvane::SettingsObjects::ResetAll();
         Corvane::Analytics::AnalyticsManager::ResetInstance();
         LangLocalizer::ResetForTests();
-        SkinExtensions::SetAfterWinGauge({});
         engine::Platform::Reset();
         engine::Time::Reset();
     }

@@ -14,6 +14,7 @@
 #include "match/presentation/sound_manager.h"
 #include "match/progress/score_manager.h"
 #include "match/rules/game_rule_controller.h"
+#include "screens/popups/skin_popups.h"
 #include "screens/rank/rank_gauge.h"
 #include "screens/rank/rank_icons.h"
 
@@ -30,8 +31,16 @@ void FollowRankWithOpponentCount() {
 }
 
 // Hands over to the skin popups: in the level layout the skin-button popup when it has an entry queued, otherwise
-// the use-skin popup when it has one. Waits for UnLockSkinButtonPopup and UseSkinPopup (ShouldPopup, Open).
-void OpenQueuedSkinPopup(bool /*levelLayout*/) {}
+// the use-skin popup when it has one.
+void OpenQueuedSkinPopup(bool levelLayout) {
+    if (levelLayout) {
+        if (UnLockSkinButtonPopup::IsInstantiated() && UnLockSkinButtonPopup::Instance().ShouldPopup())
+            UnLockSkinButtonPopup::Instance().Open();
+        return;
+    }
+    if (UseSkinPopup::IsInstantiated() && UseSkinPopup::Instance().ShouldPopup())
+        UseSkinPopup::Instance().Open();
+}
 
 }  // namespace
 
@@ -47,8 +56,14 @@ void RankUpPopup::Start() {
     });
     StateManager::Title.OnStart()
         .Subscribe([this] {
-            if (!SettingManager::Instance().EnableDailyMission() && ShouldOpen())
-                Open();
+            if (!SettingManager::Instance().EnableDailyMission()) {
+                if (ShouldOpen())
+                    Open();
+                return;
+            }
+            // The second mission mode celebrates nothing here, yet the rise is spent: a flag left raised would
+            // keep the use-skin popup waiting behind a rank-up that never shows.
+            rankUpFlag = 0;
         })
         .AddTo(subscriptions);
     // The current rank arrives at once and is not a rise: only later changes leave the flag raised.

@@ -166,11 +166,14 @@ TEST_F(RankUpPopupTest, TheRankAtStartUpAndARankChangeToZeroLeaveNothingPending)
     EXPECT_FALSE(popup->gameObject().activeSelf());
 }
 
-TEST_F(RankUpPopupSecondMissionModeTest, TheTitleNeverOpensThePopupAndTheRiseStaysPending) {
+// The second mission mode celebrates no rise on the title, and the title spends it: nothing is left pending to
+// hold back the use-skin popup.
+TEST_F(RankUpPopupSecondMissionModeTest, TheTitleNeverOpensThePopupAndSpendsTheRise) {
     RaiseRankTo(3);
+    EXPECT_TRUE(popup->ShouldOpen());
     ReturnToTitle();
     EXPECT_FALSE(popup->gameObject().activeSelf());
-    EXPECT_TRUE(popup->ShouldOpen());
+    EXPECT_FALSE(popup->ShouldOpen());
 }
 
 }  // namespace

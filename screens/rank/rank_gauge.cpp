@@ -13,6 +13,9 @@
 #include "match/flow/state_manager.h"
 #include "match/progress/score_manager.h"
 #include "screens/rank/rank_icons.h"
+#include "screens/skins/rank_skin_manager.h"
+#include "match/actors/model.h"
+#include "progression/skins/skin_data.h"
 #include "screens/result/result_ui.h"
 
 namespace {
@@ -56,14 +59,26 @@ void SetActive(engine::Component* component, bool active) {
     if (component) component->gameObject().SetActive(active);
 }
 
-// The rank skin bar's next award skin (refreshed, and animated towards a rank). Waits for the rank skin bar and
-// its next-skin gauge.
-void UpdateNextSkin() {}
-void UpdateNextSkinAnimation(int /*rank*/) {}
-void NextSkinGaugeInit() {}
-// The next award rank's skin model in the preview and in the long-term target. Waits for the rank skin bar's next
-// award rank and skin template.
-void ShowNextAwardSkin(int /*rank*/) {}
+// The next award skin's model: a copy of the skin screen's live model under parent, in place of what stood there.
+constexpr Vector3 kAwardModelPosition{-4, -10, -75};
+constexpr Vector3 kAwardModelRotation{10, -130, 10};
+constexpr float kAwardModelScale = 60;
+
+void DestroyChildren(engine::Transform* parent) {
+    if (!parent) return;
+    for (int i = 0; i < parent->childCount(); ++i) engine::Destroy(&parent->GetChild(i)->gameObject());
+}
+
+void PlaceAwardCopy(Model& source, engine::Transform& parent) {
+    Model* copy = SkinData::Instantiate(source.gameObject().name(), &parent);
+    if (!copy) return;
+    copy->SetColor(source.GetColor());
+    copy->ShadowCastingModeOff();
+    copy->transform().SetLocalPosition(kAwardModelPosition);
+    copy->transform().SetLocalEulerAngles(kAwardModelRotation);
+    copy->transform().SetLocalScale(Vector3(kAwardModelScale));
+    copy->gameObject().SetActive(true);
+}
 
 }  // namespace
 
@@ -88,7 +103,7 @@ void RankGauge::Start() {
         SetActive(NextImageParent.Get(), false);
     }
     UpdateNextSkin();
-    NextSkinGaugeInit();
+    if (nextSkinGauge && rankSkinManager) nextSkinGauge->GaugeInit(*rankSkinManager);
     StateManager::Title.OnStart().Subscribe([this] { ShowTitle(); }).AddTo(subscriptions);
 
     engine::RectTransform* gaugeRect = RectOf(gauge.Get());
@@ -205,8 +220,33 @@ void RankGauge::UpdateIcon() {
         NextMythicRank->SetText(std::to_string(icons.MythicRankFromRank(rank + 1)));
     }
     SetActive(SkinIconFrame.Get(), false);
-    UpdateNextSkinAnimation(rank);
-    ShowNextAwardSkin(rank);
+    ::RankSkinManager* awards = rankSkinManager.Get();
+    // An empty award table shows no award.
+    if (!awards || !awards->HasAwards()) return;
+    awards->UpdateNextSkinAnimation(rank);
+    const int awardRank = awards->GetNextSkinRank();
+    if (awardRank == rank + 1) {
+        if (NextRankIcon) {
+            if (engine::Transform* parent = NextRankIcon->transform().parent()) parent->gameObject().SetActive(false);
+        }
+        DestroyChildren(SkinParent.Get());
+        SetActive(SkinIconFrame.Get(), true);
+        if (Model* award = awards->GetNextSkinTemplate(); award && SkinParent) PlaceAwardCopy(*award, *SkinParent);
+    }
+    if (awardRank != beforeLongRank) {
+        Model* award = awards->GetNextSkinTemplate();
+        // Until the skin screen has its entries there is no model to copy: the long-term target waits for one.
+        if (award || !LongTargetSkinParent) {
+            beforeLongRank = awardRank;
+        }
+        if (LongTargetRankIcon) LongTargetRankIcon->SetSprite(icons.GetImageFromIdx(awardRank));
+        DestroyChildren(LongTargetSkinParent.Get());
+        if (award && LongTargetSkinParent) PlaceAwardCopy(*award, *LongTargetSkinParent);
+    }
+}
+
+void RankGauge::UpdateNextSkin() {
+    if (rankSkinManager) rankSkinManager->UpdateNextSkin();
 }
 
 void RankGauge::ShowTitle() {

@@ -12,6 +12,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "framework/core/singleton_behaviour.h"
+#include "screens/skins/rank_skin_manager.h"
 
 class ResultUI;
 
@@ -62,6 +63,9 @@ public:
     engine::Ref<engine::RectTransform> LongTargetPanret;
     engine::Ref<engine::Image> LongTargetRankIcon;
     engine::Ref<engine::RectTransform> LongTargetSkinParent;
+    // The award table and the next-award bar.
+    engine::Ref<::RankSkinManager> rankSkinManager;
+    engine::Ref<::NextSkinGauge> nextSkinGauge;
     // Effects and frames.
     engine::Ref<engine::ParticleSystem> Confetti;
     engine::Ref<engine::RectTransform> GaugeFrame;
@@ -69,6 +73,8 @@ public:
     const engine::Ref<engine::Image>& RankIcon() const { return rankIcon; }
     const engine::Ref<engine::Text>& MythicRank() const { return mythicRank; }
     int Rank() const { return rank; }
+    ::RankSkinManager* RankSkinManager() const { return rankSkinManager.Get(); }
+    ::NextSkinGauge* NextSkinGauge() const { return nextSkinGauge.Get(); }
     // The total experience the gauge shows.
     float CurrentExp() const { return currentExp; }
 
@@ -99,10 +105,13 @@ private:
     void ShowProgress(int64_t req, int64_t prev, int shown);
     void RunWaitingCallback();
     void ShowLotteryLayout();
+    void UpdateNextSkin();
     void HideLotteryLayout();
 
     int rank = 0;
     float currentExp = 0;
+    // The award rank the long-term target shows (-1: none yet).
+    int beforeLongRank = -1;
     // The result screen, whose rank image flips at every rank reached; none outside the game's scene.
     engine::Ref<ResultUI> resultUI;
     engine::RoutineHandle updateRoutine;

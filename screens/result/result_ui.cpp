@@ -22,6 +22,8 @@
 #include "screens/ingame/in_game_ui.h"
 #include "screens/rank/rank_gauge.h"
 #include "screens/rank/star_animation.h"
+#include "screens/popups/skin_popups.h"
+#include "screens/result/skin_get_ui.h"
 #include "services/ads/ad_controller.h"
 #include "services/ads/ad_manager.h"
 #include "services/loading/dialog_view.h"
@@ -81,12 +83,19 @@ void HideMissionPanel() {
     if (MissionCompleteUI::IsInstantiated()) MissionCompleteUI::Instance().Hide();
 }
 
-// The after-win skin gauge and the skin-button popup of the level layout are not in the game yet: until they are,
-// a first place continues like any other place and the first result reserves nothing.
-bool OpenAfterWinSkinGauge(bool /*watchedReward*/) {
-    return false;
+// A first place of the level layout continues into the after-win skin gauge, which leads on to Back itself.
+bool OpenAfterWinSkinGauge(bool watchedReward) {
+    if (!SkinGetUI::IsInstantiated())
+        return false;
+    SkinGetUI& gauge = SkinGetUI::Instance();
+    gauge.UpdateUI(watchedReward);
+    gauge.Open();
+    return true;
 }
-void ReserveSkinButtonPopup() {}
+void ReserveSkinButtonPopup() {
+    if (UnLockSkinButtonPopup::IsInstantiated())
+        UnLockSkinButtonPopup::Instance().Reserve();
+}
 
 }  // namespace
 

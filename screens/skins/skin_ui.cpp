@@ -16,7 +16,9 @@
 #include "progression/skins/skin_manager.h"
 #include "progression/skins/skin_manager_extensions.h"
 #include "progression/skins/user_skin_manager.h"
+#include "screens/skins/rank_skin_manager.h"
 #include "screens/title/title_ui.h"
+#include "services/ads/ad_controller.h"
 #include "services/analytics/snowball_event_manager.h"
 
 namespace {
@@ -144,6 +146,11 @@ void SkinUI::SettingOldUI() {
     if (CharacterSkinGroup) {
         for (Corvane::User::Skin& skin : CharacterSkinGroup->Skins) {
             if (!skin.Obj || skin.Obj->GetSkinTemplate().empty()) continue;
+            // The carousel leaves out the award skins the rank skin bar lists; an unlock condition's asset is
+            // named as its skin.
+            if (!skin.IsDefault() && RankSkinManager::IsInstantiated() &&
+                RankSkinManager::Instance().CheckRemoveSkin(skin.Name))
+                continue;
             if (!SkinSelectButtonTemplate || !SkinSelectorBase) break;
             engine::GameObject& page = engine::Instantiate(SkinSelectButtonTemplate, SkinSelectorBase.Get());
             page.SetActive(true);
@@ -328,7 +335,19 @@ void SkinUI::SettingNewUI() {
     }
     const SkinUIData* entry = CurrentSkinUIData();
     SetActive(ColorSelectorBase.Get(), entry && TakesColor(*entry));
+    if (rewardCoinButton) {
+        if (auto* button = rewardCoinButton->gameObject().GetComponent<EffectButton>()) {
+            button->onClick.AddListener([this] { OnClickRewardCoinButton(); });
+        }
+    }
+    if (RandamSkinButton) {
+        if (auto* button = RandamSkinButton->gameObject().GetComponent<EffectButton>()) {
+            button->onClick.AddListener([this] { OnClickRandamSkinButton(); });
+        }
+    }
+    SetActive(TapGuardWindow.Get(), false);
     UpdateSkinViewer(currentIndex);
+    RefreshCoinButtons();
     SetSkinPageUnLock();
     SetText(textDebug.Get(), "");
 }
@@ -608,7 +627,43 @@ void SkinUI::OnClickSelectedButton() {
     UpdateSkinViewer(currentIndex);
 }
 
+int SkinUI::CurrentUnLockRandomCoin() const {
+    const std::array<int, 4> prices = UnLockRandomCoin();
+    if (pageIndex < 0 || pageIndex >= static_cast<int>(prices.size())) return 0;
+    return prices[static_cast<size_t>(pageIndex)];
+}
+
+void SkinUI::RefreshCoinButtons() {
+    if (RandamSkinButton) RandamSkinButton->UpdateCoin(CurrentUnLockRandomCoin());
+    if (rewardCoinButton) rewardCoinButton->UpdateCoin();
+    if (RandamSkinButton) RandamSkinButton->UpdateState();
+}
+
+void SkinUI::OnClickRewardCoinButton() {
+    if (!rewardCoinButton || !rewardCoinButton->IsShowEnabled) return;
+    engine::Ref<SkinUI> self(this);
+    AdController::Instance().ShowRewardGetCoin(
+        [self] {
+            SkinUI* live = self.Get();
+            if (!live || !live->rewardCoinButton) return;
+            ScoreManager::Instance().AddCoinWithSave(live->rewardCoinButton->Coin);
+            live->RefreshCoinButtons();
+        },
+        [](Corvane::Ads::AdManager::Error) {});
+}
+
+void SkinUI::OnClickRandamSkinButton() {
+    const int price = CurrentUnLockRandomCoin();
+    if (!ScoreManager::Instance().HasCoin(price) || price <= 0) return;
+    SetActive(TapGuardWindow.Get(), true);
+    ScoreManager::Instance().AddCoinWithSave(-price);
+    if (NewSelectSkin* tile = CurrentNewSelectSkin()) tile->SetStateUnLock();
+    // The guard only covers the unlock itself: left up it would hold the screen for good.
+    SetActive(TapGuardWindow.Get(), false);
+}
+
 void SkinUI::UpdatePageState() {
+    RefreshCoinButtons();
     SetSkinPageUnLock();
     SetText(textDebug.Get(), std::to_string(pageIndex));
 }

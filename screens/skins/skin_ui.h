@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "progression/skins/skin_group.h"
 #include "progression/skins/scroll_snap.h"
 #include "screens/skins/achievement_gauge.h"
+#include "screens/skins/skin_buttons.h"
 #include "screens/skins/skin_tiles.h"
 
 class Model;
@@ -85,6 +87,9 @@ class SkinUI : public SingletonBehaviour<SkinUI> {
     engine::Ref<engine::Button> BackButton;
     engine::Ref<engine::GameObject> newIcon;
     engine::Ref<engine::GameObject> previewStage;  // behind the grid's preview; the carousel shows its own pages
+    engine::Ref<::RewardCoinButton> rewardCoinButton;
+    engine::Ref<::RandamSkinButton> RandamSkinButton;
+    engine::Ref<engine::GameObject> TapGuardWindow;  // swallows taps while a random unlock plays
     // The grid: one page per tier, its tiles in rows of tileColumns from the page's top left.
     float pageWidth = 0;
     int tileColumns = 3;
@@ -115,6 +120,10 @@ class SkinUI : public SingletonBehaviour<SkinUI> {
     int PageCount() const { return pageCount; }
     int PageIndex() const { return pageIndex; }
     const SkinUIData* Entry(int index) const;
+    ::RewardCoinButton* RewardCoinButton() const { return rewardCoinButton.Get(); }
+    // The random unlock's price of each page (all 0: the button is never offered) and of the page shown.
+    static std::array<int, 4> UnLockRandomCoin() { return {0, 0, 0, 0}; }
+    int CurrentUnLockRandomCoin() const;
 
     void SettingOldUI();
     void SettingNewUI();
@@ -128,6 +137,11 @@ class SkinUI : public SingletonBehaviour<SkinUI> {
     void OnClickNewSelectSkin(int index);
     void OnClickNewLockSkin(int index);
     void OnClickSelectedButton();
+    // The ad-for-coins button: the rewarded advertisement, then the coins and a refresh of both buttons.
+    void OnClickRewardCoinButton();
+    // The random-unlock button: with the page's price in coins, the guard, the price and the shown tile unlocked
+    // on screen (nothing is stored).
+    void OnClickRandamSkinButton();
     void ChangeColor(const engine::Color& c);
     void ChangeColorWithSelected(const engine::Color& c);
 
@@ -142,6 +156,7 @@ class SkinUI : public SingletonBehaviour<SkinUI> {
     void Select(int index);
     void UpdateSkinViewer(int index);
     void UpdatePageState();
+    void RefreshCoinButtons();
     void SetSkinPageUnLock();
     void UpdateSkinListViewAll();
     void ClearViewer();
