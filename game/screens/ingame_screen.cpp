@@ -54,6 +54,8 @@ constexpr int kTileColumns = 3;
 // The matching title stands under the rank gauge, the tiles under the title.
 constexpr Vector2 kMatchingTitleAt{60, 660};
 constexpr Vector2 kMatchingTitleSize{660, 140};
+// The victory ribbon stands under the praise banner that the last knock-out brings up, clear of it.
+constexpr Vector2 kVictoryAt{0, 280};
 // The countdown's words stand above the human, clear of its name label at the middle of the screen.
 constexpr Vector2 kCountDownWordAt{0, 420};
 constexpr Vector2 kMatchingTilesAt{0, 90};
@@ -186,7 +188,7 @@ void BuildSuccess(engine::RectTransform& canvas) {
     engine::RectTransform& screen = Rect("SuccessUI", canvas, {0, 0});
     screen.Stretch();
     auto& ui = screen.gameObject().AddComponent<SuccessUI>();
-    engine::RectTransform& header = Rect("Header", screen, {900, 260}, {0, 500});
+    engine::RectTransform& header = Rect("Header", screen, {900, 260}, kVictoryAt);
     ui.HeaderCanvasGroup = &header.gameObject().AddComponent<engine::CanvasGroup>();
     ui.HeaderTransform = &header;
     Picture("Ribbon", header, {900, 260}, "pill", kGold);
