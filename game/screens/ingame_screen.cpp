@@ -37,7 +37,8 @@ constexpr Color kCaution{1.0f, 0.55f, 0.1f, 1.0f};
 constexpr Color kGold{1.0f, 0.78f, 0.22f, 1.0f};
 constexpr Vector2 kTimerAt{0, 820};
 constexpr Vector2 kKillCountAt{-400, 820};
-constexpr Vector2 kKillPopAt{0, 420};
+// The knock-out pop rises at the left, clear of the praise banner at the right and of the victory ribbon below.
+constexpr Vector2 kKillPopAt{-250, 440};
 // The praise banner rests at the right, its edge a margin inside the 1080-wide screen.
 constexpr Vector2 kPraiseSize{560, 220};
 constexpr float kPraiseMargin = 40;
@@ -55,7 +56,7 @@ constexpr int kTileColumns = 3;
 constexpr Vector2 kMatchingTitleAt{60, 660};
 constexpr Vector2 kMatchingTitleSize{660, 140};
 // The victory ribbon stands under the praise banner that the last knock-out brings up, clear of it.
-constexpr Vector2 kVictoryAt{0, 280};
+constexpr Vector2 kVictoryAt{0, 240};
 // The countdown's words stand above the human, clear of its name label at the middle of the screen.
 constexpr Vector2 kCountDownWordAt{0, 420};
 constexpr Vector2 kMatchingTilesAt{0, 90};
@@ -145,9 +146,10 @@ IngamePraisePopup& BuildPraise(engine::RectTransform& root) {
     praise.status = &Label("Status", banner, {520, 80}, 60, {0, 60}, engine::TextAnchor::MiddleCenter, kWhite);
     praise.playerName = &Label("PlayerName", banner, {520, 60}, 46, {0, 0}, engine::TextAnchor::MiddleCenter, kWhite);
     praise.meter = &Label("Meter", banner, {520, 60}, 46, {0, -60}, engine::TextAnchor::MiddleCenter, kWhite);
-    // A long name or status shrinks to stay on the banner.
+    // A long name or status shrinks to stay on the banner; a dark edge keeps the lines readable while the
+    // translucent banner fades over the arena.
     for (engine::Text* line : {praise.status.Get(), praise.playerName.Get(), praise.meter.Get()})
-        ShrinksToFit(*line);
+        Outlined(ShrinksToFit(*line));
     return praise;
 }
 
