@@ -299,8 +299,8 @@ LotteryMeterWindow& BuildLottery(engine::RectTransform& parent) {
     Picture("VideoIcon", reward.Cap->transform(), {80, 80}, "video", kWhite, {-190, 0}, engine::Image::Type::Simple);
     Picture("ExpIcon", reward.Cap->transform(), {70, 70}, "star", kGold, {-90, 0}, engine::Image::Type::Simple);
     window.ratedResultAmountText =
-        &Label("RatedAmount", reward.Cap->transform(), {260, 110}, 70, {80, 0}, engine::TextAnchor::MiddleLeft, kWhite);
-    Outlined(*window.ratedResultAmountText);
+        &Label("RatedAmount", reward.Cap->transform(), {260, 110}, 70, {80, 0}, engine::TextAnchor::MiddleLeft,
+               InkOn(reward.Cap->color()));
     window.rewardButton = &reward;
     auto& next = CapButton("LotteryNextButton", root, kNextSize, LotteryMeterWindow::NextButtonWithMeter, kContinueCap,
                            kContinueBase);
