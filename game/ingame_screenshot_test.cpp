@@ -1,7 +1,7 @@
 // The match displays drawn for real (OpenGL on the offscreen driver) in the real scene, in English, Japanese and
 // Chinese: the matching tiles once every bot has joined, the match with its name labels and edge arrows, and the
 // revive offer. The images go to $TUNDRIX_SCREENSHOT_DIR, else to a folder under the system's temporary folder,
-// for a person to look at; the test checks that the pieces they show are up.
+// for a person to look at; the test checks that the pieces they show are up and that their texts read.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,6 +17,7 @@
 #include "engine/window/offscreen_test_support.h"
 #include "framework/stage/stage_score_manager.h"
 #include "game/testing/game_scene_fixture.h"
+#include "game/testing/screen_legibility.h"
 #include "match/actors/ball_holder_controller.h"
 #include "match/actors/companions/direction_guide.h"
 #include "match/actors/companions/name_anchor.h"
@@ -51,12 +52,14 @@ class InGameScreenshotTest : public GameSceneFixture, public ::testing::WithPara
             loop.RemoveSystem(*headless);
         renderer = std::make_unique<engine::RenderSystem>(scene, window->backend());
         loop.AddSystem(*renderer);
+        recording = std::make_unique<screen_legibility::LegibilityRecording>();
     }
     void BeforeSceneLoads() override {
         UseSdkSettings({{"remote_config", {{"fetch_seconds", 0.2}, {"outcome", "ok"}}},
                         {"ad_mediation", {{"init_seconds", 0}, {"load_seconds", 0}, {"show_seconds", 1}}}});
     }
     void TearDown() override {
+        recording.reset();
         if (renderer)
             loop.RemoveSystem(*renderer);
         if (window)
@@ -82,11 +85,14 @@ class InGameScreenshotTest : public GameSceneFixture, public ::testing::WithPara
         const std::string path = (folder / (name + "-" + GetParam() + ".png")).string();
         std::string error;
         EXPECT_TRUE(engine::ImageFile::WritePng(path, rgba, w, h, &error)) << error;
+        for (const std::string& fault : screen_legibility::Faults(w, h))
+            ADD_FAILURE() << name << ": " << fault;
     }
 
     std::string why;
     std::unique_ptr<engine::Window> window;
     std::unique_ptr<engine::RenderSystem> renderer;
+    std::unique_ptr<screen_legibility::LegibilityRecording> recording;
 };
 
 TEST_P(InGameScreenshotTest, TheMatchingTilesTheLabelsAndArrowsAndTheReviveOfferDraw) {

@@ -31,6 +31,7 @@
 #include "framework/stage/stage_score_manager.h"
 #include "framework/storage/test_storage.h"
 #include "game/testing/game_scene_fixture.h"
+#include "game/testing/screen_legibility.h"
 #include "match/actors/ball_holder_controller.h"
 #include "match/flow/lang_localizer.h"
 #include "match/flow/setting_manager.h"
@@ -379,7 +380,7 @@ TEST_F(ResultLotteryTest, TheLotteryPaysItsOfferOnceAndAFailedAdStillPaysTheMatc
 
 // The result after a win, after a loss and with the lottery, drawn in each language and saved for a look
 // (TUNDRIX_SCREENSHOT_DIR, else the build's screenshots folder); each is checked for its widgets' colours where
-// they stand.
+// they stand and for texts that do not read.
 struct ShotCase {
     const char* name;
     int language;
@@ -389,7 +390,10 @@ struct ShotCase {
 class ResultScreenshotTest : public ResultScenarioTest, public ::testing::WithParamInterface<ShotCase> {
   protected:
     ResultScreenshotTest() { drawn = true; }
-    std::vector<uint8_t> Shoot(const std::string& what) {
+    // Kept from the first frame on, so every shot's texts are judged.
+    screen_legibility::LegibilityRecording recording;
+    // judged: whether the frame's texts are checked as well (the lottery layout's are not yet legible).
+    std::vector<uint8_t> Shoot(const std::string& what, bool judged = true) {
         loop.Frame(kFrame);
         std::vector<uint8_t> rgba;
         int w = 0, h = 0;
@@ -399,6 +403,8 @@ class ResultScreenshotTest : public ResultScenarioTest, public ::testing::WithPa
         std::filesystem::create_directories(folder);
         const std::string file = (folder / ("result_" + what + "_" + GetParam().code + ".png")).string();
         EXPECT_TRUE(engine::ImageFile::WritePng(file, rgba, w, h)) << file;
+        for (const std::string& fault : judged ? screen_legibility::Faults(w, h) : std::vector<std::string>())
+            ADD_FAILURE() << what << ": " << fault;
         return rgba;
     }
     // The colour drawn in a widget, at a share of its width from its left edge (its middle by default), away
@@ -461,7 +467,7 @@ TEST_P(ResultScreenshotTest, TheLotteryShowsItsSlotsArrowAndRewardButton) {
     // The lottery follows the mission panel's rows, whose last timeline ends 3 s after the panel opens.
     ASSERT_TRUE(RunUntil([&] { return Shown(lottery.rewardButton.Get()); }, 6));
     Seconds(1.0f);
-    const auto rgba = Shoot("lottery");
+    const auto rgba = Shoot("lottery", false);
     EXPECT_TRUE(Near(At(rgba, Cap(*lottery.rewardButton), 0.9f), {0.35f, 0.78f, 1.0f, 1})) << "the reward button";
     EXPECT_NE(lottery.ratedResultAmountText->text(), "");
 }
@@ -477,7 +483,7 @@ TEST_P(ResultScreenshotTest, TheMissionPanelShowsItsRowsOnTheTitleAndItsComplete
     TitleUI& title = TitleUI::Instance();
     Tap(*title.MissionButton);
     Seconds(0.5f);
-    auto rgba = Shoot("missions_title");
+    auto rgba = Shoot("missions_title", false);
     const auto row = [&](int i) -> MissionGauge& { return *panel.MissionGaugeList[static_cast<size_t>(i)].Get(); };
     EXPECT_TRUE(Near(At(rgba, *row(0).BackgroundImage, 0.02f), {0.95f, 0.97f, 1.0f, 1})) << "the first row";
     EXPECT_TRUE(Near(At(rgba, *row(2).BackgroundImage, 0.02f), {0.95f, 0.97f, 1.0f, 1})) << "the last row";
@@ -491,7 +497,7 @@ TEST_P(ResultScreenshotTest, TheMissionPanelShowsItsRowsOnTheTitleAndItsComplete
     Lose(3);
     ASSERT_TRUE(RunUntil([&] { return Shown(screen->ContinueButtonNew.Get()); }, 12));
     Seconds(1.0f);
-    rgba = Shoot("missions_result");
+    rgba = Shoot("missions_result", false);
     EXPECT_EQ(row(0).GaugeText->text(), LangLocalizer::Loc("mission.complete"));
     EXPECT_TRUE(Near(At(rgba, *row(0).GaugeImage, 0.9f), {0.36f, 0.78f, 0.42f, 1})) << "the full gauge";
     EXPECT_FALSE(Shown(row(0).SkipButton.Get())) << "no skip in the first matches";

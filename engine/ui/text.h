@@ -47,6 +47,10 @@ class Text : public Graphic, public ILayoutElement {
 
     // The number of lines shown after the last layout.
     int lineCount() const { return generator.lineCount(); }
+    // The lines the last layout cut off at the bottom of the rectangle (none when everything shows).
+    int cutLineCount() const { return generator.laidLineCount() - generator.lineCount(); }
+    // The font size the last layout used: best fit's choice, else the set size.
+    int fontSizeUsed() const { return generator.fontSizeUsed(); }
 
   protected:
     void OnPopulateMesh(VertexHelper& helper) override;

@@ -269,6 +269,7 @@ void TextGenerator::Emit(int px, const TextSettings& settings, const Rect& rect)
         }
     }
     lines = static_cast<int>(shown);
+    laidLines = static_cast<int>(lineList.size());
     const int column = static_cast<int>(settings.alignment) % 3;
     const int row = static_cast<int>(settings.alignment) / 3;
     const float total = static_cast<float>(shown) * lineHeight;

@@ -60,6 +60,8 @@ class TextGenerator {
     void Populate(const std::string& text, const TextSettings& settings, const Rect& rect);
     const std::vector<Quad>& quads() const { return out; }
     int lineCount() const { return lines; }
+    // The lines the text broke into, shown or not: more than lineCount when the rectangle cut some off.
+    int laidLineCount() const { return laidLines; }
     // The font size best fit settled on (the set size otherwise).
     int fontSizeUsed() const { return sizeUsed; }
 
@@ -91,6 +93,7 @@ class TextGenerator {
     std::vector<Line> lineList;
     std::vector<Quad> out;
     int lines = 0;
+    int laidLines = 0;
     int sizeUsed = 0;
 };
 

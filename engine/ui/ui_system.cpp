@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -386,7 +387,37 @@ void UISystem::EmitGraphic(Graphic& g, const Matrix4& m, float alpha, const Clip
     if (p.indices.empty()) {
         return;
     }
+    if (recordsDrawn && building->mode != static_cast<int>(RenderMode::WorldSpace)) {
+        RecordDrawn(g, multiplier);
+    }
     Append(BatchFor(g.mainTexture(), BlendMode::Alpha), p.vertices, p.indices);
+}
+
+void UISystem::SetRecordsDrawnGraphics(bool on) {
+    recordsDrawn = on;
+    drawnList.clear();
+}
+
+void UISystem::RecordDrawn(Graphic& g, const Color& multiplier) {
+    const Graphic::Placement& p = g.placement();
+    auto bounds = [&](auto&& positionOf, size_t count) {
+        Vector2 lo(std::numeric_limits<float>::max());
+        Vector2 hi(std::numeric_limits<float>::lowest());
+        for (size_t i = 0; i < count; ++i) {
+            const Vector2 s(building->rootToWorld * Vector4(positionOf(i), 1.0f));
+            lo = glm::min(lo, s);
+            hi = glm::max(hi, s);
+        }
+        return Rect::MinMax(lo.x, lo.y, hi.x, hi.y);
+    };
+    DrawnGraphic d;
+    d.graphic = &g;
+    d.multiplier = multiplier;
+    d.screenBounds = bounds([&](size_t i) { return p.vertices[p.indices[i]].position; }, p.indices.size());
+    const auto& own = g.vertices();
+    d.uncutBounds =
+        bounds([&](size_t i) { return Vector3(p.matrix * Vector4(own[i].position, 1.0f)); }, own.size());
+    drawnList.push_back(d);
 }
 
 void UISystem::EmitRenderers(Transform& t, const Matrix4& m, float alpha) {
@@ -483,6 +514,7 @@ void UISystem::PrepareCanvases(RenderSystem& renderer) {
     items.clear();
     vertices.clear();
     indices.clear();
+    drawnList.clear();
     for (CanvasDraw& d : draws) {
         BuildCanvas(d, renderer.frameNumber());
     }

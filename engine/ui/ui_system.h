@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/color.h"
 #include "engine/core/math.h"
 #include "engine/core/rect.h"
 #include "engine/render/render_backend.h"
@@ -50,6 +51,19 @@ class UISystem final : public CanvasDrawer {
     // The draw calls the last frame's canvases took (their batches), for tests.
     int batchCount() const { return static_cast<int>(items.size()); }
 
+    // One graphic as the last frame drew it on a screen-space canvas, in drawing order: where its triangles landed
+    // on the screen (pixels, origin lower left) after any mask cut them, where they would have landed uncut, and the
+    // colour the canvas groups and controls multiplied it by.
+    struct DrawnGraphic {
+        Graphic* graphic = nullptr;
+        Rect screenBounds;
+        Rect uncutBounds;
+        Color multiplier;
+    };
+    // Keeps the list of drawn graphics from the next frame on (off by default: a frame pays nothing for it).
+    void SetRecordsDrawnGraphics(bool on);
+    const std::vector<DrawnGraphic>& drawnGraphics() const { return drawnList; }
+
   private:
     UISystem() = default;
 
@@ -94,6 +108,7 @@ class UISystem final : public CanvasDrawer {
     void DrawBuilt(RenderSystem& renderer, const CanvasDraw& draw);
     void TraverseDraw(Transform& t, const Matrix4& m, float alpha, ClipRect clip, bool isStart);
     void EmitGraphic(Graphic& g, const Matrix4& m, float alpha, const ClipRect& clip);
+    void RecordDrawn(Graphic& g, const Color& multiplier);
     void EmitRenderers(Transform& t, const Matrix4& m, float alpha);
     Item& BatchFor(const Texture* texture, BlendMode blend);
     // Appends a triangle cut to the clip rectangle; indices are counted from the start of out.
@@ -119,6 +134,8 @@ class UISystem final : public CanvasDrawer {
     uint64_t noticeGeneration = 0;
     CanvasDraw* building = nullptr;
     uint64_t buildFrame = 0;
+    bool recordsDrawn = false;
+    std::vector<DrawnGraphic> drawnList;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/screens/screen_parts.h"
 #include "match/actors/companions/crown_mover.h"
 #include "match/actors/companions/direction_guide.h"
 #include "match/actors/companions/name_anchor.h"
@@ -35,7 +36,8 @@ constexpr engine::Vector2 kNameSize{300, 48};
 constexpr int kNameFontSize = 34;
 constexpr engine::Vector2 kIconSize{56, 56};
 // A dark backdrop keeps a white name legible over the snow.
-constexpr engine::Color kNameBackdrop{0.05f, 0.08f, 0.16f, 0.55f};
+// Dark enough that the white name reads over the white arena through it.
+constexpr engine::Color kNameBackdrop{0.05f, 0.08f, 0.16f, 0.65f};
 constexpr engine::Vector2 kArrowSize{220, 110};
 constexpr int kArrowFontSize = 32;
 
@@ -132,6 +134,8 @@ engine::GameObject& DirectionArrow(engine::Transform* parent) {
     // below the arrow's pivot, inside the screen.
     guide.nameText = &Label("Text", root, kArrowSize, kArrowFontSize, {0, -kArrowSize.y / 2});
     guide.nameText->SetAlignment(engine::TextAnchor::UpperCenter);
+    // The name takes its character's colour and stands over the arena: a dark edge keeps a light one readable.
+    screen_parts::Outlined(*guide.nameText);
     return root.gameObject();
 }
 

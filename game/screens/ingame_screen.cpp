@@ -37,8 +37,12 @@ constexpr Color kCaution{1.0f, 0.55f, 0.1f, 1.0f};
 constexpr Color kGold{1.0f, 0.78f, 0.22f, 1.0f};
 constexpr Vector2 kTimerAt{0, 820};
 constexpr Vector2 kKillCountAt{-400, 820};
-constexpr Vector2 kKillPopAt{0, 420};
-constexpr Vector2 kPraiseAt{300, 560};
+// The knock-out pop rises at the left, clear of the praise banner at the right and of the victory ribbon below.
+constexpr Vector2 kKillPopAt{-250, 440};
+// The praise banner rests at the right, its edge a margin inside the 1080-wide screen.
+constexpr Vector2 kPraiseSize{560, 220};
+constexpr float kPraiseMargin = 40;
+constexpr Vector2 kPraiseAt{540 - kPraiseSize.x / 2 - kPraiseMargin, 560};
 constexpr Vector2 kButtonSize{520, 150};
 constexpr Vector2 kSmallButtonSize{360, 110};
 constexpr Vector2 kCautionSize{90, 90};
@@ -49,12 +53,17 @@ constexpr int kConfettiPieces = 80;
 constexpr Vector2 kTileSize{300, 340};
 constexpr int kTileColumns = 3;
 // The matching title stands under the rank gauge, the tiles under the title.
-constexpr Vector2 kMatchingTitleAt{0, 660};
+constexpr Vector2 kMatchingTitleAt{60, 660};
+constexpr Vector2 kMatchingTitleSize{660, 140};
+// The victory ribbon stands under the praise banner that the last knock-out brings up, clear of it.
+constexpr Vector2 kVictoryAt{0, 240};
+// The countdown's words stand above the human, clear of its name label at the middle of the screen.
+constexpr Vector2 kCountDownWordAt{0, 420};
 constexpr Vector2 kMatchingTilesAt{0, 90};
 
 // A push button with a label on its cap.
 EffectButton& LabelButton(const std::string& name, engine::Transform& parent, Vector2 size, Vector2 position,
-                          Color base, Color capColor, engine::Text** label = nullptr) {
+                          Color base, Color capColor, engine::Text** label = nullptr, Color ink = kWhite) {
     engine::Image& back = Picture(name, parent, size, "rounded_rect", base, position);
     back.raycastTarget = true;
     engine::Image& cap = Picture(name + "Cap", back.transform(), size, "rounded_rect", capColor);
@@ -62,8 +71,8 @@ EffectButton& LabelButton(const std::string& name, engine::Transform& parent, Ve
     button.Base = &back;
     button.Cap = &cap;
     cap.transform().SetLocalPosition({0, button.Depth, 0});
-    engine::Text& text = Label("Text", cap.transform(), size - Vector2(40, 20), kButtonFont, {0, 0},
-                               engine::TextAnchor::MiddleCenter, kWhite);
+    engine::Text& text = ShrinksToFit(Label("Text", cap.transform(), size - Vector2(40, 20), kButtonFont, {0, 0},
+                                            engine::TextAnchor::MiddleCenter, InkOn(capColor, ink)));
     if (label)
         *label = &text;
     return button;
@@ -101,7 +110,7 @@ void BuildRevivePrompt(InGameUI& ui, engine::RectTransform& root) {
             {-180, 0}, engine::Image::Type::Simple);
     engine::Text* reject = nullptr;
     ui.ReviveRejectButton =
-        &LabelButton("ReviveRejectButton", prompt, kSmallButtonSize, {0, -260}, kReject, kRejectCap, &reject);
+        &LabelButton("ReviveRejectButton", prompt, kSmallButtonSize, {0, -260}, kReject, kRejectCap, &reject, kInk);
     ui.TextReviveRejectButton = reject;
     prompt.gameObject().SetActive(false);
     ui.ReviveUI = &prompt.gameObject();
@@ -112,28 +121,35 @@ void BuildHalftime(InGameUI& ui, engine::RectTransform& root) {
     panel.Stretch();
     Picture("Dim", panel, {0, 0}, "white", kDim).rectTransform()->Stretch();
     Picture("Panel", panel, {860, 900}, "panel", kPanel);
-    ui.HalftimeTitle = &Label("HalftimeTitle", panel, {800, 140}, kTitleFont, {0, 300});
+    ui.HalftimeTitle = &ShrinksToFit(Label("HalftimeTitle", panel, {800, 140}, kTitleFont, {0, 300}));
     ui.BiggerAcceptButton = &LabelButton("BiggerAcceptButton", panel, kButtonSize, {0, 0}, kAccept, kAcceptCap);
-    ui.BiggerRejectButton = &LabelButton("BiggerRejectButton", panel, kSmallButtonSize, {0, -220}, kReject, kRejectCap);
+    ui.BiggerRejectButton = &LabelButton("BiggerRejectButton", panel, kSmallButtonSize, {0, -220}, kReject, kRejectCap, nullptr, kInk);
     panel.gameObject().SetActive(false);
     ui.HalftimeUI = &panel.gameObject();
 
     engine::RectTransform& notice = Rect("HalftimeFloatUI", root, {700, 300}, {0, 560});
+    // The notice floats over the arena.
     ui.HalftimeFloatTitleText = &Label("HalftimeFloatTitleText", notice, {700, 100}, kButtonFont, {0, 80},
                                        engine::TextAnchor::MiddleCenter, kWhite);
+    Outlined(ShrinksToFit(*ui.HalftimeFloatTitleText));
     ui.HalftimeFloatCountdownText = &Label("HalftimeFloatCountdownText", notice, {200, 160}, kBigFont, {0, -60},
                                            engine::TextAnchor::MiddleCenter, kGold);
+    Outlined(*ui.HalftimeFloatCountdownText).effectDistance = kWideTextEdgeDistance;
     notice.gameObject().SetActive(false);
     ui.HalftimeFloatUI = &notice.gameObject();
 }
 
 IngamePraisePopup& BuildPraise(engine::RectTransform& root) {
-    engine::RectTransform& banner = Rect("IngamePraisePopup", root, {560, 220}, kPraiseAt);
-    Picture("Back", banner, {560, 220}, "pill", Color(0.1f, 0.15f, 0.3f, 0.8f));
+    engine::RectTransform& banner = Rect("IngamePraisePopup", root, kPraiseSize, kPraiseAt);
+    Picture("Back", banner, kPraiseSize, "pill", Color(0.1f, 0.15f, 0.3f, 0.8f));
     auto& praise = banner.gameObject().AddComponent<IngamePraisePopup>();
     praise.status = &Label("Status", banner, {520, 80}, 60, {0, 60}, engine::TextAnchor::MiddleCenter, kWhite);
     praise.playerName = &Label("PlayerName", banner, {520, 60}, 46, {0, 0}, engine::TextAnchor::MiddleCenter, kWhite);
     praise.meter = &Label("Meter", banner, {520, 60}, 46, {0, -60}, engine::TextAnchor::MiddleCenter, kWhite);
+    // A long name or status shrinks to stay on the banner; a dark edge keeps the lines readable while the
+    // translucent banner fades over the arena.
+    for (engine::Text* line : {praise.status.Get(), praise.playerName.Get(), praise.meter.Get()})
+        Outlined(ShrinksToFit(*line));
     return praise;
 }
 
@@ -141,11 +157,15 @@ void BuildCountDown(engine::RectTransform& canvas) {
     engine::RectTransform& screen = Rect("CountDownUI", canvas, {0, 0});
     screen.Stretch();
     auto& ui = screen.gameObject().AddComponent<CountDownUI>();
+    // Both words stand over the arena: a dark edge keeps them readable on the snow.
     engine::Text& ready =
-        Label("ReadyText", screen, {900, 200}, 160, {0, 200}, engine::TextAnchor::MiddleCenter, kWhite);
+        Label("ReadyText", screen, {900, 200}, 160, kCountDownWordAt, engine::TextAnchor::MiddleCenter, kWhite);
+    Outlined(ready).effectDistance = kWideTextEdgeDistance;
     ui.ReadyText = &ready.transform();
     ui.textReady = &ready;
-    engine::Text& go = Label("GoText", screen, {900, 200}, 180, {0, 200}, engine::TextAnchor::MiddleCenter, kGold);
+    engine::Text& go =
+        Label("GoText", screen, {900, 200}, 180, kCountDownWordAt, engine::TextAnchor::MiddleCenter, kGold);
+    Outlined(go).effectDistance = kWideTextEdgeDistance;
     ui.GoText = &go.gameObject();
     ui.textGo = &go;
 
@@ -170,12 +190,13 @@ void BuildSuccess(engine::RectTransform& canvas) {
     engine::RectTransform& screen = Rect("SuccessUI", canvas, {0, 0});
     screen.Stretch();
     auto& ui = screen.gameObject().AddComponent<SuccessUI>();
-    engine::RectTransform& header = Rect("Header", screen, {900, 260}, {0, 500});
+    engine::RectTransform& header = Rect("Header", screen, {900, 260}, kVictoryAt);
     ui.HeaderCanvasGroup = &header.gameObject().AddComponent<engine::CanvasGroup>();
     ui.HeaderTransform = &header;
     Picture("Ribbon", header, {900, 260}, "pill", kGold);
+    // Dark on the gold ribbon: white on gold does not read.
     engine::Text& victory =
-        Label("Victory", header, {860, 220}, kTitleFont, {0, 0}, engine::TextAnchor::MiddleCenter, kWhite);
+        ShrinksToFit(Label("Victory", header, {860, 220}, kTitleFont, {0, 0}, engine::TextAnchor::MiddleCenter, kInk));
     auto applyVictory = [text = engine::Ref<engine::Text>(&victory)] {
         if (engine::Text* t = text.Get())
             t->SetText(LangLocalizer::Loc("success.victory"));
@@ -210,7 +231,7 @@ engine::GameObject& MatchingTile(engine::Transform* parent) {
 }
 
 engine::GameObject& JoinedLine(engine::Transform* parent) {
-    return Label("JoinedPlayerName", *parent, {900, 60}, 44, {0, 0}, engine::TextAnchor::MiddleCenter, kWhite)
+    return Outlined(Label("JoinedPlayerName", *parent, {900, 60}, 44, {0, 0}, engine::TextAnchor::MiddleCenter, kWhite))
         .gameObject();
 }
 
@@ -220,8 +241,11 @@ void BuildMatching(engine::RectTransform& canvas, engine::GameObject& human) {
     Picture("Dim", screen, {0, 0}, "white", kDim).rectTransform()->Stretch();
     auto& ui = screen.gameObject().AddComponent<MatchingUI>();
     ui.Player = human.GetComponent<BallHolderController>();
-    ui.textMatching = &Label("TextMatching", screen, {900, 140}, kTitleFont, kMatchingTitleAt,
-                             engine::TextAnchor::MiddleCenter, kWhite);
+    // Between the coin counter at the left and the screen's right edge, under the rank gauge; a long title
+    // shrinks rather than running under the counter.
+    ui.textMatching = &ShrinksToFit(Label("TextMatching", screen, kMatchingTitleSize, kTitleFont, kMatchingTitleAt,
+                                          engine::TextAnchor::MiddleCenter, kWhite));
+    Outlined(*ui.textMatching).effectDistance = kWideTextEdgeDistance;
     engine::RectTransform& tiles = Rect("MatchingPlayersBase", screen, {1000, 1000}, kMatchingTilesAt);
     auto& grid = tiles.gameObject().AddComponent<engine::GridLayoutGroup>();
     grid.SetCellSize(kTileSize);
@@ -255,10 +279,13 @@ void BuildInGameScreens(engine::RectTransform& canvas, engine::GameObject& human
     Picture("Back", timer, {360, 130}, "pill", Color(0.1f, 0.15f, 0.3f, 0.7f));
     ui.timerText = &Label("TimerText", timer, {340, 120}, 84, {0, 0}, engine::TextAnchor::MiddleCenter, kWhite);
     ui.timerUI = &timer.gameObject();
+    // The count and the knock-out pop stand over the arena, with a dark edge.
     ui.killCountText =
         &Label("KillCountText", root, {240, 100}, 64, kKillCountAt, engine::TextAnchor::MiddleLeft, kWhite);
+    Outlined(*ui.killCountText);
     ui.scaleUpText =
         &Label("ScaleUpText", root, {300, 140}, kBigFont, kKillPopAt, engine::TextAnchor::MiddleCenter, kGold);
+    Outlined(*ui.scaleUpText).effectDistance = kWideTextEdgeDistance;
     ui.scaleUpText->gameObject().SetActive(false);
     ui.praisePopup = &BuildPraise(root);
     BuildHalftime(ui, root);

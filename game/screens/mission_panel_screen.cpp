@@ -58,7 +58,6 @@ constexpr Color kLotteryFill{0.98f, 0.62f, 0.2f, 1.0f};
 constexpr Color kGold{1.0f, 0.78f, 0.22f, 1.0f};
 constexpr Color kNextCap{0.36f, 0.78f, 0.42f, 1.0f};
 constexpr Color kNextBase{0.18f, 0.5f, 0.25f, 1.0f};
-constexpr Color kTextEdge{0.1f, 0.14f, 0.25f, 0.8f};
 
 engine::GameObject& ExpStar(engine::Transform* parent) {
     engine::Image& star = Picture("ExpStar", *parent, kStarSize, "star", kGold, {0, 0}, engine::Image::Type::Simple);
@@ -102,7 +101,7 @@ MissionGauge& BuildRow(MissionCompleteUI& panel, engine::Transform& area, int in
     skipCap.transform().SetLocalPosition({0, skip.Depth, 0});
     Picture("VideoIcon", skipCap.transform(), {44, 44}, "video", kWhite, {0, 24}, engine::Image::Type::Simple);
     row.TextSkipButton = &Label("Label", skipCap.transform(), {150, 50}, kSkipFont, {0, -18},
-                                engine::TextAnchor::MiddleCenter, kWhite);
+                                engine::TextAnchor::MiddleCenter, InkOn(skipCap.color()));
     row.TextSkipButton->SetResizeTextForBestFit(true);
     row.SkipButton = &skip;
     row.SkipButtonBackground = &skipBase;
@@ -131,9 +130,7 @@ void BuildMissionPanel(engine::RectTransform& canvas) {
     panel.MissionArea = &area;
     panel.textHeader = &Label("Header", area, kHeaderSize, kHeaderFont, kHeaderAt, engine::TextAnchor::MiddleCenter,
                               kWhite);
-    auto& edge = panel.textHeader->gameObject().AddComponent<engine::Outline>();
-    edge.effectColor = kTextEdge;
-    edge.effectDistance = {3, -3};
+    Outlined(*panel.textHeader).effectDistance = kWideTextEdgeDistance;
     for (int i = 0; i < MissionCompleteUI::RowCount; ++i) {
         panel.MissionGaugeList[static_cast<size_t>(i)] = &BuildRow(panel, area, i);
     }

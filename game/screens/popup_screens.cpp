@@ -130,7 +130,7 @@ void BuildRankUpPopup(engine::RectTransform& canvas) {
     close.Cap = &cap;
     cap.transform().SetLocalPosition({0, close.Depth, 0});
     popup.textCloseButton = &Label("Label", cap.transform(), {340, 130}, 60, {0, 0}, engine::TextAnchor::MiddleCenter,
-                                   engine::Color::White());
+                                   InkOn(cap.color()));
     engine::Ref<RankUpPopup> target(&popup);
     close.onClick.AddListener([target] {
         if (RankUpPopup* live = target.Get())

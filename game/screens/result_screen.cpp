@@ -36,6 +36,8 @@ constexpr Vector2 kListAt{0, 40};
 constexpr float kRowSpacing = 6;
 constexpr Vector2 kRowSize{900, 70};
 constexpr int kRowFont = 40;
+constexpr Vector2 kPlaceAt{-370, 0};
+constexpr Vector2 kPlaceBadgeSize{136, 56};
 constexpr Vector2 kKillerAt{0, 505};
 constexpr Vector2 kExpAt{-130, -400};
 constexpr Vector2 kKillsAt{230, -400};
@@ -101,7 +103,6 @@ constexpr Color kAdBase{0.18f, 0.5f, 0.8f, 1.0f};
 constexpr Color kContinueCap{0.4f, 0.82f, 0.45f, 1.0f};
 constexpr Color kContinueBase{0.2f, 0.55f, 0.28f, 1.0f};
 constexpr Color kPanel{0.93f, 0.96f, 1.0f, 0.97f};
-constexpr Color kTextEdge{0.05f, 0.1f, 0.2f, 0.8f};
 
 // The places' colours: gold, silver, bronze, then one for every later place.
 const std::vector<Color> kOrderColors = {kGold, kSilver, kBronze, kOther};
@@ -173,16 +174,10 @@ TButton& CapButton(const std::string& name, engine::Transform& parent, Vector2 s
 
 engine::Text& ButtonLabel(EffectButton& button, Vector2 size, int font, Vector2 at = {0, 0}) {
     engine::Text& label =
-        Label("Label", button.Cap->transform(), size, font, at, engine::TextAnchor::MiddleCenter, kWhite);
+        Label("Label", button.Cap->transform(), size, font, at, engine::TextAnchor::MiddleCenter,
+              InkOn(button.Cap->color()));
     label.SetResizeTextForBestFit(true);
     return label;
-}
-
-// A dark edge round a text that stands on the arena or a coloured panel.
-void Outlined(engine::Text& text) {
-    auto& edge = text.gameObject().AddComponent<engine::Outline>();
-    edge.effectColor = kTextEdge;
-    edge.effectDistance = {2, -2};
 }
 
 engine::GameObject& OrderRow(engine::Transform* parent) {
@@ -191,8 +186,10 @@ engine::GameObject& OrderRow(engine::Transform* parent) {
     row.BaseImageForPlayer = RowSprite(true);
     row.BaseImageForEnemy = RowSprite(false);
     row.Base = &Picture("Base", root, kRowSize, "white", kWhite);
-    row.orderText = &Label("Order", root, {130, 60}, kRowFont, {-370, 0}, engine::TextAnchor::MiddleCenter, kWhite);
-    Outlined(*row.orderText);
+    // The place stands on a dark badge at the row's left: gold, silver and bronze for the first three, white
+    // beyond, all of them readable on it whatever the row's own colour.
+    Picture("PlaceBadge", root, kPlaceBadgeSize, "pill", kRowInk, kPlaceAt);
+    row.orderText = &Label("Order", root, {130, 60}, kRowFont, kPlaceAt, engine::TextAnchor::MiddleCenter, kWhite);
     engine::Image& icon = Picture("RankIcon", root, {62, 66}, "white", kWhite, {-265, 0}, engine::Image::Type::Simple);
     icon.SetPreserveAspect(true);
     row.rankIcon = &icon;
@@ -221,9 +218,9 @@ void BuildOldLayout(ResultUI& ui, engine::RectTransform& screen) {
     ui.OrderHeaderBase = &header;
     ui.HeaderImageTop3 = engine::Sprites::Get("panel");
     ui.HeaderImageUnder4 = engine::Sprites::Get("pill");
+    // Dark on every place's colour, from gold to the pale blue of the later places.
     ui.OrderHeaderText = &Label("OrderHeaderText", header.transform(), kHeaderSize, kHeaderFont, {0, 0},
-                                engine::TextAnchor::MiddleCenter, kWhite);
-    Outlined(*ui.OrderHeaderText);
+                                engine::TextAnchor::MiddleCenter, kRowInk);
     engine::RectTransform& list = Rect("OrderList", top, kListSize, kListAt);
     auto& column = list.gameObject().AddComponent<engine::VerticalLayoutGroup>();
     column.SetSpacing(kRowSpacing);
@@ -322,8 +319,8 @@ LotteryMeterWindow& BuildLottery(engine::RectTransform& parent) {
     Picture("VideoIcon", reward.Cap->transform(), {80, 80}, "video", kWhite, {-190, 0}, engine::Image::Type::Simple);
     Picture("ExpIcon", reward.Cap->transform(), {70, 70}, "star", kGold, {-90, 0}, engine::Image::Type::Simple);
     window.ratedResultAmountText =
-        &Label("RatedAmount", reward.Cap->transform(), {260, 110}, 70, {80, 0}, engine::TextAnchor::MiddleLeft, kWhite);
-    Outlined(*window.ratedResultAmountText);
+        &Label("RatedAmount", reward.Cap->transform(), {260, 110}, 70, {80, 0}, engine::TextAnchor::MiddleLeft,
+               InkOn(reward.Cap->color()));
     window.rewardButton = &reward;
     auto& next = CapButton("LotteryNextButton", root, kNextSize, LotteryMeterWindow::NextButtonWithMeter, kContinueCap,
                            kContinueBase);

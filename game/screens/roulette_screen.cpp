@@ -133,7 +133,8 @@ RewardFullView& BuildRewardView(engine::RectTransform& screen) {
     auto& reSpin = CapButton("ReSpinButton", root, kStartButtonSize, kReSpinPosition, kAdCap, kAdBase);
     Picture("Icon", reSpin.Cap->transform(), {90, 90}, "video", kWhite, {-170, 0}, engine::Image::Type::Simple);
     view.textReSpinButton =
-        &Label("Label", reSpin.Cap->transform(), {320, 140}, 54, {40, 0}, engine::TextAnchor::MiddleCenter, kWhite);
+        &Label("Label", reSpin.Cap->transform(), {320, 140}, 54, {40, 0}, engine::TextAnchor::MiddleCenter,
+               InkOn(reSpin.Cap->color()));
     view.ReSpinButton = &reSpin;
     auto& end = CapButton("EndButton", root, {360, 120}, kEndPosition, kCap, kBase);
     view.textNoThanksButton = &Label("Label", end.Cap->transform(), {340, 110}, 48);
@@ -163,7 +164,8 @@ void BuildRouletteScreen(engine::RectTransform& canvas, engine::GameObject& play
 
     auto& start = CapButton("StartSpinButton", screen, kStartButtonSize, kStartButtonPosition, kSpinCap, kSpinBase);
     ui.textStartSpinButton =
-        &Label("Label", start.Cap->transform(), {440, 160}, 70, {0, 0}, engine::TextAnchor::MiddleCenter, kWhite);
+        &Label("Label", start.Cap->transform(), {440, 160}, 70, {0, 0}, engine::TextAnchor::MiddleCenter,
+               InkOn(start.Cap->color()));
     ui.StartSpinButton = &start;
 
     RewardFullView& view = BuildRewardView(screen);

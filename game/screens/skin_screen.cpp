@@ -332,7 +332,8 @@ void BuildSkinScreen(engine::RectTransform& canvas) {
 
     // The use button of the grid, and the carousel's select button.
     EffectButton& use = CapButton("UseButton", wrap, kUseSize, kUseAt, kUse, kUseCap);
-    ui.textUseButton = &FittedLabel("Text", use.Cap->transform(), kUseSize - Vector2(40, 30), kUseFont, {0, 0}, kWhite);
+    ui.textUseButton = &FittedLabel("Text", use.Cap->transform(), kUseSize - Vector2(40, 30), kUseFont, {0, 0},
+                                     InkOn(use.Cap->color()));
     auto& useGroup = use.gameObject().AddComponent<engine::CanvasGroup>();
     auto& useButton = use.gameObject().AddComponent<SkinSelectedButton>();
     useButton.canvasGroup = &useGroup;
@@ -341,7 +342,7 @@ void BuildSkinScreen(engine::RectTransform& canvas) {
     EffectButton& select = CapButton("SelectSkinButton", wrap, kUseSize, kSelectAt, kUse, kUseCap);
     ui.SelectSkinButton = &select;
     ui.textSelectButton = &FittedLabel("Text", select.Cap->transform(), kUseSize - Vector2(40, 30), kUseFont, {0, 0},
-                                       kWhite);
+                                       InkOn(select.Cap->color()));
 
     BuildCoinButtons(ui, wrap);
 

@@ -26,7 +26,7 @@ constexpr int kRowFont = 34;
 constexpr engine::Color kPanel{0.93f, 0.96f, 1.0f, 0.97f};
 constexpr engine::Color kRow{0.84f, 0.9f, 0.98f, 1.0f};
 constexpr engine::Color kDim{0.05f, 0.1f, 0.2f, 0.55f};
-constexpr engine::Color kValue{0.1f, 0.42f, 0.78f, 1.0f};
+constexpr engine::Color kValue{0.08f, 0.34f, 0.66f, 1.0f};
 
 // A row: its label on the left, its value on the right.
 engine::GameObject& StatisticsRow(engine::Transform* parent) {

@@ -103,11 +103,9 @@ EffectButton& CapButton(const std::string& name, engine::Transform& parent, Vect
 }
 
 engine::Text& ButtonLabel(EffectButton& button, Vector2 size, int font, Vector2 at = {0, 0}, Color color = kWhite) {
-    engine::Text& text = Label("Text", button.Cap->transform(), size, font, at, engine::TextAnchor::MiddleCenter, color);
-    text.SetResizeTextForBestFit(true);
-    text.SetResizeTextMinSize(font / 2);
-    text.SetResizeTextMaxSize(font);
-    return text;
+    engine::Text& text = Label("Text", button.Cap->transform(), size, font, at, engine::TextAnchor::MiddleCenter,
+                               InkOn(button.Cap->color(), color));
+    return ShrinksToFit(text);
 }
 
 void ButtonIcon(EffectButton& button, const char* sprite, Vector2 size, Vector2 at, Color color) {
