@@ -21,7 +21,28 @@ Texture2D::Texture2D(int width, int height, Color fill) : Texture(width, height)
     changedBottom = height;
 }
 
+std::shared_ptr<Texture2D> Texture2D::Painted(int width, int height, Painter painter) {
+    std::shared_ptr<Texture2D> texture(new Texture2D(width, height, Unpainted{}));
+    texture->painter = std::move(painter);
+    texture->changedTop = 0;
+    texture->changedBottom = height;
+    return texture;
+}
+
+void Texture2D::EnsurePainted() const {
+    if (!painter) {
+        return;
+    }
+    Painter paint = std::move(painter);
+    painter = nullptr;
+    pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
+    paint(*const_cast<Texture2D*>(this));
+    changedTop = 0;
+    changedBottom = h;
+}
+
 void Texture2D::SetPixel(int x, int y, Color c) {
+    EnsurePainted();
     if (x < 0 || y < 0 || x >= w || y >= h) {
         return;
     }
@@ -35,6 +56,7 @@ void Texture2D::SetPixel(int x, int y, Color c) {
 }
 
 Color Texture2D::GetPixel(int x, int y) const {
+    EnsurePainted();
     x = std::clamp(x, 0, w - 1);
     y = std::clamp(y, 0, h - 1);
     const uint8_t* p = &pixels[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];

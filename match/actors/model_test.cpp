@@ -196,7 +196,8 @@ TEST_F(ModelTest, ASilhouetteIsBlackAllOverAndCastsNoShadow) {
         model.SetupShadow();
         model.ShadowCastingModeOff();
         const auto renderers = model.gameObject().GetComponentsInChildren<engine::MeshRenderer>(true);
-        EXPECT_GE(renderers.size(), 4u) << skin.name << ": a body, a head and two wheels at least";
+        ASSERT_FALSE(renderers.empty()) << skin.name << ": the model draws";
+        EXPECT_GE(renderers.front()->materialCount(), 2) << skin.name << ": the body and its fixed colours";
         for (engine::MeshRenderer* renderer : renderers) {
             EXPECT_EQ(renderer->shadowCastingMode, engine::ShadowCastingMode::Off);
             for (engine::Material* material : renderer->materials()) {
