@@ -18,6 +18,13 @@ constexpr int kFloorSize = 256;
 constexpr int kIceSize = 128;
 constexpr int kSeaSize = 256;
 constexpr int kShadowSize = 64;
+constexpr int kSkyFaceSize = 128;
+
+constexpr Color kZenith{0.3f, 0.55f, 0.9f, 1};
+constexpr Color kHorizon{0.82f, 0.9f, 0.98f, 1};
+constexpr Color kSeaHaze{0.55f, 0.7f, 0.86f, 1};
+constexpr Color kSunGlow{1.0f, 0.96f, 0.85f, 1};
+constexpr Color kCloud{1.0f, 1.0f, 1.0f, 1};
 
 constexpr Color kSnowWhite{0.98f, 0.99f, 1.0f, 1};
 constexpr Color kSnowShade{0.78f, 0.85f, 0.96f, 1};
@@ -142,7 +149,42 @@ Color ShadowPixel(float u, float v) {
     return Color(1, 1, 1, alpha);
 }
 
+Color SkyPixel(const engine::Vector3& d, const engine::Vector3& sun) {
+    if (d.y < 0)
+        return Color::Lerp(kHorizon, kSeaHaze, std::min(-d.y * 6.0f, 1.0f));
+    Color c = Color::Lerp(kHorizon, kZenith, std::pow(d.y, 0.6f));
+    // Clouds on a flat layer overhead: thinner towards the horizon, where they are far.
+    const float cx = d.x / (d.y + 0.15f), cz = d.z / (d.y + 0.15f);
+    const float cloud = Fractal(cx * 1.5f + 40, cz * 1.5f + 40, 256, 4, 11);
+    const float cover = Smooth(std::clamp((cloud - 0.52f) * 4.0f, 0.0f, 1.0f)) * std::min(d.y * 4.0f, 1.0f);
+    c = Color::Lerp(c, kCloud, cover * 0.85f);
+    const float towards = std::max(glm::dot(d, sun), 0.0f);
+    c = Color::Lerp(c, kSunGlow, std::pow(towards, 24.0f) * 0.8f + std::pow(towards, 400.0f));
+    c.a = 1;
+    return c;
+}
+
 }  // namespace
+
+std::shared_ptr<engine::Skybox> Sky(const engine::Vector3& towardsSun) {
+    auto sky = std::make_shared<engine::Skybox>();
+    const engine::Vector3 sun = engine::math::Normalized(towardsSun);
+    for (int f = 0; f < engine::Skybox::kFaceCount; ++f) {
+        auto texture = engine::Texture2D::Painted(kSkyFaceSize, kSkyFaceSize, [f, sun](engine::Texture2D& t) {
+            for (int y = 0; y < kSkyFaceSize; ++y) {
+                for (int x = 0; x < kSkyFaceSize; ++x) {
+                    const float u = (static_cast<float>(x) + 0.5f) / kSkyFaceSize;
+                    const float v = (static_cast<float>(y) + 0.5f) / kSkyFaceSize;
+                    t.SetPixel(x, y, SkyPixel(engine::Skybox::Direction(f, u, v), sun));
+                }
+            }
+        });
+        auto material = engine::Material::Create(engine::ShaderKind::Unlit);
+        material->mainTexture = std::move(texture);
+        sky->faces[static_cast<size_t>(f)] = std::move(material);
+    }
+    return sky;
+}
 
 float Noise(float x, float y, int period, int seed) {
     const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));

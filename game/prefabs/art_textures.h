@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "engine/core/math.h"
+#include "engine/render/skybox.h"
 #include "engine/render/texture.h"
 
 // The pictures the scene's materials sample, painted in code. Each is made once and shared; its pixels are painted
@@ -20,6 +22,10 @@ std::shared_ptr<engine::Texture2D> IceSide();
 std::shared_ptr<engine::Texture2D> SeaWater();
 // A soft round shadow: black in the middle fading to clear at the rim.
 std::shared_ptr<engine::Texture2D> BlobShadow();
+
+// A fair-weather sky: deep blue overhead paling to the horizon, a glow round the sun (towards towardsSun) and soft
+// clouds; below the horizon the haze over the far sea.
+std::shared_ptr<engine::Skybox> Sky(const engine::Vector3& towardsSun);
 
 // Tileable value noise in [0, 1] at (x, y) in cells, repeating every period cells; seed picks the pattern.
 float Noise(float x, float y, int period, int seed);
