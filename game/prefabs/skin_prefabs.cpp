@@ -44,6 +44,9 @@ constexpr Color kNavy{0.16f, 0.22f, 0.45f, 1};
 constexpr Color kPurple{0.45f, 0.28f, 0.75f, 1};
 constexpr Color kIce{0.7f, 0.9f, 1.0f, 1};
 
+// Wheel tracks a finger wide per unit of body scale (metres), so that they read at the match camera's distance.
+constexpr float kTrailWidth = 0.16f;
+
 // A skin as authored: the colour of its body (the part the palette may repaint), whether the palette repaints it,
 // and the parts that make its silhouette.
 struct Look {
@@ -508,6 +511,7 @@ engine::GameObject& Build(const Look& look, engine::Transform* parent) {
     auto& model = root.AddComponent<Model>();
     // The body's material comes first among the renderer's materials, so that it is the one the match tints.
     model.bodyMaterialIndex = look.colourable ? 0 : -1;
+    model.trailWidth = kTrailWidth;
     root.AddComponent<engine::MeshFilter>(BakedMesh(look));
     auto& renderer = root.AddComponent<engine::MeshRenderer>();
     renderer.SetSharedMaterials({engine::Material::Create(engine::ShaderKind::Lit, look.body),
