@@ -15,6 +15,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/core/transform.h"
 #include "engine/log/log.h"
 #include "engine/loop/loop.h"
 #include "engine/physics/physics_world.h"
@@ -40,7 +41,7 @@ constexpr double kBudgetMs = 1000.0 / 60.0;
 constexpr float kWaitSeconds = 60;
 // Frames run before measuring, so that start-up uploads and first layouts are not counted.
 constexpr int kWarmUpFrames = 30;
-constexpr const char* kStartButton = "Canvas/TitleUI/OldUI/StartGameButton";
+constexpr const char* kStartButton = "TitleUI/OldUI/StartGameButton";  // under the canvas
 
 // The game in its window, built once for both benchmarks, as the program builds it.
 struct WindowedGame {
@@ -89,8 +90,9 @@ struct WindowedGame {
     }
 
     bool StartMatch() {
-        engine::GameObject* object = engine::GameObject::Find(kStartButton);
-        auto* button = object ? object->GetComponent<engine::Button>() : nullptr;
+        engine::GameObject* canvas = engine::GameObject::Find("Canvas");
+        engine::Transform* found = canvas ? canvas->transform().Find(kStartButton) : nullptr;
+        auto* button = found ? found->gameObject().GetComponent<engine::Button>() : nullptr;
         if (!button)
             return false;
         button->onClick.Invoke();
