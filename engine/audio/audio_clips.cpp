@@ -198,7 +198,8 @@ void AudioClips::LoadBuiltIn() {
         {"Ball_Collide", BallCollide}, {"Blow_Away", BlowAway}, {"Button_Tap", ButtonTap},
         {"EXP_Get", ExpGet},           {"Fall_Sea", FallSea},   {"Rank_Up", RankUp},
         {"Victory_Text", VictoryText}, {"Ready_Go", ReadyGo}};
-    for (const auto& [name, recipe] : recipes) {
+    for (const auto& [name, entry] : recipes) {
+        const Recipe recipe = entry;  // clang 14 cannot capture a structured binding
         lib.clips[name] = std::make_shared<AudioClip>(name, Synth::kSampleRate, [recipe] {
             return recipe()->Samples();
         });
