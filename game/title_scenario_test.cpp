@@ -231,14 +231,18 @@ TEST_F(TitleScenarioTest, WithTheSpareLifeOfferSwitchedOffNeitherTheButtonNorThe
     EXPECT_FALSE(Shown(title->ExtendLifeViewer.Get()));
 }
 
-TEST_F(TitleScenarioTest, TheSizeUpOfferGrowsTheHumanAndStartsTheMatchAfterItsAd) {
-    Launch({{"enable_level_setting", true}});
+TEST_F(TitleScenarioTest, TheSizeUpOfferGrowsTheHumanForTheMatchItStartsAfterItsAd) {
+    Launch({{"enable_level_setting", true}, {"enable_matching_ui", true}});
     WaitForRewardedAd();
     const float before = Human().transform().localScale().y;
     Tap(*title->StartSizeUpButton);
     EXPECT_EQ(S::Current(), &S::Title);  // the ad first
     Seconds(5.0f);
     EXPECT_NE(S::Current(), &S::Title);
+    // Through the matching display (which stands the body in its tile) and the countdown's reset of the body.
+    ASSERT_TRUE(WaitForState(S::Game, 20.0f));
+    EXPECT_GT(Human().InvincibleTime, 0);
+    Seconds(1.0f);
     EXPECT_GT(Human().transform().localScale().y, before);
 }
 

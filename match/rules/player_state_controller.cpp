@@ -94,6 +94,11 @@ void PlayerStateController::OnCountDownStart() {
     body->transform().SetParent(&rules.transform());
     SetKinematic(false);
     body->initAttitude(at, math::AngleAxis(heading, math::kUp));
+    if (reservedGrowth > 0) {
+        body->Grow(reservedGrowth, true);
+        body->startInvincibleSpan(reservedInvincibleSeconds);
+        reservedGrowth = 0;
+    }
     body->SetSnowBall();
     body->MoveSensitivityWhenPlayerLose = body->MoveSensitivity;
     body->MoveSensitivityWhenPlayerWin = body->MoveSensitivity;
@@ -102,7 +107,13 @@ void PlayerStateController::OnCountDownStart() {
     body->BlowPowerRateWhenPlayerWin = settings.PlayersBlowPowerRateWhenPlayerWin();
 }
 
+void PlayerStateController::ReserveGrowthForCountDown(float sizeCount, float invincibleSeconds) {
+    reservedGrowth = sizeCount;
+    reservedInvincibleSeconds = invincibleSeconds;
+}
+
 void PlayerStateController::OnBackEnd() {
+    reservedGrowth = 0;
     if (BallHolderController* body = player.Get()) body->initAttitude();
     SetKinematic(true);
 }

@@ -30,6 +30,11 @@ public:
     BallHolderController* Player() const;
     Model* SkinModel() const;
 
+    // Growth bought before a match (the title's size-up reward): the countdown puts the body back to its default
+    // size and into the arena, so the growth and its invincibility are given there, once, instead of to the body
+    // standing in the matching display's tile.
+    void ReserveGrowthForCountDown(float sizeCount, float invincibleSeconds);
+
     // Replaces the human's skin model: the previous one's object goes.
     void ChangeSkin(Model& newModel);
     // The knock-out effect at enemy, looking at the human, when the tuning asks for it.
@@ -48,6 +53,8 @@ private:
 
     engine::Ref<BallHolderController> player;
     engine::Ref<Model> skinModel;
+    float reservedGrowth = 0;           // size steps
+    float reservedInvincibleSeconds = 0;
     engine::rx::CompositeDisposable subscriptions;
     engine::Event<engine::Vector3>::Id jumpingListener = 0;
     engine::Event<>::Id hitPlayerListener = 0;

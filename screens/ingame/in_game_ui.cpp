@@ -21,6 +21,7 @@
 #include "match/flow/state_manager.h"
 #include "match/progress/score_manager.h"
 #include "match/rules/game_rule_controller.h"
+#include "match/rules/player_state_controller.h"
 #include "screens/ingame/count_down_ui.h"
 #include "screens/ingame/ingame_praise_popup.h"
 #include "services/ads/ad_controller.h"
@@ -306,6 +307,11 @@ SnowBallGuide* InGameUI::CreateSnowBallGuide() {
 }
 
 void InGameUI::StartSizeUp() {
+    if (StateManager::Current() == &StateManager::Title) {
+        // Bought on the title: the match about to start gives it, once the body stands in the arena.
+        PlayerStateController::Instance().ReserveGrowthForCountDown(kSizeUpCount, kSizeUpInvincibleSeconds);
+        return;
+    }
     if (BallHolderController* human = player.Get()) {
         human->Grow(kSizeUpCount, true);
         human->startInvincibleSpan(kSizeUpInvincibleSeconds);
