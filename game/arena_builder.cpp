@@ -14,6 +14,7 @@
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/prefabs/art_textures.h"
 #include "match/arena/field.h"
 #include "match/arena/field_manager.h"
 
@@ -39,8 +40,10 @@ constexpr float kDeadAreaTop = -6.0f;
 constexpr float kDeadAreaThickness = 6.0f;
 constexpr float kDeadAreaWidth = 400.0f;
 
-constexpr engine::Color kSnowTop{0.96f, 0.98f, 1.0f, 1.0f};
-constexpr engine::Color kIceSide{0.62f, 0.8f, 0.95f, 1.0f};
+// Vertex colours under the textures: the sun and the sky together light the top at about 1.2, so the snow is
+// authored a little grey and comes out white with its drifts still showing.
+constexpr engine::Color kSnowTop{0.8f, 0.83f, 0.87f, 1.0f};
+constexpr engine::Color kIceSide{0.85f, 0.93f, 1.0f, 1.0f};
 constexpr engine::Color kGuardWallColor{0.95f, 0.55f, 0.3f, 1.0f};
 
 struct Cell {
@@ -126,14 +129,23 @@ std::shared_ptr<engine::Mesh> PartMesh(const engine::Vector3& offset, float widt
     return mesh;
 }
 
-void BuildPart(engine::Transform& parent, int index, const engine::Vector3& centre, float cellSize) {
+// The floor's materials: snow on top (cracked on a stage that breaks), ice on the sides. The break sequence tints
+// each part's own copies of them.
+std::vector<std::shared_ptr<engine::Material>> PartMaterials(bool breaks) {
+    auto top = engine::Material::Create(engine::ShaderKind::Lit);
+    top->mainTexture = breaks ? ArtTextures::CrackedFloor() : ArtTextures::FloorSnow();
+    auto side = engine::Material::Create(engine::ShaderKind::Lit);
+    side->mainTexture = ArtTextures::IceSide();
+    return {top, side};
+}
+
+void BuildPart(engine::Transform& parent, int index, const engine::Vector3& centre, float cellSize, bool breaks) {
     auto& part = engine::GameObject::Create("Part" + std::to_string(index), &parent);
     part.SetLayer(kFieldColliderLayer);
     const float width = cellSize - kPartGap;
     part.AddComponent<engine::MeshFilter>(PartMesh(centre, width));
     auto& renderer = part.AddComponent<engine::MeshRenderer>();
-    renderer.SetSharedMaterials(
-        {engine::Material::Create(engine::ShaderKind::Lit), engine::Material::Create(engine::ShaderKind::Lit)});
+    renderer.SetSharedMaterials(PartMaterials(breaks));
     auto& collider = part.AddComponent<engine::BoxCollider>();
     collider.size = engine::Vector3(width, kPartThickness, width);
     collider.center = centre + engine::Vector3(0, -kPartThickness * 0.5f, 0);
@@ -189,7 +201,7 @@ Field& BuildStage(engine::Transform& parent, const StageLayout& layout) {
     field.SpawnPointParent = &spawns.transform();
     for (size_t i = 0; i < layout.cells.size(); ++i) {
         BuildPart(parts.transform(), static_cast<int>(i), CellCentre(layout.cells[i], layout.cellSize),
-                  layout.cellSize);
+                  layout.cellSize, layout.isBreak);
         field.connectionSource.push_back(ConnectionText(layout.cells, layout.cells[i]));
     }
     BuildSpawnPoints(spawns.transform(), layout);

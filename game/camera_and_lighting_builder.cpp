@@ -1,6 +1,8 @@
 #include "game/camera_and_lighting_builder.h"
 
+#include <cmath>
 #include <memory>
+#include <vector>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -14,6 +16,7 @@
 #include "match/presentation/camera_state.h"
 #include "match/presentation/lighting_controller.h"
 #include "game/game_layers.h"
+#include "game/prefabs/art_textures.h"
 #include "match/presentation/cross_flare.h"
 
 namespace {
@@ -30,6 +33,15 @@ const engine::Vector3 kSunAngles{50, 30, 0};
 // The sea lies just above the kill zone and well below the floor (metres).
 constexpr float kSeaHeight = -5.0f;
 constexpr float kSeaSize = 400.0f;
+// The sea's ripples repeat every this many metres; its grid has this many cells a side, for the shading below.
+constexpr float kSeaTile = 9.0f;
+constexpr int kSeaCells = 24;
+// Near the arena the water is shallow over the ice shelf and brighter; out at sea it is deep (a multiplier of the
+// time of day's sea colour, by the distance from the arena's middle in metres).
+constexpr float kShelfRadius = 28.0f;
+constexpr float kDeepRadius = 70.0f;
+constexpr engine::Color kShelfWater{1.0f, 1.0f, 1.0f, 1};
+constexpr engine::Color kDeepWater{0.72f, 0.78f, 0.86f, 1};
 
 struct TimeOfDay {
     const char* name;
@@ -52,6 +64,36 @@ struct Iceberg {
 constexpr Iceberg kIcebergs[] = {
     {-44, 40, 6, 7}, {38, 52, 5, 5}, {56, 6, 7, 8}, {-52, -4, 5, 6}, {10, 80, 9, 10}, {-30, 70, 5, 4},
 };
+
+// The sea: a flat grid, textured with ripples and shaded from the shallow shelf round the arena to the deep.
+std::shared_ptr<engine::Mesh> SeaMesh() {
+    auto mesh = std::make_shared<engine::Mesh>("Sea");
+    const float cell = kSeaSize / static_cast<float>(kSeaCells);
+    const float half = kSeaSize * 0.5f;
+    for (int z = 0; z <= kSeaCells; ++z) {
+        for (int x = 0; x <= kSeaCells; ++x) {
+            const engine::Vector3 p(static_cast<float>(x) * cell - half, 0, static_cast<float>(z) * cell - half);
+            mesh->vertices.push_back(p);
+            mesh->normals.emplace_back(0, 1, 0);
+            mesh->uv.emplace_back(p.x / kSeaTile, p.z / kSeaTile);
+            const float depth =
+                engine::math::InverseLerp(kShelfRadius, kDeepRadius, std::sqrt(p.x * p.x + p.z * p.z));
+            mesh->colors.push_back(engine::Color::Lerp(kShelfWater, kDeepWater, depth));
+        }
+    }
+    std::vector<uint32_t> triangles;
+    const auto row = static_cast<uint32_t>(kSeaCells + 1);
+    for (uint32_t z = 0; z < static_cast<uint32_t>(kSeaCells); ++z) {
+        for (uint32_t x = 0; x < static_cast<uint32_t>(kSeaCells); ++x) {
+            const uint32_t a = z * row + x, b = a + 1, c = a + row, d = c + 1;
+            // Clockwise seen from above.
+            triangles.insert(triangles.end(), {a, c, d, a, d, b});
+        }
+    }
+    mesh->SetTriangles(std::move(triangles), 0);
+    mesh->RecalculateBounds();
+    return mesh;
+}
 
 engine::GameObject& BuildScenery(const TimeOfDay& time, engine::Transform& parent) {
     auto& set = engine::GameObject::Create(std::string(time.name) + "Objects", &parent);
@@ -80,6 +122,7 @@ engine::Camera& BuildCameraAndLighting() {
     cameraObject.SetTag("MainCamera");
     auto& camera = cameraObject.AddComponent<engine::Camera>();
     camera.backgroundColor = kSky;
+    camera.clearFlags = engine::CameraClearFlags::Skybox;
     auto& flare = cameraObject.AddComponent<CrossFlare>();
     flare.m_layerMask = 1u << GameLayers::Glow;
     flare.m_lumCutoff = kGlowCutoff;
@@ -95,9 +138,11 @@ engine::Camera& BuildCameraAndLighting() {
     auto& sunObject = engine::GameObject::Create("Directional Light");
     sunObject.transform().SetEulerAngles(kSunAngles);
     auto& sun = sunObject.AddComponent<engine::Light>();
+    camera.skybox = ArtTextures::Sky(-sunObject.transform().forward());
 
     auto water = engine::Material::Create(engine::ShaderKind::Lit, kDay.sea);
-    engine::CreateMeshObject("Sea", engine::Meshes::Plane(kSeaSize), water)
+    water->mainTexture = ArtTextures::SeaWater();
+    engine::CreateMeshObject("Sea", SeaMesh(), water)
         .transform()
         .SetPosition(engine::Vector3(0, kSeaHeight, 0));
 

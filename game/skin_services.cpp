@@ -10,10 +10,13 @@
 namespace {
 
 // The bots' models, by prefab name: the first 8 dress bots below rank 3 and the first 19 those below rank 7, so
-// the plainer looks come first.
+// the plainer looks come first and the showiest ones meet only the best players.
 constexpr std::array kBotModels{
-    "Snowman", "Penguin", "Bear", "Fox",   "Snowman", "Penguin", "Bear", "Fox", "Robot", "Snowman",
-    "Penguin", "Bear",    "Fox",  "Robot", "Snowman", "Penguin", "Bear", "Fox", "Robot", "Robot",
+    "Snowman", "Penguin", "Bear",   "Fox",    "Bunny",     "Cat",    "Duck",     "Pig",      "Frog",
+    "Mouse",   "Chef",    "Beanie", "Runner", "Owl",       "Panda",  "Robot",    "Pirate",   "Cowboy",
+    "Chick",   "Knight",  "Wizard", "Reindeer", "Dragon",  "Yeti",   "Lion",     "Astronaut", "Devil",
+    "Mecha",   "Ninja",   "Santa",  "Alien",  "Angel",     "Pumpkin", "Diver",   "Unicorn",  "Mummy",
+    "Clown",   "Viking",  "IceGolem", "GoldKnight", "Champion", "Samurai",
 };
 
 // The palette a colourable skin is painted in: snow white first, then bright, readable team-like colours.

@@ -10,6 +10,7 @@
 #include "engine/core/object.h"
 #include "engine/core/ray.h"
 #include "engine/core/rect.h"
+#include "engine/render/skybox.h"
 #include "engine/render/texture.h"
 
 namespace engine {
@@ -35,6 +36,8 @@ class Camera : public Component {
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
     // The sky colour too: a skybox clear fills with it.
     Color backgroundColor{0.192f, 0.302f, 0.475f, 0.0f};
+    // The sky a skybox clear draws behind everything; none: the background colour alone.
+    std::shared_ptr<Skybox> skybox;
     uint32_t cullingMask = 0xffffffffu;  // bit n draws layer n
     float depth = 0;                     // cameras draw from low to high depth
     std::shared_ptr<RenderTexture> targetTexture;

@@ -437,10 +437,17 @@ void GlBackend::BindTexture(const Texture* texture, int unit) {
         glBindTexture(GL_TEXTURE_2D, slot.handles[0]);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width(), image->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      image->Pixels());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        // A tiled picture is seen far off at grazing angles (the floor, the sea): mipmaps keep it from shimmering.
+        const bool tiled = image->wrapMode == TextureWrapMode::Repeat;
+        const GLint wrap = tiled ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        if (tiled) {
+            glGenerateMipmap(GL_TEXTURE_2D);
+        }
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                        tiled && filter == GL_LINEAR ? GL_LINEAR_MIPMAP_LINEAR : filter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
         slot.width = image->width();
         slot.height = image->height();
         slot.version = image->version();
@@ -454,6 +461,9 @@ void GlBackend::BindTexture(const Texture* texture, int unit) {
         if (bottom > top) {
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, image->width(), bottom - top, GL_RGBA, GL_UNSIGNED_BYTE,
                             image->Pixels() + static_cast<size_t>(top) * static_cast<size_t>(image->width()) * 4);
+            if (image->wrapMode == TextureWrapMode::Repeat) {
+                glGenerateMipmap(GL_TEXTURE_2D);
+            }
         }
         image->ClearChanged();
         slot.version = image->version();

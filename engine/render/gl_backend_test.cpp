@@ -109,3 +109,41 @@ TEST_F(GlBackendTest, ARenderTextureHoldsWhatItsCameraSaw) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(GlBackendTest, ASkyboxShowsTheFaceTheCameraLooksAtBehindTheScene) {
+    GameObject& cameraObject = GameObject::Create("Camera");
+    Camera& camera = cameraObject.AddComponent<Camera>();
+    camera.fieldOfView = 60;
+    camera.clearFlags = CameraClearFlags::Skybox;
+    camera.backgroundColor = Color(0, 0, 0, 1);
+    camera.skybox = std::make_shared<Skybox>();
+    // Each face a colour of its own, painted from the directions the face shows: the front one (+z) is red.
+    for (int f = 0; f < Skybox::kFaceCount; ++f) {
+        auto material = Material::Create(ShaderKind::Unlit);
+        material->mainTexture = Texture2D::Painted(8, 8, [f](Texture2D& t) {
+            const Vector3 d = Skybox::Direction(f, 0.5f, 0.5f);
+            t.SetPixel(0, 0, Color(d.z > 0.9f ? 1.0f : 0.0f, d.y > 0.9f ? 1.0f : 0.0f, 0.5f, 1));
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 8; ++x)
+                    t.SetPixel(x, y, t.GetPixel(0, 0));
+        });
+        camera.skybox->faces[static_cast<size_t>(f)] = material;
+    }
+    // A green box in front hides the sky in the middle of the lower half.
+    GameObject& box = CreateMeshObject("Box", Meshes::Box(), Material::Create(ShaderKind::Unlit, Color(0, 1, 0)));
+    box.transform().SetPosition({0, -1, 4});
+
+    std::vector<uint8_t> rgba = Draw();
+    const Color sky = testing::PixelAt(rgba, kSize, 32, 8);
+    EXPECT_GT(sky.r, 0.9f) << "the front face";
+    EXPECT_NEAR(sky.b, 0.5f, 0.05f);
+    const Color front = testing::PixelAt(rgba, kSize, 32, 48);
+    EXPECT_GT(front.g, 0.9f) << "the box stands before the sky";
+    EXPECT_LT(front.r, 0.1f);
+}
+
+}  // namespace
+}  // namespace engine

@@ -11,6 +11,7 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/skybox.h"
 #include "engine/render/sprites.h"
 #include "engine/render/trail_renderer.h"
 
@@ -222,6 +223,26 @@ void RenderSystem::RenderFrame() {
     lastStats = current;
 }
 
+void RenderSystem::DrawSkybox(const Camera& camera) {
+    const Skybox* sky = camera.skybox.get();
+    // A backend that draws no pixels is given nothing to draw.
+    if (!sky || !theBackend->DrawsPixels()) {
+        return;
+    }
+    // Well inside the far plane, corners included, so no face is clipped.
+    const float half = camera.farClipPlane * 0.5f;
+    const Matrix4 model = glm::scale(glm::translate(Matrix4(1.0f), camera.transform().position()), Vector3(half));
+    const Mesh& cube = Skybox::CubeMesh();
+    for (int f = 0; f < Skybox::kFaceCount; ++f) {
+        if (const Material* face = sky->faces[static_cast<size_t>(f)].get()) {
+            theBackend->DrawMesh(cube, f, *face, model, light);
+            ++current.drawCalls;
+            ++current.meshDrawCalls;
+            current.triangles += static_cast<int>(cube.GetTriangles(f).size() / 3);
+        }
+    }
+}
+
 void RenderSystem::RenderCamera(Camera& camera) {
     ++current.cameras;
     RenderTexture* effectPicture = BeginImageEffects(camera);
@@ -230,6 +251,9 @@ void RenderSystem::RenderCamera(Camera& camera) {
     theBackend->SetView(view);
     switch (camera.clearFlags) {
         case CameraClearFlags::Skybox:
+            theBackend->Clear(true, camera.backgroundColor, true);
+            DrawSkybox(camera);
+            break;
         case CameraClearFlags::SolidColor:
             theBackend->Clear(true, camera.backgroundColor, true);
             break;

@@ -85,6 +85,7 @@ class RenderSystem : public FrameSystem {
 
   private:
     void RenderCamera(Camera& camera);
+    void DrawSkybox(const Camera& camera);
     // A camera with image effects draws into a texture of its size first; none when its effects do not run.
     RenderTexture* BeginImageEffects(Camera& camera);
     // Runs the camera's effects over what it drew, into its real target.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/null_backend.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/skybox.h"
 #include "engine/render/trail_renderer.h"
 
 namespace engine {
@@ -198,6 +200,53 @@ TEST_F(RenderSystemTest, ParticlesAndTrailsDrawAsOneBatchEach) {
     EXPECT_EQ(particles.particleCount(), 12);
     EXPECT_EQ(renderer.stats().effectDrawCalls, 2);
     EXPECT_EQ(renderer.stats().drawCalls, 2);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(RenderSystemTest, ABackendThatDrawsNoPixelsIsGivenNoSkyAndPaintsNoPicture) {
+    RecordingBackend backend;
+    RenderSystem renderer(scene, backend);
+    loop.AddSystem(renderer);
+    Camera& camera = MakeCamera({0, 0, 0});
+    camera.clearFlags = CameraClearFlags::Skybox;
+    camera.skybox = std::make_shared<Skybox>();
+    int painted = 0;
+    for (auto& face : camera.skybox->faces) {
+        face = Named("sky", ShaderKind::Unlit);
+        face->mainTexture = Texture2D::Painted(4, 4, [&painted](Texture2D&) { ++painted; });
+    }
+    auto floor = Named("floor");
+    floor->mainTexture = Texture2D::Painted(4, 4, [&painted](Texture2D&) { ++painted; });
+    CreateMeshObject("Floor", Meshes::Box(), floor).transform().SetPosition({0, 0, 5});
+    loop.Frame(1.0f / 60);
+    loop.RemoveSystem(renderer);
+    EXPECT_EQ(std::count(backend.calls.begin(), backend.calls.end(), "mesh sky 0"), 0);
+    EXPECT_EQ(std::count(backend.calls.begin(), backend.calls.end(), "mesh floor 0"), 1);
+    EXPECT_EQ(painted, 0);
+    EXPECT_FALSE(std::static_pointer_cast<Texture2D>(floor->mainTexture)->IsPainted());
+}
+
+TEST(PaintedTextureTest, IsPaintedOnceWhenItsPixelsAreFirstAskedFor) {
+    int painted = 0;
+    auto texture = Texture2D::Painted(2, 2, [&painted](Texture2D& t) {
+        ++painted;
+        t.SetPixel(1, 0, Color(1, 0, 0, 1));
+    });
+    EXPECT_FALSE(texture->IsPainted());
+    EXPECT_EQ(painted, 0);
+    EXPECT_EQ(texture->GetPixel(1, 0), Color(1, 0, 0, 1));
+    EXPECT_EQ(texture->GetPixel(0, 0), Color::Clear());
+    texture->Pixels();
+    EXPECT_EQ(painted, 1);
+    EXPECT_TRUE(texture->IsPainted());
+    // A backend uploads every row of a freshly painted picture.
+    EXPECT_EQ(texture->ChangedTop(), 0);
+    EXPECT_EQ(texture->ChangedBottom(), 2);
 }
 
 }  // namespace

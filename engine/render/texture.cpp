@@ -30,6 +30,23 @@ uint8_t* Texture2D::Fill() const {
     return pixels.data();
 }
 
+std::shared_ptr<Texture2D> Texture2D::Painted(int width, int height, Painter painter) {
+    std::shared_ptr<Texture2D> texture(new Texture2D(width, height, Unpainted{}));
+    texture->painter = std::move(painter);
+    texture->changedTop = 0;
+    texture->changedBottom = height;
+    return texture;
+}
+
+void Texture2D::EnsurePainted() const {
+    Painter paint = std::move(painter);
+    painter = nullptr;
+    pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
+    paint(*const_cast<Texture2D*>(this));
+    changedTop = 0;
+    changedBottom = h;
+}
+
 void Texture2D::SetPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= w || y >= h) {
         return;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/core/color.h"
@@ -9,6 +11,8 @@
 namespace engine {
 
 enum class FilterMode { Point, Bilinear };
+// Clamp stretches the edge pixels; Repeat tiles the image (and the backend samples it with mipmaps).
+enum class TextureWrapMode { Clamp, Repeat };
 
 // An image the renderer samples: pixels made on the CPU, or a render target.
 class Texture {
@@ -21,6 +25,7 @@ class Texture {
     int width() const { return w; }
     int height() const { return h; }
     FilterMode filterMode = FilterMode::Bilinear;
+    TextureWrapMode wrapMode = TextureWrapMode::Clamp;
     uint64_t version() const { return changeVersion; }
 
     mutable GpuSlot gpu;
@@ -37,6 +42,13 @@ class Texture {
 class Texture2D : public Texture {
   public:
     Texture2D(int width, int height, Color fill = Color::Clear());
+
+    using Painter = std::function<void(Texture2D&)>;
+    // A texture whose pixels are painted the first time anything reads or writes them (a backend uploading it):
+    // a run that never draws never pays for the picture.
+    static std::shared_ptr<Texture2D> Painted(int width, int height, Painter painter);
+    // Whether the pixels exist yet (always, unless a painter still waits).
+    bool IsPainted() const { return !painter; }
 
     uint8_t* Pixels() { return Storage(); }
     const uint8_t* Pixels() const { return Storage(); }
@@ -55,13 +67,18 @@ class Texture2D : public Texture {
     }
 
   private:
+    struct Unpainted {};
+    Texture2D(int width, int height, Unpainted) : Texture(width, height), fillRgba(0) {}
     uint8_t* Storage() const {
+        if (painter) EnsurePainted();
         return pixels.empty() ? Fill() : pixels.data();
     }
     uint8_t* Fill() const;
+    void EnsurePainted() const;
 
     uint32_t fillRgba;
     mutable std::vector<uint8_t> pixels;
+    mutable Painter painter;
     mutable int changedTop = 0;
     mutable int changedBottom = 0;
 };

@@ -7,6 +7,7 @@
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/game_layers.h"
+#include "game/prefabs/art_textures.h"
 #include "match/actors/ball_holder_controller.h"
 #include "match/actors/snow_ball.h"
 #include "match/actors/snow_ball_input.h"
@@ -14,8 +15,23 @@
 namespace CharacterPrefabs {
 namespace {
 
-constexpr engine::Color kBodyColor{0.95f, 0.45f, 0.3f, 1.0f};
-constexpr engine::Color kSnowColor{0.96f, 0.98f, 1.0f, 1.0f};
+// Lit by sun and sky together at up to about 1.2, so a little grey keeps the packed snow's lumps from washing out.
+constexpr engine::Color kSnowColor{0.84f, 0.86f, 0.9f, 1.0f};
+// The blob shadow under a body: a little wider than the body, just above the floor so that it never flickers
+// into it (metres), and dark blue rather than black, as shade on snow is.
+constexpr float kShadowDiameter = 1.5f;
+constexpr float kShadowLift = 0.03f;
+constexpr engine::Color kShadowColor{0.05f, 0.12f, 0.25f, 0.5f};
+
+void AddBlobShadow(engine::Transform& body) {
+    auto material = engine::Material::Create(engine::ShaderKind::UnlitTransparent, kShadowColor);
+    material->mainTexture = ArtTextures::BlobShadow();
+    auto& shadow = engine::CreateMeshObject("BlobShadow", engine::Meshes::Primitive(engine::PrimitiveType::Quad),
+                                            std::move(material), &body);
+    shadow.transform().SetLocalPosition({0, kShadowLift, 0});
+    shadow.transform().SetLocalEulerAngles({90, 0, 0});  // the quad faces up
+    shadow.transform().SetLocalScale(engine::Vector3(kShadowDiameter));
+}
 
 }  // namespace
 
@@ -41,10 +57,8 @@ engine::GameObject& Character(engine::Transform* parent, const std::string& name
     auto& anchor = engine::GameObject::Create("SnowBallHoldPos", &body.transform());
     anchor.transform().SetLocalPosition({0, kHoldHeight, kHoldAhead});
 
-    engine::CreateMeshObject("Model", engine::Meshes::Sphere(kBodyRadius),
-                             engine::Material::Create(engine::ShaderKind::Lit, kBodyColor), &body.transform())
-        .transform()
-        .SetLocalPosition({0, kBodyRadius, 0});
+    // What the body looks like is its skin's model, mounted on it later; the body itself only casts the shadow.
+    AddBlobShadow(body.transform());
 
     ISnowBallInput& input = addInput ? addInput(body) : body.AddComponent<ISnowBallInput>();
     auto& holder = body.AddComponent<BallHolderController>();
@@ -58,9 +72,10 @@ engine::GameObject& SnowBall(engine::Transform* parent) {
     ball.SetTag(::SnowBall::Tag);
     // The crash effect comes from here: the first child.
     engine::GameObject::Create("CrashPoint", &ball.transform());
-    auto& model =
-        engine::CreateMeshObject("Model", engine::Meshes::Sphere(kBallRadius),
-                                 engine::Material::Create(engine::ShaderKind::Lit, kSnowColor), &ball.transform());
+    auto snow = engine::Material::Create(engine::ShaderKind::Lit, kSnowColor);
+    snow->mainTexture = ArtTextures::Snow();
+    auto& model = engine::CreateMeshObject("Model", engine::Meshes::Sphere(kBallRadius), std::move(snow),
+                                           &ball.transform());
     auto& rigid = ball.AddComponent<engine::Rigidbody>();
     rigid.mass = kBallMass;
     rigid.useGravity = false;

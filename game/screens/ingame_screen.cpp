@@ -1,5 +1,7 @@
 #include "game/screens/ingame_screen.h"
 
+#include "game/prefabs/effect_prefabs.h"
+
 #include <string>
 
 #include "engine/render/camera.h"
@@ -204,19 +206,8 @@ void BuildSuccess(engine::RectTransform& canvas) {
     applyVictory();
     LangLocalizer::AddActiveChangeListener(victory, applyVictory);
 
-    auto& confetti = engine::GameObject::Create("Confetti", &screen).AddComponent<engine::ParticleSystem>();
-    confetti.playOnAwake = false;
-    confetti.loop = false;
-    confetti.duration = 1.5f;
-    confetti.rateOverTime = 0;
-    confetti.bursts = {{0.0f, kConfettiPieces}};
-    confetti.startLifetime = engine::MinMaxCurve(2.0f);
-    confetti.startSpeed = engine::MinMaxCurve(8.0f);
-    confetti.startSize = engine::MinMaxCurve(0.25f);
-    confetti.gravityModifier = 1.0f;
-    confetti.startColor = kGold;
-    confetti.startColorAlt = Color(0.4f, 0.8f, 1.0f, 1.0f);
-    confetti.sprite = engine::Sprites::Get("confetti");
+    engine::ParticleSystem& confetti =
+        EffectPrefabs::Confetti(screen, kConfettiPieces, 2.0f, 12.0f, kGold, Color(0.4f, 0.8f, 1.0f, 1.0f));
     ui.Confetti = &confetti;
 }
 

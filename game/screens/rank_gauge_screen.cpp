@@ -5,6 +5,7 @@
 
 #include "engine/render/particle_system.h"
 #include "engine/render/sprites.h"
+#include "game/prefabs/effect_prefabs.h"
 #include "game/screens/screen_parts.h"
 #include "match/progress/first_place_counter.h"
 #include "screens/rank/rank_gauge.h"
@@ -173,18 +174,7 @@ void BuildRankGauge(engine::RectTransform& canvas) {
 
     BuildAwards(gauge, root);
 
-    auto& confetti = engine::GameObject::Create("Confetti", &root).AddComponent<engine::ParticleSystem>();
-    confetti.playOnAwake = false;
-    confetti.loop = false;
-    confetti.duration = 1.0f;
-    confetti.rateOverTime = 0;
-    confetti.bursts = {{0.0f, kConfettiPieces}};
-    confetti.startLifetime = engine::MinMaxCurve(1.2f);
-    confetti.startSpeed = engine::MinMaxCurve(6.0f);
-    confetti.startSize = engine::MinMaxCurve(0.25f);
-    confetti.gravityModifier = 1.0f;
-    confetti.startColor = kFill;
-    confetti.startColorAlt = engine::Color(0.4f, 0.8f, 1.0f, 1.0f);
-    confetti.sprite = engine::Sprites::Get("confetti");
+    engine::ParticleSystem& confetti =
+        EffectPrefabs::Confetti(root, kConfettiPieces, 1.2f, 9.0f, kFill, engine::Color(0.4f, 0.8f, 1.0f, 1.0f));
     gauge.Confetti = &confetti;
 }

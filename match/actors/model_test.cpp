@@ -64,7 +64,7 @@ TEST_F(ModelTest, TrailsAreRentedAtTheCountdownFollowTheWheelsAndDrawOnceTheMatc
     for (size_t i = 0; i < model.Trails().size(); ++i) {
         EXPECT_TRUE(model.Trails()[i]->IsInUse());
         EXPECT_FLOAT_EQ(model.Trails()[i]->time(), 0) << "nothing drawn before the match";
-        EXPECT_FLOAT_EQ(model.Trails()[i]->startWidth(), Model::DefaultTrailWidth);
+        EXPECT_FLOAT_EQ(model.Trails()[i]->startWidth(), model.trailWidth);
         EXPECT_EQ(model.Trails()[i]->transform().position(), model.trailAnchors[i]->position());
     }
     Walk({&S::Game});
@@ -116,11 +116,11 @@ TEST_F(ModelTest, AfterAKnockOutTheTrailsAreAsWideAsTheBodyHasGrown) {
         model.transform().parent()->SetLocalScale(engine::Vector3(scale));
         Body(model).OnKillPlayer.Invoke(0, Body(model));
         for (TrailForPool* trail : Held(model))
-            EXPECT_FLOAT_EQ(trail->startWidth(), Model::DefaultTrailWidth * scale);
+            EXPECT_FLOAT_EQ(trail->startWidth(), model.trailWidth * scale);
     }
     Body(model).OnJumping.Invoke(engine::Vector3(0, 5, 30));  // trails renewed on a grown body start as wide
     for (TrailForPool* trail : Held(model))
-        EXPECT_FLOAT_EQ(trail->startWidth(), Model::DefaultTrailWidth * 3.5f);
+        EXPECT_FLOAT_EQ(trail->startWidth(), model.trailWidth * 3.5f);
 }
 
 TEST_F(ModelTest, TrailsTheResultScreenSentBackAreNoLongerTheModelsOwn) {
@@ -196,7 +196,8 @@ TEST_F(ModelTest, ASilhouetteIsBlackAllOverAndCastsNoShadow) {
         model.SetupShadow();
         model.ShadowCastingModeOff();
         const auto renderers = model.gameObject().GetComponentsInChildren<engine::MeshRenderer>(true);
-        EXPECT_GE(renderers.size(), 4u) << skin.name << ": a body, a head and two wheels at least";
+        ASSERT_FALSE(renderers.empty()) << skin.name << ": the model draws";
+        EXPECT_GE(renderers.front()->materialCount(), 2) << skin.name << ": the body and its fixed colours";
         for (engine::MeshRenderer* renderer : renderers) {
             EXPECT_EQ(renderer->shadowCastingMode, engine::ShadowCastingMode::Off);
             for (engine::Material* material : renderer->materials()) {

@@ -1,0 +1,155 @@
+// The windowed frame as a phone would run it, at 540x960 on Mesa's software renderer (SDL's offscreen driver): the
+// whole frame (input, simulation, the scene and the canvases drawn, the buffers swapped) at the title and in a match
+// with its bots. Budget: 16.7 ms, one frame at 60 frames a second. "ms_per_frame" is the figure to read.
+
+#include <benchmark/benchmark.h>
+
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "bench/process_state.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/transform.h"
+#include "engine/log/log.h"
+#include "engine/loop/loop.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics2d/physics2d.h"
+#include "engine/platform/platform.h"
+#include "engine/random/random.h"
+#include "engine/storage/data_path.h"
+#include "engine/tween/tween_manager.h"
+#include "engine/ui/button.h"
+#include "framework/storage/object_storage.h"
+#include "game/command_line.h"
+#include "game/device_settings.h"
+#include "game/game_scene.h"
+#include "game/presentation.h"
+#include "match/flow/state_manager.h"
+#include "sdk/test_support.h"
+
+namespace {
+
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+constexpr double kBudgetMs = 1000.0 / 60.0;
+// The longest the title or the match may take to come (seconds of game time).
+constexpr float kWaitSeconds = 60;
+// Frames run before measuring, so that start-up uploads and first layouts are not counted.
+constexpr int kWarmUpFrames = 30;
+constexpr const char* kStartButton = "TitleUI/OldUI/StartGameButton";  // under the canvas
+
+// The game in its window, built once for both benchmarks, as the program builds it.
+struct WindowedGame {
+    sdk::testing::TempDataDirectory data;
+    Presentation presentation;
+    engine::Scene scene{"Main"};
+    engine::Loop loop{scene};
+    engine::TweenManager tweens;
+    engine::AudioSystem audio;
+    engine::PhysicsWorld physics;
+    engine::Physics2D bodies2d;
+    bool ready = false;
+    std::string why;
+
+    WindowedGame() {
+        bench::ForgetProcessState();
+        engine::DataDirectory::SetPath(data.Path());
+        Corvane::Storages::ObjectStorage::Default().Prepare(&why);
+        engine::Random::InitState(CommandLine::DefaultSeed);
+        ApplyDeviceSettings(engine::Platform::Values());
+        CommandLine commandLine;
+        commandLine.screenshot = "unused.png";  // asks for the window, on the offscreen driver when no display
+        if (!presentation.Start(commandLine, &why) || !presentation.windowed()) {
+            why = why.empty() ? "no window" : why;
+            return;
+        }
+        presentation.Attach(scene, loop);
+        loop.AddSystem(physics);
+        loop.AddSystem(bodies2d);
+        loop.AddSystem(tweens);
+        loop.AddSystem(audio);
+        LoadGameScene(scene);
+        ready = RunUntil([] { return StateManager::Current() == &StateManager::Title; });
+        if (!ready)
+            why = "the title never came";
+    }
+
+    template <typename Done>
+    bool RunUntil(Done done) {
+        for (float t = 0; t < kWaitSeconds; t += kFrameSeconds) {
+            if (done())
+                return true;
+            loop.Frame(kFrameSeconds);
+        }
+        return done();
+    }
+
+    bool StartMatch() {
+        engine::GameObject* canvas = engine::GameObject::Find("Canvas");
+        engine::Transform* found = canvas ? canvas->transform().Find(kStartButton) : nullptr;
+        auto* button = found ? found->gameObject().GetComponent<engine::Button>() : nullptr;
+        if (!button)
+            return false;
+        button->onClick.Invoke();
+        return RunUntil([] { return StateManager::Current() == &StateManager::Game; });
+    }
+};
+
+WindowedGame& Game() {
+    static auto* game = [] {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+        return new WindowedGame();
+    }();
+    return *game;
+}
+
+void MeasureFrames(benchmark::State& state, WindowedGame& game) {
+    for (int i = 0; i < kWarmUpFrames; ++i)
+        game.loop.Frame(kFrameSeconds);
+    double totalMs = 0;
+    long frames = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        game.loop.Frame(kFrameSeconds);
+        const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(spent.count() / 1000.0);
+        totalMs += spent.count();
+        ++frames;
+    }
+    const double perFrame = frames > 0 ? totalMs / static_cast<double>(frames) : 0;
+    state.counters["ms_per_frame"] = perFrame;
+    state.counters["budget_ms"] = kBudgetMs;
+    state.counters["within_budget"] = perFrame <= kBudgetMs ? 1 : 0;
+}
+
+void BM_WindowedFrameAtTitle(benchmark::State& state) {
+    WindowedGame& game = Game();
+    if (!game.ready) {
+        state.SkipWithError(game.why.c_str());
+        return;
+    }
+    MeasureFrames(state, game);
+}
+
+void BM_WindowedFrameInMatch(benchmark::State& state) {
+    WindowedGame& game = Game();
+    if (!game.ready || (StateManager::Current() != &StateManager::Game && !game.StartMatch())) {
+        state.SkipWithError(game.ready ? "the match never began" : game.why.c_str());
+        return;
+    }
+    MeasureFrames(state, game);
+}
+
+}  // namespace
+
+BENCHMARK(BM_WindowedFrameAtTitle)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(120);
+BENCHMARK(BM_WindowedFrameInMatch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(240);
+
+BENCHMARK_MAIN();
