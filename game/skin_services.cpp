@@ -16,7 +16,7 @@ constexpr std::array kBotModels{
     "Mouse",   "Chef",    "Beanie", "Runner", "Owl",       "Panda",  "Robot",    "Pirate",   "Cowboy",
     "Chick",   "Knight",  "Wizard", "Reindeer", "Dragon",  "Yeti",   "Lion",     "Astronaut", "Devil",
     "Mecha",   "Ninja",   "Santa",  "Alien",  "Angel",     "Pumpkin", "Diver",   "Unicorn",  "Mummy",
-    "Clown",   "Viking",  "IceGolem", "GoldKnight", "Champion", "Samurai",
+    "Clown",   "Viking",  "IceGolem", "GoldKnight", "Champion", "Samurai", "PolarBear",
 };
 
 // The palette a colourable skin is painted in: snow white first, then bright, readable team-like colours.

@@ -22,6 +22,7 @@
 #include "progression/tournament/tournament_ui.h"
 #include "screens/popups/active_popup.h"
 #include "screens/popups/rank_up_popup.h"
+#include "screens/popups/skin_popups.h"
 #include "screens/result/result_ui.h"
 #include "screens/title/title_ui.h"
 #include "services/ads/ad_manager.h"
@@ -224,6 +225,33 @@ TEST_F(TournamentScenarioTest, ADayOfRoundsALostRoundRestartedWithAnAdTheFinalWo
     EXPECT_FALSE(Screen().TimerRunning());
     EXPECT_EQ(Screen().timer->text(), LangLocalizer::Loc("tournament.canplay"));
     EXPECT_EQ(Tournament().specialRewardClearedIndex, 2);
+}
+
+// The tournament-button popup: each reservation shows once, the next opening as one closes, and the try button of the
+// last leads to the tournament screen.
+TEST_F(TournamentScenarioTest, TheTournamentButtonPopupShowsEachReservationThenItsTryOpensTheTournamentScreen) {
+    UnLockTournamentButtonPopup& popup = UnLockTournamentButtonPopup::Instance();
+    RunFrames(2);
+    EXPECT_FALSE(Shown(&popup));
+    EXPECT_FALSE(popup.ShouldPopup());
+    popup.Reserve();
+    popup.Reserve();
+    ASSERT_TRUE(popup.ShouldPopup());
+    popup.Open();
+    RunSeconds(0.6f);
+    ASSERT_TRUE(Shown(&popup));
+    EXPECT_EQ(popup.frame.textHeader->text(), LangLocalizer::Loc("popup.tournamentbutton.header"));
+    EXPECT_EQ(popup.frame.textUseButton->text(), LangLocalizer::Loc("popup.common.try"));
+    Tap(*popup.frame.closeButton);
+    RunSeconds(0.6f);
+    ASSERT_TRUE(Shown(&popup)) << "the second reservation opens as the first closes";
+    EXPECT_EQ(popup.QueuedCount(), 0u);
+    EXPECT_EQ(S::Current(), &S::Title);
+    RunSeconds(0.3f);
+    Tap(*popup.frame.useButton);
+    ASSERT_TRUE(WaitForState(S::TournamentUI, 2));
+    EXPECT_FALSE(Shown(&popup));
+    EXPECT_FALSE(popup.ShiftTo);
 }
 
 }  // namespace

@@ -84,6 +84,16 @@ void Bear(K& k) {
     k.Paws();
 }
 
+// The tournament's second prize: a polar bear in a champion's scarf.
+void PolarBear(K& k) {
+    k.RoundBody();
+    k.RoundEars(0.18f, kPink);
+    k.Muzzle(kWhite, kBlack, 0.24f);
+    k.Eyes(kBlack, SkinKit::EyeStyle::Dots);
+    k.Scarf(kGold);
+    k.Paws();
+}
+
 void Fox(K& k) {
     k.RoundBody();
     k.PointyEars(0.28f, kBlack);
@@ -491,6 +501,7 @@ const Look kLooks[] = {
     {"GoldKnight", kGold, true, GoldKnight},
     {"Champion", {0.98f, 0.85f, 0.72f, 1}, true, Champion},
     {"Samurai", {0.98f, 0.85f, 0.72f, 1}, false, Samurai},
+    {"PolarBear", {0.95f, 0.95f, 0.9f, 1}, true, PolarBear},
 };
 
 // The model's mesh is baked once per skin and shared by every instance; only the materials are an instance's own.

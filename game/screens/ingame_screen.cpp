@@ -141,6 +141,8 @@ void BuildHalftime(InGameUI& ui, engine::RectTransform& root) {
     ui.HalftimeFloatUI = &notice.gameObject();
 }
 
+constexpr Color kNameEdge{0, 0, 0, 1};
+
 IngamePraisePopup& BuildPraise(engine::RectTransform& root) {
     engine::RectTransform& banner = Rect("IngamePraisePopup", root, kPraiseSize, kPraiseAt);
     Picture("Back", banner, kPraiseSize, "pill", Color(0.1f, 0.15f, 0.3f, 0.8f));
@@ -152,6 +154,8 @@ IngamePraisePopup& BuildPraise(engine::RectTransform& root) {
     // translucent banner fades over the arena.
     for (engine::Text* line : {praise.status.Get(), praise.playerName.Get(), praise.meter.Get()})
         Outlined(ShrinksToFit(*line));
+    // The name takes its character's colour, some of them mid-tones: a black edge keeps even those readable.
+    Outlined(*praise.playerName).effectColor = kNameEdge;
     return praise;
 }
 

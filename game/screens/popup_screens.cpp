@@ -92,6 +92,7 @@ T& SkinPopup(const std::string& name, engine::RectTransform& canvas, const char*
 
 void BuildSkinPopups(engine::RectTransform& canvas) {
     SkinPopup<UnLockSkinButtonPopup>("UnLockSkinButtonPopup", canvas, "shirt");
+    SkinPopup<UnLockTournamentButtonPopup>("UnLockTournamentButtonPopup", canvas, "trophy");
     SkinPopup<UseSkinPopup>("UseSkinPopup", canvas, nullptr);
 }
 

@@ -58,66 +58,6 @@ void SkinPopupFrame::TurnBackLight() const {
     if (backLight) backLight->transform().Rotate({0, 0, BackLightDegreesPerSecond * engine::Time::DeltaTime()});
 }
 
-// The skin-button popup.
-
-void UnLockSkinButtonPopup::Start() {
-    frame.Hide(gameObject());
-    LangLocalizer::AddActiveChangeListener(*this, [this] {
-        SetText(frame.textHeader, "popup.skinbutton.header");
-        SetText(frame.textUseButton, "popup.common.try");
-        SetText(frame.textCloseButton, "popup.common.later");
-    });
-    if (frame.useButton) frame.useButton->onClick.AddListener([this] { OnClickUse(); });
-    if (frame.closeButton) frame.closeButton->onClick.AddListener([this] { Close(); });
-}
-
-void UnLockSkinButtonPopup::Update() {
-    frame.TurnBackLight();
-}
-
-void UnLockSkinButtonPopup::Reserve() {
-    templateReservedQueue.emplace_back();
-}
-
-bool UnLockSkinButtonPopup::ShouldPopup() const {
-    engine::Log::Info(engine::Format("UnLockSkinButtonPopup: {0} queued", templateReservedQueue.size()));
-    return !templateReservedQueue.empty();
-}
-
-void UnLockSkinButtonPopup::Open() {
-    if (templateReservedQueue.empty()) return;
-    gameObject().SetActive(true);
-    templateReservedQueue.pop_front();
-    closing = false;
-    frame.PlayOpen(transform());
-}
-
-void UnLockSkinButtonPopup::OnClickUse() {
-    if (closing) return;
-    ShiftTo = true;
-    Close();
-}
-
-void UnLockSkinButtonPopup::Close() {
-    if (closing || !gameObject().activeInHierarchy()) return;
-    closing = true;
-    engine::Ref<UnLockSkinButtonPopup> self(this);
-    frame.PlayClose(transform(), [self] {
-        UnLockSkinButtonPopup* live = self.Get();
-        if (!live) return;
-        live->closing = false;
-        if (!live->templateReservedQueue.empty()) {
-            live->Open();
-            return;
-        }
-        live->frame.Hide(live->gameObject());
-        if (live->ShiftTo) {
-            live->ShiftTo = false;
-            S::Instance().ShiftTo(S::SkinUI);
-        }
-    });
-}
-
 // The use-skin popup.
 
 void UseSkinPopup::Start() {
