@@ -3,6 +3,7 @@
 // worn through the use button, all through pointer events on the screen's own buttons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -22,11 +23,13 @@
 #include "match/actors/model.h"
 #include "match/flow/lang_localizer.h"
 #include "match/actors/ball_holder_controller.h"
+#include "match/progress/score_manager.h"
 #include "match/rules/game_rule_controller.h"
 #include "progression/skins/skin_manager.h"
 #include "progression/skins/user_skin_manager.h"
 #include "screens/skins/skin_ui.h"
 #include "screens/title/title_ui.h"
+#include "services/ads/ad_manager.h"
 
 namespace {
 
@@ -94,6 +97,29 @@ class SkinScenarioTest : public GameSceneFixture {
     const char* systemLanguage = "en";
     SkinUI* ui = nullptr;
 };
+
+// The grid's coin button offers the largest reward value and pays it once its rewarded advertisement is watched.
+TEST_F(SkinScenarioTest, TheCoinButtonPaysItsOfferedCoinsForAWatchedAdvertisement) {
+    Launch(true);
+    auto& ads = Corvane::Ads::AdManager::Instance();
+    for (int i = 0; i < 30 * 60 && !ads.IsRewardBasedVideoLoaded(); ++i) RunFrames(1);
+    ASSERT_TRUE(ads.IsRewardBasedVideoLoaded());
+    OpenFromTitle(kNewSkinButton);
+    ::RewardCoinButton* button = ui->RewardCoinButton();
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(Shown(button));
+    ASSERT_TRUE(button->IsShowEnabled);
+    const int offered = button->Coin;
+    const auto values = RewardCoinButton::Coins();
+    EXPECT_EQ(offered, *std::max_element(values.begin(), values.end()));
+    ASSERT_GT(offered, 0);
+    const int before = ScoreManager::Instance().CoinCount();
+    Tap(*button);
+    for (int i = 0; i < 10 * 60 && ScoreManager::Instance().CoinCount() == before; ++i) RunFrames(1);
+    EXPECT_EQ(ScoreManager::Instance().CoinCount(), before + offered);
+    RunSeconds(2.0f);
+    EXPECT_EQ(ScoreManager::Instance().CoinCount(), before + offered) << "paid once";
+}
 
 TEST_F(SkinScenarioTest, TheGridPagesByTierPreviewsALockedSkinAsASilhouetteAndTheUseButtonWearsTheChosenColour) {
     Launch(true);
