@@ -50,9 +50,8 @@ void SetText(engine::Text* text, const char* key) {
 }
 void ShiftTo(S::State& state) { S::Instance().ShiftTo(state); }
 
-// The screens the lobby opens that are not in the game yet. Their buttons stay hidden, never a dead end; when a
-// screen joins the scene, its check here becomes the screen's own (its singleton is instantiated) and the button
-// shows.
+// The screens the lobby opens: a button shows only when its screen is in the scene, so a scene assembled without
+// one (as some tests assemble it) hides the button rather than leaving a dead end.
 bool SkinScreenExists() { return SkinUI::IsInstantiated(); }
 bool MissionPanelExists() { return MissionCompleteUI::IsInstantiated(); }
 bool TournamentScreenExists() { return TournamentUI::IsInstantiated(); }
