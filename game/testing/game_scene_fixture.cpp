@@ -22,6 +22,7 @@
 #include "match/flow/lang_localizer.h"
 #include "match/progress/score_manager.h"
 #include "sdk/android_vibrator.h"
+#include "services/analytics/analytics_manager.h"
 #include "sdk/sdk_config.h"
 #include "sdk/stand_ins.h"
 #include "sdk/worker.h"
@@ -58,6 +59,8 @@ void GameSceneFixture::ProcessStateReset::Reset() {
     ScoreManager::ResetForTests();
     Corvane::StageSystem::StageScoreManager::ResetSharedForTests();
     Corvane::SettingsObjects::ResetAll();
+    // Made for the build of its first use: a test of another build must not inherit its adapters.
+    Corvane::Analytics::AnalyticsManager::ResetInstance();
     Corvane::UI::DisplayMetricsUtil::ResetForTests();
     LangLocalizer::ResetForTests();
     engine::Physics::ResetForTests();
