@@ -1,5 +1,6 @@
 // The real scene as the program starts it: the debug board made before the scene, laid out with it, listing a
-// routine's exception in a development build and gone once the scene starts in any other.
+// routine's exception in a development build and gone once the scene starts in any other; the frame-rate readout
+// with it.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -19,6 +20,7 @@
 #include "game/game_scene.h"
 #include "match/debug/debug_ui.h"
 #include "match/flow/state_manager.h"
+#include "match/presentation/fps.h"
 #include "match/progress/score_manager.h"
 #include "sdk/sdk_config.h"
 #include "sdk/stand_ins.h"
@@ -73,6 +75,15 @@ TEST_P(DebugBoardScenarioTest, ARoutinesExceptionShowsOnTheBoardOnlyInADevelopme
     EXPECT_FALSE(board->activeSelf()) << "nothing to show yet";
     loop.Frame(kFrame);
     EXPECT_EQ(DebugUI::IsInstantiated(), development);
+    // The frame-rate readout comes with the board, in development builds only.
+    FPS* readout = scene.FindObjectOfType<FPS>();
+    EXPECT_EQ(readout != nullptr, development);
+    if (readout) {
+        ASSERT_NE(readout->m_fps.Get(), nullptr);
+        for (int i = 0; i < FPS::RefreshEveryFrames; ++i)
+            loop.Frame(1.0f / 32);  // exact in binary, so the truncated rate reads whole
+        EXPECT_EQ(readout->m_fps->text(), "32");
+    }
 
     engine::LogCapture log;
     S::Instance().StartCoroutine(Failing());
