@@ -161,6 +161,9 @@ TEST_F(MatchPlayScenarioTest, WithBounceOnAHeldBallHitByAShotBallOfLikeSizeLeave
     EXPECT_GT(engine::math::Magnitude(Flat(heldPath[later] - shotPath[later])),
               engine::math::Magnitude(Flat(heldPath[static_cast<size_t>(clashStep)] -
                                            shotPath[static_cast<size_t>(clashStep)])) + 4.0f);
+    // It flies off in its arc and leaves the arena, back to the pool, instead of hopping about for many seconds.
+    for (int step = 0; step < 8 * 50 && held->gameObject().activeInHierarchy(); ++step) loop.Frame(engine::Time::kFixedDeltaTime);
+    EXPECT_FALSE(held->gameObject().activeInHierarchy()) << "still flying 8 s after the clash, at " << held->transform().position().y << " m";
 }
 
 TEST_F(MatchPlayScenarioTest, EveryBallKeepsOneCautionMarkerFromMatchToMatch) {
