@@ -11,6 +11,7 @@
 #include "services/ads/ad_manager.h"
 #include "services/analytics/analytics_test_support.h"
 #include "services/consent/sensitive_resion.h"
+#include "sdk/sdk_config.h"
 
 namespace Corvane::Consent {
 namespace {
@@ -102,6 +103,40 @@ TEST_F(ConsentManagerTest, OutsideASensitiveRegionTheAdUnitsWaitForTheCheckersAn
     EXPECT_EQ(ConsentManager::Instance().Dialog(), nullptr);
     EXPECT_EQ(engine::PreferenceStore::GetString(ApplovinConsentChecker::SensitivityKey), "-1");
     EXPECT_EQ(Activation(), true);
+}
+
+TEST_F(ConsentManagerTest, TheAdMediationSdksUnknownDialogStateIsADecisionSoAdsLoadInThisRunAndTheNext) {
+    // The ad service starts a load once a round of its load routine.
+    const float AdLoadRoundSeconds = 6;
+    auto loads = [this] {
+        size_t n = 0;
+        for (const auto& entry : calls.Of("ad_mediation"))
+            n += entry["call"].get<std::string>().rfind("Load", 0) == 0 ? 1 : 0;
+        return n;
+    };
+    auto useUnknown = [this] {
+        auto settings = sdk::SdkConfig::Current().Raw();
+        settings["ad_mediation"]["consent_dialog_state"] = "Unknown";
+        sdk::SdkConfig::UseSettings(settings);
+    };
+    useUnknown();
+    ConsentManager::Instance();
+    StepSeconds(1);
+    EXPECT_TRUE(ConsentManager::Instance().IsDecided());
+    EXPECT_TRUE(AdManager::Instance().IsInitedAdUnits());
+    EXPECT_NE(InterstitialRefusal(), AdManager::Error::NotDecidedConsent);
+    StepSeconds(AdLoadRoundSeconds);
+    EXPECT_GT(loads(), 0u) << "the ad units load";
+
+    Restart();
+    UseRegion("US");
+    useUnknown();
+    ConsentManager::Instance();
+    EXPECT_TRUE(ConsentManager::Instance().IsDecided()) << "what the last run stored is a decision at once";
+    StepSeconds(1);
+    EXPECT_NE(InterstitialRefusal(), AdManager::Error::NotDecidedConsent);
+    StepSeconds(AdLoadRoundSeconds);
+    EXPECT_GT(loads(), 0u) << "the ad units load";
 }
 
 TEST_F(ConsentManagerTest, OnIos14Point5AndLaterTheSystemsPromptStandsInForTheDialog) {
