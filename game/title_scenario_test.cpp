@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/input/input.h"
+#include "engine/log/log.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/input_field.h"
@@ -17,6 +18,7 @@
 #include "game/testing/game_scene_fixture.h"
 #include "match/actors/ball_holder_controller.h"
 #include "match/arena/field_manager.h"
+#include "match/flow/setting_manager.h"
 #include "match/flow/setting_ui.h"
 #include "match/flow/state_manager.h"
 #include "match/progress/score_manager.h"
@@ -414,5 +416,30 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"enable_level_setting", true}, {"guard_wall_for_beginner", false}, {"time_of_one_play_new", 45}},
                    FieldManager::LastNormalStage, false, GameRuleController::LevelSettingEnemyNum, 45}),
     [](const ::testing::TestParamInfo<FirstMatch>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A fetch that answers, then an activation that never does.
+class HungActivationScenarioTest : public GameSceneFixture {
+protected:
+    void BeforeSceneLoads() override {
+        UseSdkSettings({{"remote_config",
+                         {{"fetch_seconds", 0.2},
+                          {"outcome", "ok"},
+                          {"activate_outcome", "timeout"},
+                          {"values", {{"time_of_one_play_new", 45}}}}}});
+    }
+};
+
+TEST_F(HungActivationScenarioTest, AnActivationThatNeverAnswersEndsAtItsTimeLimitAndTheTitleComesWithTheShippedValues) {
+    engine::LogCapture log;
+    RunSeconds(5);
+    EXPECT_EQ(S::Current(), &S::Init) << "the start waits for the activation's answer";
+    ASSERT_TRUE(WaitForState(S::Title, 40));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "activation did not answer within"));
+    EXPECT_EQ(SettingManager::Instance().TimeOfOnePlayNew(), 60) << "the fetched value was never activated";
+}
 
 }  // namespace
