@@ -1,29 +1,17 @@
-// The real scene as the program starts it: the debug board made before the scene, laid out with it, listing a
-// routine's exception in a development build and gone once the scene starts in any other; the frame-rate readout
-// with it.
+// The real scene on the shared fixture, as the program starts it: the debug board made before the scene, laid out
+// with it, listing a routine's exception in a development build and gone once the scene starts in any other; the
+// frame-rate readout with it.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
-#include "engine/core/scene.h"
 #include "engine/log/log.h"
-#include "engine/loop/loop.h"
-#include "engine/physics/physics.h"
-#include "engine/physics/physics_world.h"
 #include "engine/platform/platform.h"
 #include "engine/routine/routine.h"
-#include "engine/time/time.h"
-#include "engine/tween/tween_manager.h"
-#include "framework/core/settings_object.h"
-#include "framework/stage/stage_score_manager.h"
-#include "framework/storage/test_storage.h"
-#include "game/game_scene.h"
+#include "game/testing/game_scene_fixture.h"
 #include "match/debug/debug_ui.h"
 #include "match/flow/state_manager.h"
 #include "match/presentation/fps.h"
-#include "match/progress/score_manager.h"
-#include "sdk/sdk_config.h"
-#include "sdk/stand_ins.h"
 
 namespace {
 
@@ -35,36 +23,9 @@ engine::Routine Failing() {
     throw std::runtime_error("the arena has no floor");
 }
 
-class DebugBoardScenarioTest : public ::testing::TestWithParam<bool> {
+class DebugBoardScenarioTest : public GameSceneFixture, public ::testing::WithParamInterface<bool> {
 protected:
-    void SetUp() override {
-        Clean();
-        engine::Platform::Values().isDevelopmentBuild = GetParam();
-        sdk::SdkConfig::UseSettings({{"remote_config", {{"fetch_seconds", 0.0}, {"outcome", "ok"}}}});
-        loop.AddSystem(physics);
-        loop.AddSystem(tweens);
-        LoadGameScene(scene);
-    }
-    void TearDown() override {
-        engine::Platform::Values().isDevelopmentBuild = false;
-        sdk::StandIns::ResetAll();
-        sdk::SdkConfig::Reset();
-        Clean();
-    }
-    static void Clean() {
-        S::ResetForTests();
-        ScoreManager::ResetForTests();
-        Corvane::StageSystem::StageScoreManager::ResetSharedForTests();
-        Corvane::SettingsObjects::ResetAll();
-        engine::Physics::ResetForTests();
-        engine::Time::Reset();
-    }
-
-    Corvane::Storages::TestStorage storage;
-    engine::Scene scene;
-    engine::Loop loop{scene};
-    engine::PhysicsWorld physics;
-    engine::TweenManager tweens;
+    void BeforeSceneLoads() override { engine::Platform::Values().isDevelopmentBuild = GetParam(); }
 };
 
 TEST_P(DebugBoardScenarioTest, ARoutinesExceptionShowsOnTheBoardOnlyInADevelopmentBuild) {
