@@ -10,6 +10,7 @@
 #include "engine/platform/platform.h"
 #include "framework/storage/player_prefs.h"
 #include "framework/user/user_data_manager.h"
+#include "sdk/stand_ins.h"
 #include "sdk/test_support.h"
 #include "sdk/worker.h"
 #include "services/ads/ad_test_support.h"
@@ -235,6 +236,28 @@ TEST_F(AdManagerTest, AdsThatFailAfterTheRequestHandTheirErrorOverAndAFailedBann
             EXPECT_EQ(calls.Of("ad_mediation", "CreateBanner").size(), 1u) << "one request, one load";
             calls.Clear();
         }
+    }
+}
+
+TEST_F(AdManagerTest, TheAdTracesAreWrittenOnlyInADevelopmentBuildWhoseSettingsAskForThem) {
+    struct Case {
+        bool development;
+        bool showsDebugLog;
+    };
+    for (const Case c : {Case{false, false}, Case{false, true}, Case{true, false}, Case{true, true}}) {
+        SCOPED_TRACE(std::string(c.development ? "development" : "release") + (c.showsDebugLog ? ", traces" : ""));
+        // A new run: the SDK starts afresh and the ad service reads its settings again.
+        sdk::StandIns::ResetAll();
+        UseSdk(kQuickSdk);
+        SettingsObjects::ResetAll();
+        engine::Platform::Values().isDevelopmentBuild = c.development;
+        Ads().showsDebugLog = c.showsDebugLog;
+        Ads().modeInDevelopmentBuild = AdManager::AdMode::SameAsRelease;  // the SDK's ads in either build
+        engine::LogCapture log;
+        StartAds();
+        WaitForFills();
+        EXPECT_EQ(log.Contains(engine::LogLevel::Info, "OnInterstitialLoaded: "), c.development && c.showsDebugLog);
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "AdManager.InitAdMediation: ")) << "logged in every build";
     }
 }
 

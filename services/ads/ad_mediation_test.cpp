@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "engine/log/log.h"
+#include "engine/platform/platform.h"
 #include "services/ads/ad_test_support.h"
 #include "services/ads/applovin_ad_mediation.h"
 
@@ -74,6 +76,32 @@ TEST_F(AdMediationTest, ABannerThatFailsToLoadIsDestroyedInTheSdk) {
     EXPECT_EQ(destroyed[0]["ad_unit_id"], "banner");
     m.DestroyBanner();
     EXPECT_EQ(calls.Of("ad_mediation", "DestroyBanner").size(), 1u) << "destroyed once";
+}
+
+TEST_F(AdMediationTest, TheMakersDemoBuildTurnsOnTheSdksVerboseLoggingAndOpensItsMediationDebugger) {
+    struct Case {
+        const char* application;
+        bool demo;
+    };
+    for (const Case c : {Case{"io.tundrix.game", false}, Case{"io.corvane.demo", true},
+                         Case{"io.corvane.demo.staging", true}, Case{"io.corvane.demonstration", false}}) {
+        SCOPED_TRACE(c.application);
+        sdk::SdkConfig::UseSettings(engine::Json::parse(
+            R"({"ad_mediation": {"init_seconds": 0, "consent_dialog_state": "Applies", "answer_thread": "main"}})"));
+        engine::Platform::Values().applicationIdentifier = c.application;
+        calls.Clear();
+        engine::LogCapture log;
+        ApplovinAdMediation m(engine::RuntimePlatform::Android, "banner", "inter", "reward");
+        m.InitSdk();
+        StepFrame();
+        const auto verbose = calls.Of("ad_mediation", "SetVerboseLogging");
+        ASSERT_EQ(verbose.size(), c.demo ? 1u : 0u);
+        if (c.demo) {
+            EXPECT_EQ(verbose[0]["enabled"], true);
+        }
+        EXPECT_EQ(calls.Of("ad_mediation", "ShowMediationDebugger").size(), c.demo ? 1u : 0u);
+        EXPECT_EQ(log.Contains(engine::LogLevel::Info, "ConsentDialogState: Applies"), c.demo);
+    }
 }
 
 TEST_F(AdMediationTest, EveryKnownBannerPositionKeepsItsNameAndAnyOtherIsCentred) {
