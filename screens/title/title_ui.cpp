@@ -150,10 +150,14 @@ void TitleUI::Start() {
         })
         .AddTo(subscriptions);
     S::SkinUI.OnStart().Subscribe([this] { HideCrossPromotion(); }).AddTo(subscriptions);
-    // Back from the skin screen the panel shows again, only while it is switched on and has an app to promote.
+    // Back from the skin screen the panel shows again, only while it is switched on and has an app to promote
+    // whose clip plays (an undecodable clip hid it).
     S::SkinUI.OnEnd()
         .Subscribe([this] {
-            if (CrossPromoVideo && Settings().EnableCrossPlatform() && HasCrossPromotionApp()) CrossPromoVideo->Show();
+            if (CrossPromoVideo && Settings().EnableCrossPlatform() && HasCrossPromotionApp() &&
+                !CrossPromoVideo->ClipFailed()) {
+                CrossPromoVideo->Show();
+            }
         })
         .AddTo(subscriptions);
 
