@@ -4,65 +4,26 @@
 
 #include <stdexcept>
 
-#include "engine/core/scene.h"
 #include "engine/log/log.h"
-#include "engine/loop/loop.h"
-#include "engine/physics/physics.h"
-#include "engine/physics/physics_world.h"
 #include "engine/platform/platform.h"
 #include "engine/routine/routine.h"
-#include "engine/time/time.h"
-#include "engine/tween/tween_manager.h"
-#include "framework/core/settings_object.h"
-#include "framework/stage/stage_score_manager.h"
-#include "framework/storage/test_storage.h"
-#include "game/game_scene.h"
+#include "game/testing/game_scene_fixture.h"
 #include "match/debug/debug_ui.h"
 #include "match/flow/state_manager.h"
-#include "match/progress/score_manager.h"
-#include "sdk/sdk_config.h"
-#include "sdk/stand_ins.h"
 
 namespace {
 
 using S = StateManager;
-constexpr float kFrame = 1.0f / 60;
 
 engine::Routine Failing() {
     co_await engine::NextFrame{};
     throw std::runtime_error("the arena has no floor");
 }
 
-class DebugBoardScenarioTest : public ::testing::TestWithParam<bool> {
-protected:
-    void SetUp() override {
-        Clean();
-        engine::Platform::Values().isDevelopmentBuild = GetParam();
-        sdk::SdkConfig::UseSettings({{"remote_config", {{"fetch_seconds", 0.0}, {"outcome", "ok"}}}});
-        loop.AddSystem(physics);
-        loop.AddSystem(tweens);
-        LoadGameScene(scene);
-    }
-    void TearDown() override {
-        engine::Platform::Values().isDevelopmentBuild = false;
-        sdk::StandIns::ResetAll();
-        sdk::SdkConfig::Reset();
-        Clean();
-    }
-    static void Clean() {
-        S::ResetForTests();
-        ScoreManager::ResetForTests();
-        Corvane::StageSystem::StageScoreManager::ResetSharedForTests();
-        Corvane::SettingsObjects::ResetAll();
-        engine::Physics::ResetForTests();
-        engine::Time::Reset();
-    }
-
-    Corvane::Storages::TestStorage storage;
-    engine::Scene scene;
-    engine::Loop loop{scene};
-    engine::PhysicsWorld physics;
-    engine::TweenManager tweens;
+// Run as the development build (true) or as a release build.
+class DebugBoardScenarioTest : public GameSceneFixture, public ::testing::WithParamInterface<bool> {
+  protected:
+    void BeforeSceneLoads() override { engine::Platform::Values().isDevelopmentBuild = GetParam(); }
 };
 
 TEST_P(DebugBoardScenarioTest, ARoutinesExceptionShowsOnTheBoardOnlyInADevelopmentBuild) {
@@ -71,13 +32,13 @@ TEST_P(DebugBoardScenarioTest, ARoutinesExceptionShowsOnTheBoardOnlyInADevelopme
     engine::GameObject* board = DebugUI::Instance().DebugLogBoard.Get();
     ASSERT_NE(board, nullptr);
     EXPECT_FALSE(board->activeSelf()) << "nothing to show yet";
-    loop.Frame(kFrame);
+    RunFrames(1);
     EXPECT_EQ(DebugUI::IsInstantiated(), development);
 
     engine::LogCapture log;
     S::Instance().StartCoroutine(Failing());
-    loop.Frame(kFrame);
-    loop.Frame(kFrame);
+    RunFrames(1);
+    RunFrames(1);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "the arena has no floor")) << "logged in every build";
     if (!development) {
         EXPECT_FALSE(DebugUI::IsInstantiated());

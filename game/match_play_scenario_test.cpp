@@ -7,18 +7,10 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/core/scene.h"
-#include "engine/loop/loop.h"
-#include "engine/physics/physics.h"
-#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/random/random.h"
 #include "engine/time/time.h"
-#include "engine/tween/tween_manager.h"
-#include "framework/core/settings_object.h"
-#include "framework/stage/stage_score_manager.h"
-#include "framework/storage/test_storage.h"
-#include "game/game_scene.h"
+#include "game/testing/game_scene_fixture.h"
 #include "match/actors/ball_holder_controller.h"
 #include "match/actors/snow_ball.h"
 #include "match/actors/snow_ball_guide.h"
@@ -35,8 +27,6 @@
 #include "match/progress/score_manager.h"
 #include "match/rules/game_rule_controller.h"
 #include "screens/ingame/in_game_ui.h"
-#include "sdk/sdk_config.h"
-#include "sdk/stand_ins.h"
 
 namespace {
 
@@ -49,30 +39,12 @@ Vector3 Flat(Vector3 v) {
     return v;
 }
 
-class MatchPlayScenarioTest : public ::testing::Test {
+class MatchPlayScenarioTest : public GameSceneFixture {
 protected:
+    void BeforeSceneLoads() override { engine::Random::InitState(11); }
     void SetUp() override {
-        Clean();
-        engine::Random::InitState(11);
-        sdk::SdkConfig::UseSettings({{"remote_config", {{"fetch_seconds", 0.0}, {"outcome", "ok"}}}});
-        loop.AddSystem(physics);
-        loop.AddSystem(tweens);
-        LoadGameScene(scene);
-        for (int i = 0; i < 600 && S::Current() != &S::Title; ++i) loop.Frame(kFrame);
-        ASSERT_EQ(S::Current(), &S::Title);
-    }
-    void TearDown() override {
-        sdk::StandIns::ResetAll();
-        sdk::SdkConfig::Reset();
-        Clean();
-    }
-    static void Clean() {
-        S::ResetForTests();
-        ScoreManager::ResetForTests();
-        Corvane::StageSystem::StageScoreManager::ResetSharedForTests();
-        Corvane::SettingsObjects::ResetAll();
-        engine::Physics::ResetForTests();
-        engine::Time::Reset();
+        GameSceneFixture::SetUp();
+        ASSERT_TRUE(WaitForState(S::Title));
     }
     template <typename T>
     static void Tune(const char* key, T value) {
@@ -98,7 +70,7 @@ protected:
         loop.Frame(kFrame);
         loop.Frame(kFrame);
     }
-    void Seconds(float seconds) { loop.RunFrames(static_cast<int>(std::lround(seconds / kFrame)), kFrame); }
+    void Seconds(float seconds) { RunSeconds(seconds, kFrame); }
     static std::vector<BallHolderController*> Bots() {
         std::vector<BallHolderController*> bots;
         for (const auto& ref : Rules().ActiveEnemies()) bots.push_back(ref.Get());
@@ -112,12 +84,6 @@ protected:
         c.initAttitude(at, engine::math::LookRotation(facing, engine::math::kUp));
     }
     int Markers() const { return static_cast<int>(scene.FindObjectsOfType<SnowBallGuide>(true).size()); }
-
-    Corvane::Storages::TestStorage storage;
-    engine::Scene scene;
-    engine::Loop loop{scene};
-    engine::PhysicsWorld physics;
-    engine::TweenManager tweens;
 };
 
 TEST_F(MatchPlayScenarioTest, WithBounceOnAHeldBallHitByAShotBallOfLikeSizeLeavesItsHolderAndBothBallsPart) {
