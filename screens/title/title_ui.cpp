@@ -217,6 +217,9 @@ void TitleUI::UpdateTitleUI() {
     // A fetch may have switched the panel off after it started playing.
     if (!Settings().EnableCrossPlatform()) HideCrossPromotion();
 
+    // The skin screen recounts its unseen skins at the start of Title too, but after this screen: the badges
+    // read a count made now, so a skin earned in the match just played marks the button on this title.
+    SkinScreenUpdateFromStatus();
     const bool unusedSkin = HasUnusedSkin();
     if (ParamaterManager::Instance().UseNewUI()) SetActive(hasNewSkinIconNew.Get(), unusedSkin);
     SetActive(hasNewSkinIcon.Get(), unusedSkin);
