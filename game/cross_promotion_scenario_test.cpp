@@ -1,86 +1,68 @@
 // The real scene, started as the program starts it: the title shows the cross-promotion panel playing a shipped
-// clip, a tap on it opens that app's tracking link, and the start button takes the panel away with the lobby.
+// clip, a tap on it opens that app's tracking link, the start button takes the panel away with the lobby, and back
+// from the skin screen the panel shows again only while it is switched on and its clip plays.
 #include <gtest/gtest.h>
 
-#include "engine/core/scene.h"
-#include "engine/input/input.h"
-#include "engine/input/input_system.h"
-#include "engine/loop/loop.h"
+#include <string>
+#include <vector>
+
 #include "engine/platform/platform.h"
-#include "engine/render/null_backend.h"
-#include "engine/render/render_system.h"
 #include "engine/render/video_player.h"
-#include "engine/tween/tween_manager.h"
 #include "engine/ui/canvas_group.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "framework/core/settings_object.h"
-#include "framework/storage/test_storage.h"
-#include "game/game_scene.h"
+#include "game/testing/game_scene_fixture.h"
 #include "match/flow/state_manager.h"
-#include "match/progress/score_manager.h"
 #include "screens/title/title_ui.h"
 #include "sdk/call_log.h"
-#include "sdk/sdk_config.h"
-#include "sdk/stand_ins.h"
+#include "sdk/test_support.h"
+#include "services/cross_promotion/cross_promotion_ad_manager.h"
 #include "services/cross_promotion/cross_promotion_ad_player.h"
 
 namespace {
 
+using Corvane::CrossPromotion::CrossPromotionAdManager;
 using Corvane::CrossPromotion::CrossPromotionAdPlayer;
 using S = StateManager;
 
-class CrossPromotionScenarioTest : public ::testing::Test {
+constexpr const char* kOldSkinButton = "Canvas/TitleUI/OldUI/SkinButton";
+constexpr const char* kSkinBackButton = "Canvas/SkinUI/Screen/Wrap/BackButton";
+
+class CrossPromotionScenarioTest : public GameSceneFixture {
   protected:
-    void SetUp() override {
-        engine::Platform::Reset();
-        engine::Input::Reset();
-        S::ResetForTests();
-        ScoreManager::ResetForTests();
-        Corvane::SettingsObjects::ResetAll();
-        sdk::SdkConfig::UseSettings({{"remote_config", {{"fetch_seconds", 0.2}, {"outcome", "ok"}}}});
-        loop.AddSystem(input);
-        loop.AddSystem(renderer);
-        loop.AddSystem(tweens);
-        LoadGameScene(scene);
+    void BeforeSceneLoads() override {
+        UseSdkSettings({{"remote_config", {{"fetch_seconds", 0.2}, {"outcome", "ok"}, {"values", fetched}}}});
+        if (brokenClips) {
+            // Every shipped app's clip replaced by bytes no decoder reads.
+            const std::string corrupt = ::testing::TempDir() + "undecodable_promotion_clip.mp4";
+            sdk::testing::WriteFile(corrupt, std::string(2048, '\x5a'));
+            CrossPromotionAdManager& apps = CrossPromotionAdManager::Instance();
+            for (auto& app : apps.presetCrossPromotionAdSettings.settings)
+                app.VideoClip.path = corrupt;
+            apps.LoadData();
+        }
     }
-    void TearDown() override {
-        sdk::StandIns::ResetAll();
-        sdk::SdkConfig::Reset();
-        S::ResetForTests();
-        Corvane::SettingsObjects::ResetAll();
-        engine::Input::Reset();
-        engine::Platform::Reset();
+    void Launch() {
+        GameSceneFixture::SetUp();
+        RunSeconds(1.0f);
+        ASSERT_EQ(S::Current(), &S::Title);
+        panel = TitleUI::Instance().CrossPromoVideo.Get();
+        ASSERT_NE(panel, nullptr);
+        group = panel->gameObject().GetComponent<engine::CanvasGroup>();
+        ASSERT_NE(group, nullptr);
     }
+    void SetUp() override {}
+    bool PanelShown() const { return panel->gameObject().activeInHierarchy() && group->alpha == 1 && group->blocksRaycasts; }
 
-    void Seconds(float s) { loop.RunFrames(static_cast<long>(s * 60 + 0.5f), 1.0f / 60); }
-    void Tap(const engine::Transform& target) {
-        const auto corners = static_cast<const engine::RectTransform&>(target).GetWorldCorners();
-        engine::Vector2 at{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
-        engine::Input::FeedPointerDown(at);
-        loop.Frame(1.0f / 60);
-        engine::Input::FeedPointerUp(at);
-        loop.Frame(1.0f / 60);
-    }
-
-    Corvane::Storages::TestStorage storage;
+    engine::Json fetched = engine::Json::object();
+    bool brokenClips = false;
     sdk::CallRecorder calls;
-    engine::Scene scene;
-    engine::Loop loop{scene};
-    engine::InputSystem input;
-    engine::NullBackend backend;
-    engine::RenderSystem renderer{scene, backend};
-    engine::TweenManager tweens;
+    CrossPromotionAdPlayer* panel = nullptr;
+    engine::CanvasGroup* group = nullptr;
 };
 
 TEST_F(CrossPromotionScenarioTest, TheTitlePlaysAShippedClipWhoseTapOpensItsLinkAndTheStartButtonHidesIt) {
-    Seconds(1.0f);
-    ASSERT_EQ(S::Current(), &S::Title);
-    CrossPromotionAdPlayer* panel = TitleUI::Instance().CrossPromoVideo.Get();
-    ASSERT_NE(panel, nullptr);
-    auto* group = panel->gameObject().GetComponent<engine::CanvasGroup>();
-    EXPECT_EQ(group->alpha, 1);
-    EXPECT_TRUE(group->blocksRaycasts);
+    Launch();
+    EXPECT_TRUE(PanelShown());
     auto* video =
         panel->transform().Find(CrossPromotionAdPlayer::VideoPath)->gameObject().GetComponent<engine::VideoPlayer>();
     ASSERT_TRUE(video->isPlaying()) << video->error();
@@ -100,12 +82,45 @@ TEST_F(CrossPromotionScenarioTest, TheTitlePlaysAShippedClipWhoseTapOpensItsLink
     EXPECT_EQ(engine::Platform::Values().openedUrls, std::vector<std::string>{expected});
     EXPECT_EQ(S::Current(), &S::Title);  // the tap stayed on the panel
 
-    engine::GameObject* start = engine::GameObject::Find("StartGameButton");
-    ASSERT_NE(start, nullptr);
-    Tap(start->transform());
+    ASSERT_TRUE(Tap("Canvas/TitleUI/OldUI/StartGameButton"));
     EXPECT_EQ(S::Current(), &S::Matching);
     EXPECT_EQ(group->alpha, 0);
     EXPECT_FALSE(group->blocksRaycasts);
 }
+
+// Back from the skin screen, by whether the panel is switched on and whether its clip can be shown.
+struct AfterSkinsCase {
+    const char* name;
+    bool switchedOn;
+    bool brokenClips;
+    bool shownAfter;
+};
+
+class CrossPromotionAfterSkinsTest : public CrossPromotionScenarioTest,
+                                     public ::testing::WithParamInterface<AfterSkinsCase> {};
+
+TEST_P(CrossPromotionAfterSkinsTest, ThePanelShowsAgainOnlyWhenSwitchedOnWithAClipThatPlays) {
+    const AfterSkinsCase c = GetParam();
+    fetched = {{"enable_cross_platform", c.switchedOn}};
+    brokenClips = c.brokenClips;
+    Launch();
+    if (c.switchedOn) {  // a switch fetched off takes effect from the next title on
+        EXPECT_EQ(PanelShown(), c.shownAfter) << "on the title";
+    }
+    ASSERT_TRUE(Tap(kOldSkinButton));
+    ASSERT_TRUE(WaitForState(S::SkinUI, 1));
+    RunSeconds(0.5f);
+    EXPECT_FALSE(PanelShown()) << "never over the skin screen";
+    ASSERT_TRUE(Tap(kSkinBackButton));
+    ASSERT_TRUE(WaitForState(S::Title, 2));
+    RunSeconds(0.5f);
+    EXPECT_EQ(PanelShown(), c.shownAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, CrossPromotionAfterSkinsTest,
+                         ::testing::Values(AfterSkinsCase{"SwitchedOn", true, false, true},
+                                           AfterSkinsCase{"SwitchedOff", false, false, false},
+                                           AfterSkinsCase{"ClipsThatCannotBeDecoded", true, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -101,30 +101,31 @@ void MatchRunner::UseAttackSteering() {
     human->input = &steering;
 }
 
+void MatchRunner::Frame() {
+    // The frames run far faster than real time while the SDK workers answer on real time: each frame first takes
+    // the answers then due, so a fetch, an ad or a time-out ends as it would in a played run, the same every run.
+    sdk::Worker::WaitIdle(WorkerWaitSeconds);
+    loop.Frame(FrameSeconds);
+    ++frames;
+}
+
 void MatchRunner::RunSeconds(float seconds) {
     const long n = std::lround(seconds / FrameSeconds);
-    for (long i = 0; i < n; ++i, ++frames)
-        loop.Frame(FrameSeconds);
+    for (long i = 0; i < n; ++i)
+        Frame();
 }
 
 template <typename Predicate>
 bool MatchRunner::RunUntil(Predicate done, float maxSeconds) {
     const long n = std::lround(maxSeconds / FrameSeconds);
-    for (long i = 0; i < n && !done(); ++i, ++frames)
-        loop.Frame(FrameSeconds);
+    for (long i = 0; i < n && !done(); ++i)
+        Frame();
     return done();
 }
 
 bool MatchRunner::WaitForTitle() {
-    // The frames run far faster than real time while the SDK workers answer on real time: each frame first takes
-    // the answers then due, so the fetch and its time-out end as they would in a played run, the same every run.
     const float most = Corvane::RemoteConfig::RemoteConfigManager::DefaultTimeout.ToTotalSeconds() + TitleMarginSeconds;
-    const long n = std::lround(most / FrameSeconds);
-    for (long i = 0; i < n && S::Current() != &S::Title; ++i, ++frames) {
-        sdk::Worker::WaitIdle(WorkerWaitSeconds);
-        loop.Frame(FrameSeconds);
-    }
-    return S::Current() == &S::Title;
+    return RunUntil([] { return S::Current() == &S::Title; }, most);
 }
 
 void MatchRunner::Press(const engine::Button& button) {
@@ -134,10 +135,9 @@ void MatchRunner::Press(const engine::Button& button) {
     const auto corners = rect->GetWorldCorners();
     const engine::Vector2 at{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
     engine::Input::FeedPointerDown(at);
-    loop.Frame(FrameSeconds);
+    Frame();
     engine::Input::FeedPointerUp(at);
-    loop.Frame(FrameSeconds);
-    frames += 2;
+    Frame();
 }
 
 void MatchRunner::DismissRatingPrompt() {
@@ -149,10 +149,9 @@ void MatchRunner::DismissRatingPrompt() {
     const engine::PlatformValues& screen = engine::Platform::Values();
     const engine::Vector2 corner{screen.screenWidth * 0.1f, screen.screenHeight * 0.1f};
     engine::Input::FeedPointerDown(corner);
-    loop.Frame(FrameSeconds);
+    Frame();
     engine::Input::FeedPointerUp(corner);
-    loop.Frame(FrameSeconds);
-    frames += 2;
+    Frame();
 }
 
 bool MatchRunner::StartMatch() {

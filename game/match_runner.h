@@ -29,7 +29,7 @@ class MatchRunner {
     static constexpr float SettleSeconds = 0.5f;
     // Presses on the title (popups answered, the start button) before a match is given up.
     static constexpr int MaxTitleAttempts = 8;
-    // The longest one frame waits for the SDK workers' due answers while the title is awaited (real seconds).
+    // The longest one frame waits for the SDK workers' due answers (real seconds).
     static constexpr double WorkerWaitSeconds = 2;
 
     explicit MatchRunner(engine::Loop& loop) : loop(loop) {}
@@ -42,6 +42,8 @@ class MatchRunner {
     long Frames() const { return frames; }
 
   private:
+    // One frame, after the answers the SDK workers owe by then.
+    void Frame();
     void RunSeconds(float seconds);
     template <typename Predicate>
     bool RunUntil(Predicate done, float maxSeconds);

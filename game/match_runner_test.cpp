@@ -48,4 +48,42 @@ TEST_F(MatchRunnerTest, AHeadlessMatchIsPlayedThroughToTheTitleAndReportedAsOneJ
     EXPECT_TRUE(GameRuleController::Instance().ActiveEnemies().empty());
 }
 
+// The answers the SDKs may give that the runner must live with: a fetch that never answers (the game's own time-out
+// decides, exactly as long as the runner once waited for the title), and every answer on the SDKs' worker thread,
+// on wall-clock time, the interstitials on the way from the result included.
+struct AnswerCase {
+    const char* name;
+    const char* settings;
+};
+
+class MatchRunnerAnswerTest : public GameSceneFixture, public ::testing::WithParamInterface<AnswerCase> {
+  protected:
+    void BeforeSceneLoads() override {
+        engine::Random::InitState(9);
+        UseSdkSettings(engine::Json::parse(GetParam().settings));
+    }
+};
+
+TEST_P(MatchRunnerAnswerTest, StillPlaysTwoMatchesThroughTheScreens) {
+    MatchRunner runner(loop);
+    MatchRunner::UseAttackSteering();
+    std::vector<std::string> lines;
+    ASSERT_TRUE(runner.Play(2, [&](const std::string& line) { lines.push_back(line); }));
+    ASSERT_EQ(lines.size(), 2u);
+    for (const std::string& line : lines)
+        EXPECT_FALSE(engine::Json::parse(line)["timedOut"].get<bool>()) << line;
+    EXPECT_EQ(StateManager::Current(), &StateManager::Title);
+    EXPECT_EQ(ScoreManager::Instance().PlayCount(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, MatchRunnerAnswerTest,
+    ::testing::Values(AnswerCase{"AFetchThatTimesOut", R"({"remote_config": {"outcome": "timeout"}})"},
+                      AnswerCase{"EverySdkOnTheWorkerThread",
+                                 R"({"remote_config": {"answer_thread": "worker", "fetch_seconds": 0.3},
+                                     "analytics": {"answer_thread": "worker"},
+                                     "installations": {"answer_thread": "worker"},
+                                     "ad_mediation": {"answer_thread": "worker"}})"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -86,9 +86,11 @@ class ResultScenarioTest : public GameSceneFixture {
         Corvane::RuntimeInitializer::SetIsNewLogin(false);
         Corvane::Analytics::AnalyticsManager::Instance().AddAdapter(events);
         ASSERT_TRUE(WaitForState(S::Title));
-        // Both ad formats loaded, as they are after a while on the title.
+        // Both ad formats loaded, as they are after a while on the title (unless no ad is to be had).
         auto& ads = Corvane::Ads::AdManager::Instance();
-        ASSERT_TRUE(RunUntil([&] { return ads.IsInterstitialLoaded() && ads.IsRewardBasedVideoLoaded(); }, 30));
+        if (adsLoad) {
+            ASSERT_TRUE(RunUntil([&] { return ads.IsInterstitialLoaded() && ads.IsRewardBasedVideoLoaded(); }, 30));
+        }
         screen = ResultUI::Find();
         ASSERT_NE(screen, nullptr);
     }
@@ -165,6 +167,7 @@ class ResultScenarioTest : public GameSceneFixture {
         std::make_shared<Corvane::Ads::testing::TimedRecorder>();
     // Set by a test's fixture before the scene loads.
     engine::Json extraSdk = engine::Json::object();
+    bool adsLoad = true;  // false: the ad network fills no request
     bool drawn = false;
     ResultUI* screen = nullptr;
     double resultStart = 0;
@@ -376,6 +379,35 @@ TEST_F(ResultLotteryTest, TheLotteryPaysItsOfferOnceAndAFailedAdStillPaysTheMatc
     EXPECT_EQ(events->Count("ad_reward_start"), 1);
     ASSERT_TRUE(RunUntil([] { return S::Current() == &S::Title; }, 8));
     EXPECT_EQ(Score().Exp(), second + Score().currentExp);
+}
+
+// Offline: no rewarded ad ever loads. The first match's reward plays none, so its button is offered and pays at
+// once instead of waiting for an ad that never comes, and the screen leads on.
+class ResultLotteryOfflineTest : public ResultScenarioTest {
+  protected:
+    ResultLotteryOfflineTest() {
+        extraSdk = {{"ad_mediation", {{"fill_rate", 0.0}}}};
+        adsLoad = false;
+    }
+};
+
+TEST_F(ResultLotteryOfflineTest, TheFirstMatchsFreeRewardIsOfferedAndPaidWithoutALoadedAd) {
+    SetTuningValue(Settings(), "enable_daily_mission_second", true);
+    SetTuningValue(Settings(), "enable_result_lottery", true);
+    SetTuningValue(Settings(), "show_iv_before_result", false);
+    Score().ResetRankExp();
+    screen->SettingNewUI();
+    LotteryMeterWindow& lottery = *screen->LotteryMeterWindow.Get();
+
+    StartMatch(2);
+    Win();
+    ASSERT_FALSE(Corvane::Ads::AdManager::Instance().IsRewardBasedVideoLoaded());
+    const int before = Score().Exp();
+    ASSERT_TRUE(RunUntil([&] { return Shown(lottery.rewardButton.Get()); }, 6));
+    Seconds(0.5f);
+    Tap(*lottery.rewardButton);
+    EXPECT_EQ(Score().Exp(), before + LotteryMeterWindow::FirstMatchOffer * lottery.GetRate());
+    ASSERT_TRUE(RunUntil([] { return S::Current() == &S::Title; }, 8)) << "the screen leads on by itself";
 }
 
 // The result after a win, after a loss and with the lottery, drawn in each language and saved for a look

@@ -15,6 +15,7 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
 #include "framework/core/runtime_initializer.h"
+#include "framework/user/achievement_system/achievement_manager.h"
 #include "game/testing/game_scene_fixture.h"
 #include "match/actors/ball_holder_controller.h"
 #include "match/arena/field_manager.h"
@@ -377,6 +378,41 @@ INSTANTIATE_TEST_SUITE_P(TitleScenarioTest, TitleLayoutTest,
                              return std::string(std::get<0>(info.param) ? "LevelLayout" : "OldLayout") + "In" +
                                     std::get<1>(info.param);
                          });
+
+// A skin earned but not looked at yet marks the title's skin button, from the first title on, with a badge that
+// pulses: it swells to 1.4 times its size and settles back once every 3.6 s. A fresh install shows no badge.
+class TitleBadgeTest : public TitleScenarioTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void BeforeSceneLoads() override {
+        TitleScenarioTest::BeforeSceneLoads();
+        if (!GetParam()) return;
+        // Ten first places won: the achievement row that unlocks a skin of its own.
+        using Registry = Corvane::User::AchievementSystem::AchievementManager;
+        Corvane::Storages::KeyValueStore& rows = Store(Registry::StoreName("__Default"));
+        rows.Set(Registry::EntryKey("Default", "champTotal10"), json{{"isAchieved", true}});
+        rows.Save();
+    }
+};
+
+TEST_P(TitleBadgeTest, ASkinEarnedButNotSeenMarksTheSkinButtonWithAPulsingBadge) {
+    const bool earned = GetParam();
+    Launch();
+    engine::GameObject* badge = title->hasNewSkinIcon.Get();
+    ASSERT_NE(badge, nullptr);
+    ASSERT_EQ(Shown(badge), earned);
+    if (!earned) return;
+    float smallest = 10, largest = 0;
+    for (int frame = 0; frame < 60 * 4; ++frame) {
+        RunFrames(1);
+        smallest = std::min(smallest, badge->transform().localScale().x);
+        largest = std::max(largest, badge->transform().localScale().x);
+    }
+    EXPECT_NEAR(largest, 1.4f, 0.02f);
+    EXPECT_NEAR(smallest, 1.0f, 0.02f);
+}
+
+INSTANTIATE_TEST_SUITE_P(TitleScenarioTest, TitleBadgeTest, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "SkinEarned" : "FreshInstall"; });
 
 // The first match of a run is played on the fetched values: without a fetch on stage 0 behind the guard wall with
 // nine opponents for 60 s; with one, on the level layout's first stage with ten opponents for 45 s, the arena and

@@ -11,6 +11,7 @@
 #include "match/actors/ball_holder_controller.h"
 #include "progression/skins/skin_data.h"
 #include "screens/title/title_ui.h"
+#include "screens/widgets/notification_icon_mover.h"
 
 namespace {
 
@@ -131,6 +132,7 @@ EffectButton& OfferButton(const std::string& name, engine::Transform& parent, Ve
 engine::GameObject& Badge(engine::Transform& parent, Vector2 at) {
     engine::Image& badge = Picture("NewBadge", parent, {60, 60}, "circle", kBadge, at, engine::Image::Type::Simple);
     Label("Mark", badge.transform(), {60, 60}, 40, {0, 0}, engine::TextAnchor::MiddleCenter, kWhite).SetText("!");
+    badge.gameObject().AddComponent<NotificationIconMover>();
     badge.gameObject().SetActive(false);
     return badge.gameObject();
 }

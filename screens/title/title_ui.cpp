@@ -150,10 +150,14 @@ void TitleUI::Start() {
         })
         .AddTo(subscriptions);
     S::SkinUI.OnStart().Subscribe([this] { HideCrossPromotion(); }).AddTo(subscriptions);
-    // Back from the skin screen the panel shows again, only while it is switched on and has an app to promote.
+    // Back from the skin screen the panel shows again, only while it is switched on and has an app to promote
+    // whose clip plays (an undecodable clip hid it).
     S::SkinUI.OnEnd()
         .Subscribe([this] {
-            if (CrossPromoVideo && Settings().EnableCrossPlatform() && HasCrossPromotionApp()) CrossPromoVideo->Show();
+            if (CrossPromoVideo && Settings().EnableCrossPlatform() && HasCrossPromotionApp() &&
+                !CrossPromoVideo->ClipFailed()) {
+                CrossPromoVideo->Show();
+            }
         })
         .AddTo(subscriptions);
 
@@ -213,6 +217,9 @@ void TitleUI::UpdateTitleUI() {
     // A fetch may have switched the panel off after it started playing.
     if (!Settings().EnableCrossPlatform()) HideCrossPromotion();
 
+    // The skin screen recounts its unseen skins at the start of Title too, but after this screen: the badges
+    // read a count made now, so a skin earned in the match just played marks the button on this title.
+    SkinScreenUpdateFromStatus();
     const bool unusedSkin = HasUnusedSkin();
     if (ParamaterManager::Instance().UseNewUI()) SetActive(hasNewSkinIconNew.Get(), unusedSkin);
     SetActive(hasNewSkinIcon.Get(), unusedSkin);

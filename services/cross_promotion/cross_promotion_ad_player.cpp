@@ -89,6 +89,7 @@ std::string CrossPromotionAdPlayer::AddLinkParameters(const std::string& link, c
 }
 
 void CrossPromotionAdPlayer::Play() {
+    clipFailed = false;
     Show();
     auto next = CrossPromotionAdManager::Instance().GetNextAvailableCrossPromotionAdSetting();
     if (!next) {
@@ -145,6 +146,7 @@ void CrossPromotionAdPlayer::Play() {
             [self] {
                 // The player has logged why; a panel without its picture is not shown.
                 if (self) {
+                    self->clipFailed = true;
                     self->Hide();
                 }
             });

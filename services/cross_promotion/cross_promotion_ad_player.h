@@ -30,6 +30,8 @@ class CrossPromotionAdPlayer : public engine::Component {
     void Show();
     void Hide();
     void Play();
+    // The clip of the last Play could not be decoded (the panel hid itself), until the next Play.
+    bool ClipFailed() const { return clipFailed; }
 
     // The link with the tracking parameters of its style, each value percent-encoded.
     static std::string AddLinkParameters(const std::string& link, const CrossPromotionAdSetting& setting);
@@ -46,6 +48,7 @@ class CrossPromotionAdPlayer : public engine::Component {
     engine::Ref<UIVideoPlayer> _uiVideoPlayer;
     engine::Ref<engine::Text> _adTitle;
     engine::Ref<engine::CanvasGroup> _canvasGroup;
+    bool clipFailed = false;
 };
 
 }  // namespace Corvane::CrossPromotion
