@@ -1,9 +1,11 @@
 // Heap calls (malloc, calloc, realloc and operator new) on the main thread in steady frames of the game headless: the
 // title once it has settled, and a match in play with its physics, its bots and the human on the debug steering,
 // from the start of play until the first character is out. A frame is steady when no object was made, destroyed,
-// re-parented, shown or hidden in it (a spawn, a ball made or crashed, an effect played); the others are counted
-// apart as event frames. The goal is no heap call in any steady frame ("*_steady_frames_with_heap" 0). Set
-// TUNDRIX_HEAP_TRACE=1 to print where each heap call of a counted frame came from.
+// re-parented, shown or hidden in it (a spawn, a ball made or crashed, an effect played) and no SDK stand-in was
+// called or answered in it (an ad loaded or shown, revenue paid, an analytics event sent); the others are counted
+// apart, as scene event frames and SDK event frames. The goal is no heap call in any steady frame
+// ("*_steady_frames_with_heap" 0). Set TUNDRIX_HEAP_TRACE=1 to print where each heap call of a counted frame came
+// from.
 
 #include <benchmark/benchmark.h>
 
@@ -36,6 +38,7 @@
 #include "match/flow/state_manager.h"
 #include "match/progress/score_manager.h"
 #include "sdk/sdk_config.h"
+#include "sdk/stand_ins.h"
 #include "sdk/test_support.h"
 
 extern "C" {
@@ -105,26 +108,43 @@ struct Counted {
     long steadyCalls = 0;
     long eventFrames = 0;
     long eventCalls = 0;
+    long sdkEventFrames = 0;
+    long sdkEventWithHeap = 0;
+    long sdkEventCalls = 0;
 };
+
+// Play goes on and nobody is out yet: from the first knock-out on, the frames are no longer steady.
+bool someoneOut = false;
 
 template <typename Step>
 Counted CountFrames(long frames, Step step, bool (*goesOn)()) {
     Counted counted;
     for (long i = 0; i < frames && goesOn(); ++i) {
         const uint64_t structure = engine::GameObject::StructureVersion();
+        const uint64_t sdkActivity = sdk::StandIns::Activity();
+        const bool outBefore = someoneOut;
         heapCalls = 0;
         counting = true;
         step();
         counting = false;
+        // A knock-out is an event of its own, though the object goes only later.
+        const bool sceneEvent = engine::GameObject::StructureVersion() != structure || someoneOut != outBefore;
+        const bool sdkEvent = !sceneEvent && sdk::StandIns::Activity() != sdkActivity;
         if (tracing) {
             static const char kSteady[] = "== steady frame\n";
             static const char kEvent[] = "== event frame\n";
-            const bool event = engine::GameObject::StructureVersion() != structure;
-            (void)!write(2, event ? kEvent : kSteady, (event ? sizeof kEvent : sizeof kSteady) - 1);
+            static const char kSdkEvent[] = "== sdk event frame\n";
+            const char* line = sceneEvent ? kEvent : sdkEvent ? kSdkEvent : kSteady;
+            const size_t length = sceneEvent ? sizeof kEvent : sdkEvent ? sizeof kSdkEvent : sizeof kSteady;
+            (void)!write(2, line, length - 1);
         }
-        if (engine::GameObject::StructureVersion() != structure) {
+        if (sceneEvent) {
             ++counted.eventFrames;
             counted.eventCalls += heapCalls;
+        } else if (sdkEvent) {
+            ++counted.sdkEventFrames;
+            counted.sdkEventCalls += heapCalls;
+            counted.sdkEventWithHeap += heapCalls > 0;
         } else {
             ++counted.steadyFrames;
             counted.steadyCalls += heapCalls;
@@ -136,8 +156,6 @@ Counted CountFrames(long frames, Step step, bool (*goesOn)()) {
 
 bool InTitle() { return StateManager::Current() == &StateManager::Title; }
 
-// Play goes on and nobody is out yet: from the first knock-out on, the frames are no longer steady.
-bool someoneOut = false;
 bool InSteadyPlay() { return StateManager::Current() == &StateManager::Game && !someoneOut; }
 
 void BM_HeapCallsInSteadyFrames(benchmark::State& state) {
@@ -211,6 +229,9 @@ void BM_HeapCallsInSteadyFrames(benchmark::State& state) {
         state.counters[n + "_steady_heap_calls"] = static_cast<double>(counted.steadyCalls);
         state.counters[n + "_event_frames"] = static_cast<double>(counted.eventFrames);
         state.counters[n + "_event_heap_calls"] = static_cast<double>(counted.eventCalls);
+        state.counters[n + "_sdk_event_frames"] = static_cast<double>(counted.sdkEventFrames);
+        state.counters[n + "_sdk_event_frames_with_heap"] = static_cast<double>(counted.sdkEventWithHeap);
+        state.counters[n + "_sdk_event_heap_calls"] = static_cast<double>(counted.sdkEventCalls);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "engine/log/log.h"
 #include "engine/storage/data_path.h"
 #include "engine/time/time.h"
+#include "sdk/stand_ins.h"
 
 namespace sdk {
 namespace {
@@ -197,6 +198,7 @@ State& The() {
 }  // namespace
 
 void CallLog::Append(std::string_view sdk, std::string_view call, engine::Json members) {
+    StandIns::NoteActivity();
     if (!members.is_object()) {
         members = engine::Json::object();
     }

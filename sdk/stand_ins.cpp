@@ -1,5 +1,6 @@
 #include "sdk/stand_ins.h"
 
+#include <atomic>
 #include <vector>
 
 #include "sdk/call_log.h"
@@ -8,6 +9,8 @@
 
 namespace sdk {
 namespace {
+std::atomic<uint64_t> activity{0};
+
 std::vector<std::function<void()>>& Resets() {
     static std::vector<std::function<void()>> resets;
     return resets;
@@ -15,6 +18,10 @@ std::vector<std::function<void()>>& Resets() {
 }  // namespace
 
 void StandIns::RegisterReset(std::function<void()> reset) { Resets().push_back(std::move(reset)); }
+
+uint64_t StandIns::Activity() { return activity.load(std::memory_order_relaxed); }
+
+void StandIns::NoteActivity() { activity.fetch_add(1, std::memory_order_relaxed); }
 
 void StandIns::ResetAll() {
     Worker::Shutdown();

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/loop/frame_timers.h"
+#include "sdk/stand_ins.h"
 
 namespace sdk {
 namespace {
@@ -126,10 +127,16 @@ size_t Worker::Pending() {
 void Worker::Shutdown() { The().Stop(); }
 
 void Answer(AnswerThread thread, double seconds, std::function<void()> answer) {
+    auto delivered = [answer = std::move(answer)] {
+        StandIns::NoteActivity();
+        if (answer) {
+            answer();
+        }
+    };
     if (thread == AnswerThread::Worker) {
-        Worker::Post(std::move(answer), seconds);
+        Worker::Post(std::move(delivered), seconds);
     } else {
-        engine::FrameTimers::AfterSeconds(seconds, std::move(answer), true);
+        engine::FrameTimers::AfterSeconds(seconds, std::move(delivered), true);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -50,9 +51,6 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnCollisionEnter(const Collision&) {}
@@ -70,7 +68,16 @@ private:
     friend class GameObject;
     friend class Scene;
 
+    // The per-frame calls. A type overrides those it needs (publicly); the base versions note that the type leaves
+    // the call out, and the scene stops making it. They are private so that no override can call them by name.
+    enum Phase : uint8_t { FixedUpdatePhase = 1, UpdatePhase = 2, LateUpdatePhase = 4 };
+    virtual void Update() { unusedPhases |= UpdatePhase; }
+    virtual void FixedUpdate() { unusedPhases |= FixedUpdatePhase; }
+    virtual void LateUpdate() { unusedPhases |= LateUpdatePhase; }
+
     GameObject* owner = nullptr;
+    uint64_t attachOrder = 0;  // the scene's count of scripted components when this one was attached
+    uint8_t unusedPhases = 0;
     bool isEnabled = true;
     bool awoken = false;
     bool started = false;

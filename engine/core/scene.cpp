@@ -82,6 +82,7 @@ void Scene::OnComponentAttached(Component& component) {
     if (!component.IsBehaviour()) {
         return;
     }
+    component.attachOrder = attachedBehaviours++;
     behaviours.push_back(&component);
     if (assemblyDepth > 0) {
         pendingWake.emplace_back(&component);
@@ -121,6 +122,7 @@ void Scene::Enable(Component& component) {
         return;
     }
     component.enabledCalled = true;
+    Listen(component);
     component.OnEnable();
     if (!component.started) {
         QueueStart(component);
@@ -132,6 +134,7 @@ void Scene::Disable(Component& component) {
         return;
     }
     component.enabledCalled = false;
+    Unlisten(component);
     routines.StopAll(component);
     component.OnDisable();
 }
@@ -150,35 +153,69 @@ void Scene::RunStarts() {
     startQueue.clear();
 }
 
-void Scene::RunFixedUpdate() {
-    const size_t count = behaviours.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = behaviours[i];
-        if (c && c->started && c->enabledCalled && !c->IsDestroying()) {
-            c->FixedUpdate();
+void Scene::Listen(Component& component) {
+    for (PhaseList* list : {&fixedUpdaters, &updaters, &lateUpdaters}) {
+        if (!(component.unusedPhases & list->phase)) {
+            Insert(*list, component);
         }
     }
 }
 
-void Scene::RunUpdate() {
-    const size_t count = behaviours.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = behaviours[i];
-        if (c && c->started && c->enabledCalled && !c->IsDestroying()) {
-            c->Update();
+void Scene::Insert(PhaseList& list, Component& component) {
+    auto at = std::lower_bound(list.slots.begin(), list.slots.end(), component.attachOrder,
+                               [](const PhaseList::Slot& slot, uint64_t order) { return slot.order < order; });
+    if (at != list.slots.end() && at->order == component.attachOrder) {
+        at->component = &component;
+        return;
+    }
+    const size_t index = static_cast<size_t>(at - list.slots.begin());
+    list.slots.insert(at, {component.attachOrder, &component});
+    // One placed at or before the component being called waits for the next pass, as the pass has gone by it.
+    if (&list == runningList && index <= runningAt) {
+        ++runningAt;
+    }
+}
+
+void Scene::Unlisten(Component& component) {
+    for (PhaseList* list : {&fixedUpdaters, &updaters, &lateUpdaters}) {
+        auto at = std::lower_bound(list->slots.begin(), list->slots.end(), component.attachOrder,
+                                   [](const PhaseList::Slot& slot, uint64_t order) { return slot.order < order; });
+        if (at != list->slots.end() && at->component == &component) {
+            at->component = nullptr;
+            list->hasGaps = true;
         }
     }
 }
 
-void Scene::RunLateUpdate() {
-    const size_t count = behaviours.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = behaviours[i];
-        if (c && c->started && c->enabledCalled && !c->IsDestroying()) {
-            c->LateUpdate();
+void Scene::RunPhase(PhaseList& list, void (Component::*call)()) {
+    runningList = &list;
+    runningBefore = attachedBehaviours;
+    for (runningAt = 0; runningAt < list.slots.size(); ++runningAt) {
+        const PhaseList::Slot slot = list.slots[runningAt];
+        Component* c = slot.component;
+        if (!c || slot.order >= runningBefore || !c->started || !c->enabledCalled || c->IsDestroying()) {
+            continue;
+        }
+        (c->*call)();
+        // The call may have entered components before this one (runningAt follows this one's slot) or taken this
+        // one out (its slot is empty then, and it is not looked at again).
+        if (list.slots[runningAt].component == c && (c->unusedPhases & list.phase)) {
+            list.slots[runningAt].component = nullptr;
+            list.hasGaps = true;
         }
     }
+    runningList = nullptr;
+    if (list.hasGaps) {
+        std::erase_if(list.slots, [](const PhaseList::Slot& slot) { return slot.component == nullptr; });
+        list.hasGaps = false;
+    }
 }
+
+void Scene::RunFixedUpdate() { RunPhase(fixedUpdaters, &Component::FixedUpdate); }
+
+void Scene::RunUpdate() { RunPhase(updaters, &Component::Update); }
+
+void Scene::RunLateUpdate() { RunPhase(lateUpdaters, &Component::LateUpdate); }
 
 void Scene::BroadcastApplicationPause(bool paused) {
     const size_t count = behaviours.size();
@@ -247,8 +284,21 @@ void Scene::RunDestroys() {
         }
     }
     destroyQueue.clear();
+    CloseGaps();
+}
+
+void Scene::ForgetDestroying() {
+    for (Component*& c : behaviours) {
+        if (c && c->IsDestroying()) {
+            c = nullptr;
+            behavioursHaveGaps = true;
+        }
+    }
+}
+
+void Scene::CloseGaps() {
     if (behavioursHaveGaps) {
-        behaviours.erase(std::remove(behaviours.begin(), behaviours.end(), nullptr), behaviours.end());
+        std::erase(behaviours, nullptr);
         behavioursHaveGaps = false;
     }
 }
@@ -256,10 +306,7 @@ void Scene::RunDestroys() {
 void Scene::DestroyImmediate(Object& object) {
     object.destroying = true;
     DestroyNow(object);
-    if (behavioursHaveGaps) {
-        behaviours.erase(std::remove(behaviours.begin(), behaviours.end(), nullptr), behaviours.end());
-        behavioursHaveGaps = false;
-    }
+    CloseGaps();
 }
 
 void Scene::DestroyNow(Object& object) {
@@ -287,11 +334,9 @@ void Scene::DestroyComponentNow(Component& component) {
     if (component.awoken) {
         component.OnDestroy();
     }
-    auto it = std::find(behaviours.begin(), behaviours.end(), &component);
-    if (it != behaviours.end()) {
-        *it = nullptr;
-        behavioursHaveGaps = true;
-    }
+    component.destroying = true;
+    Unlisten(component);
+    ForgetDestroying();
     GameObject& owner = component.gameObject();
     component.Invalidate();
     auto& comps = owner.components;
@@ -330,13 +375,10 @@ void Scene::DestroyObjectNow(GameObject& object) {
     } else {
         RemoveRoot(root);
     }
+    ForgetDestroying();
     for (GameObject* o : tree) {
         for (auto& c : o->components) {
-            auto it = std::find(behaviours.begin(), behaviours.end(), c.get());
-            if (it != behaviours.end()) {
-                *it = nullptr;
-                behavioursHaveGaps = true;
-            }
+            Unlisten(*c);
             c->Invalidate();
         }
         o->Invalidate();

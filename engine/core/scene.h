@@ -110,6 +110,25 @@ private:
     void DestroyObjectNow(GameObject& object);
     void DestroyComponentNow(Component& component);
     void WakePending();
+    // The enabled components that take one per-frame call, in attach order. A pass over it calls those that
+    // were attached before the pass began and come after the component being called when they are enabled.
+    struct PhaseList {
+        struct Slot {
+            uint64_t order;
+            Component* component;  // none once disabled or found to leave the call out
+        };
+        std::vector<Slot> slots;
+        uint8_t phase;
+        bool hasGaps = false;
+    };
+    void RunPhase(PhaseList& list, void (Component::*call)());
+    // Enters or removes a component in the phase lists as it is enabled or disabled.
+    void Listen(Component& component);
+    void Unlisten(Component& component);
+    void Insert(PhaseList& list, Component& component);
+    // Drops from the list of every scripted component those that are going, before their memory goes.
+    void ForgetDestroying();
+    void CloseGaps();
     int RootIndexOf(const Transform& t) const;
     void SetRootIndex(Transform& t, int index);
     void AddRoot(Transform& t);
@@ -124,6 +143,13 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<Transform*> roots;
     std::vector<Component*> behaviours;  // every scripted component, in the order they were attached
+    uint64_t attachedBehaviours = 0;
+    PhaseList fixedUpdaters{{}, Component::FixedUpdatePhase};
+    PhaseList updaters{{}, Component::UpdatePhase};
+    PhaseList lateUpdaters{{}, Component::LateUpdatePhase};
+    PhaseList* runningList = nullptr;  // the list a pass goes over, and where it is
+    size_t runningAt = 0;
+    uint64_t runningBefore = 0;  // the pass calls components attached before this count
     std::vector<Ref<Component>> startQueue;
     std::vector<Ref<Component>> pendingWake;
     std::vector<std::shared_ptr<ObjectHandle>> destroyQueue;

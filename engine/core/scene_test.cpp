@@ -133,6 +133,82 @@ TEST_F(SceneTest, ChildrenFollowTheirParentsTransform) {
     EXPECT_NEAR(child.transform().localScale().x, 2, 1e-4);
 }
 
+// Takes only the late call; its Update and FixedUpdate are the base ones, which the scene stops making.
+class LateOnly : public Component {
+public:
+    int lateCalls = 0;
+    void LateUpdate() override { ++lateCalls; }
+};
+
+class FixedOnly : public Component {
+public:
+    int fixedCalls = 0;
+    void FixedUpdate() override { ++fixedCalls; }
+};
+
+TEST_F(SceneTest, ATypeThatTakesOnlySomePerFrameCallsKeepsGettingThoseItTakes) {
+    auto& object = GameObject::Create("A");
+    auto& late = object.AddComponent<LateOnly>();
+    auto& fixed = object.AddComponent<FixedOnly>();
+    loop.RunFrames(10, 0.02f);  // one fixed step a frame
+    EXPECT_EQ(late.lateCalls, 10);
+    EXPECT_EQ(fixed.fixedCalls, 10);
+    // Disabled and enabled again, each is back in its own calls only.
+    late.SetEnabled(false);
+    fixed.SetEnabled(false);
+    loop.RunFrames(2, 0.02f);
+    late.SetEnabled(true);
+    fixed.SetEnabled(true);
+    loop.RunFrames(3, 0.02f);
+    EXPECT_EQ(late.lateCalls, 13);
+    EXPECT_EQ(fixed.fixedCalls, 13);
+}
+
+// Enables (or disables) others from its Update, and attaches a new one.
+class Switcher : public Recorder {
+public:
+    std::vector<Component*> toEnable;
+    Component* toDisable = nullptr;
+    bool attach = false;
+    void Update() override {
+        Recorder::Update();
+        for (Component* c : toEnable) c->SetEnabled(true);
+        if (toDisable) toDisable->SetEnabled(false);
+        if (attach) {
+            auto& added = gameObject().AddComponent<Recorder>();
+            added.label = "added";
+        }
+        toEnable.clear();
+        toDisable = nullptr;
+        attach = false;
+    }
+};
+
+TEST_F(SceneTest, AComponentEnabledDuringUpdateIsCalledInThatPassOnlyIfItComesAfterTheOneCalled) {
+    auto& a = GameObject::Create("A").AddComponent<Recorder>();
+    a.label = "a";
+    auto& b = GameObject::Create("B").AddComponent<Switcher>();
+    b.label = "b";
+    auto& c = GameObject::Create("C").AddComponent<Recorder>();
+    c.label = "c";
+    auto& d = GameObject::Create("D").AddComponent<Recorder>();
+    d.label = "d";
+    loop.Frame(1.0f / 60);  // all started
+    a.SetEnabled(false);
+    c.SetEnabled(false);
+    calls.clear();
+
+    b.toEnable = {&a, &c};  // a comes before b: the pass has gone by it
+    b.toDisable = &d;       // d comes after b: the pass skips it
+    b.attach = true;        // a new one starts before its first Update, in the next frame
+    loop.Frame(1.0f / 60);
+    EXPECT_EQ(calls, (std::vector<std::string>{"b.Update", "a.OnEnable", "c.OnEnable", "d.OnDisable", "r.Awake",
+                                               "r.OnEnable", "c.Update"}));
+    calls.clear();
+    loop.Frame(1.0f / 60);
+    EXPECT_EQ(calls, (std::vector<std::string>{"added.Start", "a.Update", "b.Update", "c.Update", "added.Update"}));
+}
+
 TEST(Math, EulerAnglesRoundTripInTheEnginesOrder) {
     const Vector3 cases[] = {{10, 20, 30}, {0, 270, 0}, {80, 5, 350}, {0, 0, 45}};
     for (const auto& e : cases) {

@@ -22,6 +22,11 @@ constexpr int kStatic = 0;
 constexpr int kDynamic = 1;
 constexpr int kKinematic = 2;
 constexpr float kSmallestScale = 1e-6f;  // below this on any axis a collider takes no part
+// Room the reused lists of a contact's delivery start with, so that the first crowded contact of a match costs
+// no heap call: Bullet keeps up to 4 points a pair, and a character's objects carry a few dozen scripts.
+constexpr size_t kDeliveredPointsRoom = 16;
+constexpr size_t kReceiversRoom = 64;
+constexpr size_t kHearersRoom = 4;
 
 btVector3 ToBullet(const Vector3& v) { return {v.x, v.y, v.z}; }
 Vector3 FromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -90,6 +95,9 @@ PhysicsWorld::PhysicsWorld()
                                                       configuration.get())) {
     world->setGravity(btVector3(0, kGravity, 0));
     world->getDispatchInfo().m_deterministicOverlappingPairs = true;
+    collision.contacts.reserve(kDeliveredPointsRoom);
+    receivers.reserve(kReceiversRoom);
+    hearers.reserve(kHearersRoom);
     previous = current;
     current = this;
 }

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 #include "engine/core/game_object.h"
 #include "engine/log/log.h"
 #include "engine/time/time.h"
@@ -21,7 +25,77 @@ void Routine::promise_type::unhandled_exception() {
 
 namespace {
 int64_t Frame() { return Time::FrameCount(); }
+
+// Free routine frames by size class: each class holds blocks of up to (class + 1) * kFrameGrain bytes, linked
+// through their first bytes. Larger frames go to the heap directly. Per thread, as routines run on the thread
+// that hosts them; a thread's blocks go back to the heap when it ends.
+constexpr std::size_t kFrameGrain = 64;     // bytes
+constexpr std::size_t kFrameClasses = 32;  // up to 2 KiB
+struct FreeFrame {
+    FreeFrame* next;
+};
+
+std::size_t ClassBytes(std::size_t sizeClass) { return (sizeClass + 1) * kFrameGrain; }
+
+// Frames freed after the pool went (by objects that outlive the thread's pool) go straight back to the heap.
+thread_local bool framePoolGone = false;
+
+struct FramePool {
+    FreeFrame* free[kFrameClasses] = {};
+
+    ~FramePool() {
+        framePoolGone = true;
+        for (std::size_t sizeClass = 0; sizeClass < kFrameClasses; ++sizeClass) {
+            while (FreeFrame* block = free[sizeClass]) {
+                Unpoison(block, ClassBytes(sizeClass));
+                free[sizeClass] = block->next;
+                ::operator delete(block);
+            }
+        }
+    }
+
+    static void Poison([[maybe_unused]] FreeFrame* block, [[maybe_unused]] std::size_t bytes) {
+#if defined(__SANITIZE_ADDRESS__)
+        // A resumed frame that was already destroyed reads freed memory, as it would from the heap.
+        ASAN_POISON_MEMORY_REGION(reinterpret_cast<char*>(block) + sizeof(FreeFrame), bytes - sizeof(FreeFrame));
+#endif
+    }
+    static void Unpoison([[maybe_unused]] FreeFrame* block, [[maybe_unused]] std::size_t bytes) {
+#if defined(__SANITIZE_ADDRESS__)
+        ASAN_UNPOISON_MEMORY_REGION(block, bytes);
+#endif
+    }
+};
+
+thread_local FramePool framePool;
+
+std::size_t FrameClass(std::size_t size) { return (size + kFrameGrain - 1) / kFrameGrain - 1; }
 }  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    const std::size_t sizeClass = FrameClass(size);
+    if (sizeClass >= kFrameClasses || framePoolGone) {
+        return ::operator new(size);
+    }
+    if (FreeFrame* block = framePool.free[sizeClass]) {
+        framePool.free[sizeClass] = block->next;
+        FramePool::Unpoison(block, ClassBytes(sizeClass));
+        return block;
+    }
+    return ::operator new(ClassBytes(sizeClass));
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    const std::size_t sizeClass = FrameClass(size);
+    if (sizeClass >= kFrameClasses || framePoolGone) {
+        ::operator delete(frame);
+        return;
+    }
+    auto* block = static_cast<FreeFrame*>(frame);
+    block->next = framePool.free[sizeClass];
+    framePool.free[sizeClass] = block;
+    FramePool::Poison(block, ClassBytes(sizeClass));
+}
 
 Routine::promise_type::Awaiter Routine::promise_type::await_transform(NextFrame) {
     wait = WaitKind::NextFrame;
@@ -100,7 +174,7 @@ RoutineHandle RoutineScheduler::Start(Component& host, Routine routine) {
         Log::Warning("Routine not started: its host '" + host.name() + "' is inactive or disabled");
         return {};
     }
-    auto entry = std::make_unique<Entry>();
+    auto entry = NewEntry();
     entry->id = nextId++;
     entry->handle = routine.Release();
     entry->host = Ref<Component>(&host);
@@ -118,7 +192,7 @@ RoutineHandle RoutineScheduler::Start(Component& host, Routine routine) {
 }
 
 uint64_t RoutineScheduler::StartChild(Component& host, Routine child) {
-    auto entry = std::make_unique<Entry>();
+    auto entry = NewEntry();
     entry->id = nextId++;
     entry->handle = child.Release();
     entry->host = Ref<Component>(&host);
@@ -215,18 +289,36 @@ void RoutineScheduler::AfterUpdate() { RunPhase(WaitKind::NextFrame); }
 void RoutineScheduler::AfterPhysicsStep() { RunPhase(WaitKind::NextPhysicsStep); }
 void RoutineScheduler::AtEndOfFrame() { RunPhase(WaitKind::EndOfFrame); }
 
+std::unique_ptr<RoutineScheduler::Entry> RoutineScheduler::NewEntry() {
+    if (spareEntries.empty()) {
+        return std::make_unique<Entry>();
+    }
+    std::unique_ptr<Entry> entry = std::move(spareEntries.back());
+    spareEntries.pop_back();
+    entry->finished = false;
+    return entry;
+}
+
 void RoutineScheduler::Compact() {
     if (running > 0) {
         return;
     }
-    auto it = std::remove_if(entries.begin(), entries.end(), [](const std::unique_ptr<Entry>& e) {
-        if (e->finished) {
-            e->handle.destroy();
-            return true;
+    // Stable: the entries left keep their order, which is the order they step in.
+    size_t kept = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i]->finished) {
+            entries[i]->handle.destroy();
+            entries[i]->handle = nullptr;
+            entries[i]->host.Reset();
+            spareEntries.push_back(std::move(entries[i]));
+        } else {
+            if (kept != i) {
+                entries[kept] = std::move(entries[i]);
+            }
+            ++kept;
         }
-        return false;
-    });
-    entries.erase(it, entries.end());
+    }
+    entries.resize(kept);
 }
 
 RoutineScheduler::Entry* RoutineScheduler::Find(uint64_t id) const {

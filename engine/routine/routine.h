@@ -1,6 +1,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -48,6 +49,11 @@ public:
         uint64_t childId = 0;
         RoutineScheduler* scheduler = nullptr;
         Component* host = nullptr;
+
+        // Routine frames come from a pool of blocks kept for reuse, so that starting a routine in play costs no
+        // heap call once a routine of its size has run before.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -134,7 +140,11 @@ private:
     Entry* Find(uint64_t id) const;
     uint64_t StartChild(Component& host, Routine child);
 
+    // Takes a finished entry for reuse, or makes one.
+    std::unique_ptr<Entry> NewEntry();
+
     std::vector<std::unique_ptr<Entry>> entries;
+    std::vector<std::unique_ptr<Entry>> spareEntries;  // finished, kept for the next start
     uint64_t nextId = 1;
     int running = 0;  // nesting depth of phases and starts, so removal waits until nothing iterates
 };

@@ -4,6 +4,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/loop/loop.h"
+#include "engine/testing/allocation_counter.h"
 #include "engine/time/time.h"
 
 namespace engine {
@@ -120,6 +121,52 @@ TEST_F(RoutineTest, UntilThatAlreadyHoldsDoesNotWait) {
     };
     host.StartCoroutine(routine(&flag, &done));
     EXPECT_TRUE(done);
+}
+
+TEST_F(RoutineTest, RoutinesThatEndLeaveTheOthersSteppingInTheOrderTheyStarted) {
+    std::vector<int> order;
+    auto steps = [](std::vector<int>* out, int id, int frames) -> Routine {
+        for (int i = 0; i < frames; ++i) {
+            co_await NextFrame{};
+            out->push_back(id);
+        }
+    };
+    host.StartCoroutine(steps(&order, 1, 3));
+    host.StartCoroutine(steps(&order, 2, 1));
+    host.StartCoroutine(steps(&order, 3, 3));
+    host.StartCoroutine(steps(&order, 4, 2));
+    loop.RunFrames(3, 0.1f);
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4, 1, 3, 4, 1, 3}));
+    // One started after the others ended steps after those still running.
+    host.StartCoroutine(steps(&order, 5, 1));
+    host.StartCoroutine(steps(&order, 6, 1));
+    loop.Frame(0.1f);
+    EXPECT_EQ(std::vector<int>(order.begin() + 9, order.end()), (std::vector<int>{5, 6}));
+}
+
+// A routine started in play, once one of its size has run and ended, costs no heap call: its frame and its entry
+// are taken from those the ended one left.
+TEST_F(RoutineTest, StartingARoutineAgainInPlayAllocatesNothing) {
+    if (!testing::AllocationCounter::Available()) {
+        GTEST_SKIP() << "allocations are counted in sanitized builds";
+    }
+    struct Quiet : Component {};
+    host.gameObject().SetActive(false);  // its log grows
+    auto& quiet = GameObject::Create("Quiet").AddComponent<Quiet>();
+    int steps = 0;
+    loop.Frame(0.1f);
+    quiet.StartCoroutine(Child(&steps));
+    loop.Frame(0.1f);
+    ASSERT_EQ(scene.Routines().Count(), 0u);
+    long allocations = -1;
+    {
+        testing::AllocationCounter counter;
+        quiet.StartCoroutine(Child(&steps));
+        loop.Frame(0.1f);
+        allocations = counter.Allocations();
+    }
+    EXPECT_EQ(steps, 4);
+    EXPECT_EQ(allocations, 0);
 }
 
 }  // namespace

@@ -113,7 +113,10 @@ void TitleUI::Start() {
     SetActive(Blind.Get(), true);
     SetActive(TitleScene.Get(), true);
     if (Settings().EnableCrossPlatform()) {
-        PlayCrossPromotion();
+        // The routine ends with the title's object when a match begins first; the skin screen hides the panel.
+        Ext::DoAfterFrames(*this, CrossPromotionStartFrames, [this] {
+            if (Settings().EnableCrossPlatform() && S::Current() != &S::SkinUI) PlayCrossPromotion();
+        });
     } else {
         HideCrossPromotion();
     }

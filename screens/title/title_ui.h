@@ -51,6 +51,10 @@ public:
     static constexpr engine::Vector3 NinjaJumpEuler{10, 180, 0};
     static constexpr engine::Vector3 NinjaLandEuler{10, -150, 0};
     static constexpr float NinjaJumpHeight = 100;
+    // Frames the title waits, behind its blind, before it starts the cross-promotion clip at start-up: the first
+    // clip loads the video libraries, which the frames that bring the title up do without. The picture is still
+    // ready long before the remote values lift the blind.
+    static constexpr int CrossPromotionStartFrames = 12;
     static constexpr float NinjaJumpSeconds = 0.6f;
     static constexpr float NinjaRunDistance = -900;
     static constexpr float NinjaRunSeconds = 0.7f;
