@@ -1,15 +1,18 @@
 // The windowed frame as a phone would run it, at 540x960 on Mesa's software renderer (SDL's offscreen driver): the
 // whole frame (input, simulation, the scene and the canvases drawn, the buffers swapped) at the title and in a match
-// with its bots. Budget: 16.7 ms, one frame at 60 frames a second. "ms_per_frame" is the figure to read.
+// with its bots. Budget: 16.7 ms, one frame at 60 frames a second. "ms_per_frame" (the mean) is the figure to read,
+// with "median_ms" and "p95_ms" beside it: a frame now and then over the budget is a dropped frame a player sees.
 
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/process_state.h"
 #include "engine/audio/audio_system.h"
@@ -22,6 +25,7 @@
 #include "engine/physics2d/physics2d.h"
 #include "engine/platform/platform.h"
 #include "engine/random/random.h"
+#include "engine/render/render_system.h"
 #include "engine/storage/data_path.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/button.h"
@@ -115,16 +119,36 @@ void MeasureFrames(benchmark::State& state, WindowedGame& game) {
         game.loop.Frame(kFrameSeconds);
     double totalMs = 0;
     long frames = 0;
+    std::vector<double> spentMs;
+    spentMs.reserve(static_cast<size_t>(state.max_iterations));
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         game.loop.Frame(kFrameSeconds);
         const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(spent.count() / 1000.0);
         totalMs += spent.count();
+        spentMs.push_back(spent.count());
         ++frames;
     }
     const double perFrame = frames > 0 ? totalMs / static_cast<double>(frames) : 0;
     state.counters["ms_per_frame"] = perFrame;
+    if (!spentMs.empty()) {
+        std::sort(spentMs.begin(), spentMs.end());
+        const auto at = [&](double fraction) {
+            return spentMs[std::min(spentMs.size() - 1, static_cast<size_t>(fraction * static_cast<double>(spentMs.size())))];
+        };
+        state.counters["median_ms"] = at(0.5);
+        state.counters["p95_ms"] = at(0.95);
+    }
+    // What the last frame asked of the backend, to tell fewer draws from faster ones.
+    if (const engine::RenderSystem* renderer = game.presentation.renderSystem()) {
+        const engine::RenderStats& drawn = renderer->stats();
+        state.counters["draw_calls"] = drawn.drawCalls;
+        state.counters["canvas_draws"] = drawn.canvasDrawCalls;
+        state.counters["mesh_draws"] = drawn.meshDrawCalls;
+        state.counters["effect_passes"] = drawn.imageEffectPasses;
+        state.counters["triangles"] = drawn.triangles;
+    }
     state.counters["budget_ms"] = kBudgetMs;
     state.counters["within_budget"] = perFrame <= kBudgetMs ? 1 : 0;
 }

@@ -44,15 +44,20 @@ uniform mat3 uNormalMatrix;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+invariant gl_Position;
 void main() {
     vNormal = uNormalMatrix * aNormal;
     vUv = aUv;
     vColor = aColor;
+    // Every variant of the mesh shader puts a vertex at the same depth, so surfaces drawn with different ones
+    // meet without flicker.
     gl_Position = uViewProjection * (uModel * vec4(aPosition, 1.0));
 }
 )";
 
-const char* kMeshFragment = R"(#version 330 core
+// The mesh shader's body; it is built in four variants (lit or not, textured or not), so a surface pays only for
+// the light and the texture it uses.
+const char* kMeshFragmentBody = R"(
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
@@ -61,27 +66,35 @@ uniform vec3 uTowardsLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uEmission;
-uniform int uLit;
-uniform int uUseTexture;
 uniform sampler2D uTexture;
 out vec4 outColor;
 void main() {
     vec4 base = uColor * vColor;
-    if (uUseTexture == 1) {
-        base *= texture(uTexture, vUv);
-    }
+#ifdef TEXTURED
+    base *= texture(uTexture, vUv);
+#endif
     vec3 rgb = base.rgb;
-    if (uLit == 1) {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) {
-            n = -n;
-        }
-        float diffuse = max(dot(n, uTowardsLight), 0.0);
-        rgb = base.rgb * (uAmbient + uLightColor * diffuse);
+#ifdef LIT
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) {
+        n = -n;
     }
+    float diffuse = max(dot(n, uTowardsLight), 0.0);
+    rgb = base.rgb * (uAmbient + uLightColor * diffuse);
+#endif
     outColor = vec4(rgb + uEmission, base.a);
 }
 )";
+
+int MeshVariant(bool lit, bool textured) { return (lit ? 1 : 0) | (textured ? 2 : 0); }
+
+// The head of each variant, by its number.
+const char* const kMeshVariantHeads[] = {
+    "#version 330 core\n",
+    "#version 330 core\n#define LIT\n",
+    "#version 330 core\n#define TEXTURED\n",
+    "#version 330 core\n#define LIT\n#define TEXTURED\n",
+};
 
 const char* kUiVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
@@ -135,7 +148,11 @@ GlBackend::~GlBackend() {
     }
     if (fullscreenVao)
         glDeleteVertexArrays(1, &fullscreenVao);
-    DeleteProgram(meshProgram.id);
+    if (texelSampler)
+        glDeleteSamplers(1, &texelSampler);
+    for (Program& program : meshPrograms) {
+        DeleteProgram(program.id);
+    }
     DeleteProgram(uiProgram.id);
     if (uiVao)
         glDeleteVertexArrays(1, &uiVao);
@@ -153,10 +170,11 @@ GlBackend::~GlBackend() {
         glDeleteRenderbuffers(1, &screenDepth);
 }
 
-uint32_t GlBackend::Compile(const char* vertexSource, const char* fragmentSource) {
-    auto shader = [&](GLenum type, const char* source) -> GLuint {
+uint32_t GlBackend::Compile(const char* vertexSource, const char* fragmentSource, const char* fragmentBody) {
+    auto shader = [&](GLenum type, const char* source, const char* body) -> GLuint {
         GLuint s = glCreateShader(type);
-        glShaderSource(s, 1, &source, nullptr);
+        const char* parts[2] = {source, body};
+        glShaderSource(s, body ? 2 : 1, parts, nullptr);
         glCompileShader(s);
         GLint ok = 0;
         glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -169,8 +187,8 @@ uint32_t GlBackend::Compile(const char* vertexSource, const char* fragmentSource
         }
         return s;
     };
-    GLuint vs = shader(GL_VERTEX_SHADER, vertexSource);
-    GLuint fs = shader(GL_FRAGMENT_SHADER, fragmentSource);
+    GLuint vs = shader(GL_VERTEX_SHADER, vertexSource, nullptr);
+    GLuint fs = shader(GL_FRAGMENT_SHADER, fragmentSource, fragmentBody);
     if (!vs || !fs) {
         if (vs)
             glDeleteShader(vs);
@@ -201,9 +219,14 @@ bool GlBackend::Build() {
         failure = "OpenGL 3.3 is not available";
         return false;
     }
-    meshProgram.id = Compile(kMeshVertex, kMeshFragment);
+    for (int v = 0; v < kMeshVariants; ++v) {
+        meshPrograms[v].id = Compile(kMeshVertex, kMeshVariantHeads[v], kMeshFragmentBody);
+        if (!meshPrograms[v].id) {
+            return false;
+        }
+    }
     uiProgram.id = Compile(kUiVertex, kUiFragment);
-    if (!meshProgram.id || !uiProgram.id) {
+    if (!uiProgram.id) {
         return false;
     }
     auto find = [](Program& p) {
@@ -215,12 +238,12 @@ bool GlBackend::Build() {
         p.lightColor = glGetUniformLocation(p.id, "uLightColor");
         p.ambient = glGetUniformLocation(p.id, "uAmbient");
         p.emission = glGetUniformLocation(p.id, "uEmission");
-        p.lit = glGetUniformLocation(p.id, "uLit");
-        p.useTexture = glGetUniformLocation(p.id, "uUseTexture");
         p.texture = glGetUniformLocation(p.id, "uTexture");
         p.mvp = glGetUniformLocation(p.id, "uMvp");
     };
-    find(meshProgram);
+    for (Program& program : meshPrograms) {
+        find(program);
+    }
     find(uiProgram);
 
     glGenVertexArrays(1, &uiVao);
@@ -247,6 +270,12 @@ bool GlBackend::Build() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
+
+    glGenSamplers(1, &texelSampler);
+    glSamplerParameteri(texelSampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glSamplerParameteri(texelSampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glSamplerParameteri(texelSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(texelSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     return true;
 }
 
@@ -313,6 +342,7 @@ void GlBackend::EnsureTarget(const RenderTexture& target) {
         glGenFramebuffers(1, &slot.handles[1]);
         glGenRenderbuffers(1, &slot.handles[2]);
     }
+    ForgetCleared(slot.handles[1]);  // new storage holds nothing known
     const GLint filter = target.filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
     glBindTexture(GL_TEXTURE_2D, slot.handles[0]);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, target.width(), target.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -338,9 +368,43 @@ void GlBackend::SetView(const ViewParams& view) {
                std::max(static_cast<GLsizei>(viewport.height + 0.5f), 1));
 }
 
+GlBackend::ClearedTarget* GlBackend::ClearedState(uint32_t framebuffer) {
+    for (ClearedTarget& t : clearedTargets) {
+        if (t.framebuffer == framebuffer) {
+            return &t;
+        }
+    }
+    return nullptr;
+}
+
+void GlBackend::ForgetCleared(uint32_t framebuffer) {
+    std::erase_if(clearedTargets, [framebuffer](const ClearedTarget& t) { return t.framebuffer == framebuffer; });
+}
+
+void GlBackend::TouchTarget() {
+    if (currentTarget && !clearedTargets.empty()) {
+        ForgetCleared(currentTarget->gpu.handles[1]);
+    }
+}
+
 void GlBackend::Clear(bool color, const Color& c, bool depth) {
     if (!color && !depth) {
         return;
+    }
+    const Color value(std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f), std::clamp(c.b, 0.0f, 1.0f),
+                      std::clamp(c.a, 0.0f, 1.0f));
+    // A render texture nothing has been drawn into since the same clear already holds what this clear would write
+    // (a camera with nothing in view, frame after frame). The window's buffers are new after every swap.
+    const bool wholeTexture = currentTarget && viewport == Rect(0, 0, static_cast<float>(currentTarget->width()),
+                                                                static_cast<float>(currentTarget->height()));
+    if (wholeTexture) {
+        if (const ClearedTarget* state = ClearedState(currentTarget->gpu.handles[1])) {
+            color = color && !(state->color && state->colorValue == value);
+            depth = depth && !state->depth;
+            if (!color && !depth) {
+                return;
+            }
+        }
     }
     glEnable(GL_SCISSOR_TEST);
     glScissor(static_cast<GLint>(viewport.x), static_cast<GLint>(viewport.y),
@@ -348,8 +412,7 @@ void GlBackend::Clear(bool color, const Color& c, bool depth) {
               std::max(static_cast<GLsizei>(viewport.height + 0.5f), 1));
     GLbitfield bits = 0;
     if (color) {
-        glClearColor(std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f), std::clamp(c.b, 0.0f, 1.0f),
-                     std::clamp(c.a, 0.0f, 1.0f));
+        glClearColor(value.r, value.g, value.b, value.a);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         bits |= GL_COLOR_BUFFER_BIT;
     }
@@ -359,6 +422,22 @@ void GlBackend::Clear(bool color, const Color& c, bool depth) {
     }
     glClear(bits);
     glDisable(GL_SCISSOR_TEST);
+    if (!wholeTexture) {
+        TouchTarget();
+        return;
+    }
+    ClearedTarget* state = ClearedState(currentTarget->gpu.handles[1]);
+    if (!state) {
+        ClearedTarget fresh;
+        fresh.framebuffer = currentTarget->gpu.handles[1];
+        clearedTargets.push_back(fresh);
+        state = &clearedTargets.back();
+    }
+    if (color) {
+        state->color = true;
+        state->colorValue = value;
+    }
+    state->depth = state->depth || depth;
 }
 
 void GlBackend::UploadMesh(const Mesh& mesh) {
@@ -503,6 +582,7 @@ void GlBackend::DrawFullscreenPass(const Texture& source, const RenderTexture* d
         glGenVertexArrays(1, &fullscreenVao);
     }
     SetTarget(destination);
+    TouchTarget();
     const int width = destination ? destination->width() : frameWidth;
     const int height = destination ? destination->height() : frameHeight;
     glViewport(0, 0, width, height);
@@ -517,6 +597,10 @@ void GlBackend::DrawFullscreenPass(const Texture& source, const RenderTexture* d
         }
         BindTexture(texture, unit);
         glUniform1i(at, unit);
+        // A picture as large as the pass is read at its texels' centres, where a smoothed read gives the texel
+        // itself: the plain read costs a quarter of the fetches.
+        const bool sameSize = texture && texture->width() == width && texture->height() == height;
+        glBindSampler(static_cast<GLuint>(unit), sameSize ? texelSampler : 0);
         if (texture) {
             const GLint size = glGetUniformLocation(program, (name + "_TexelSize").c_str());
             if (size >= 0) {
@@ -546,6 +630,9 @@ void GlBackend::DrawFullscreenPass(const Texture& source, const RenderTexture* d
     glBindVertexArray(fullscreenVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
+    for (int u = 0; u < unit; ++u) {
+        glBindSampler(static_cast<GLuint>(u), 0);
+    }
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
     // The next draw sets its own view again.
@@ -580,7 +667,9 @@ void GlBackend::DrawMesh(const Mesh& mesh, int submesh, const Material& material
     for (int s = 0; s < submesh; ++s) {
         offset += mesh.GetTriangles(s).size();
     }
-    const Program& p = meshProgram;
+    TouchTarget();
+    const bool lit = material.shader == ShaderKind::Lit || material.shader == ShaderKind::LitTransparent;
+    const Program& p = meshPrograms[MeshVariant(lit, material.mainTexture != nullptr)];
     glUseProgram(p.id);
     glUniformMatrix4fv(p.model, 1, GL_FALSE, &model[0][0]);
     glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
@@ -595,9 +684,6 @@ void GlBackend::DrawMesh(const Mesh& mesh, int submesh, const Material& material
     glUniform3f(p.lightColor, light.lightColor.r, light.lightColor.g, light.lightColor.b);
     glUniform3f(p.ambient, light.ambient.r, light.ambient.g, light.ambient.b);
     glUniform3f(p.emission, material.emission.r, material.emission.g, material.emission.b);
-    const bool lit = material.shader == ShaderKind::Lit || material.shader == ShaderKind::LitTransparent;
-    glUniform1i(p.lit, lit ? 1 : 0);
-    glUniform1i(p.useTexture, material.mainTexture ? 1 : 0);
     glUniform1i(p.texture, 0);
     BindTexture(material.mainTexture.get(), 0);
 
@@ -617,11 +703,21 @@ void GlBackend::DrawMesh(const Mesh& mesh, int submesh, const Material& material
     glFrontFace(GL_CW);
 }
 
+void GlBackend::DrawBackdrop(const Mesh& mesh, int submesh, const Material& material, const Matrix4& model,
+                             const LightParams& light) {
+    // Strictly behind: where a surface lies exactly as deep as the backdrop, the surface keeps its pixel, as it
+    // would had the backdrop been drawn first.
+    glDepthFunc(GL_LESS);
+    DrawMesh(mesh, submesh, material, model, light);
+    glDepthFunc(GL_LEQUAL);
+}
+
 void GlBackend::DrawVertices(const UIVertex* vertices, size_t vertexCount, const uint32_t* indices, size_t indexCount,
                              const Texture* texture, BlendMode blend, bool depthTest, const Matrix4& model) {
     if (!ready || indexCount == 0 || vertexCount == 0) {
         return;
     }
+    TouchTarget();
     const Program& p = uiProgram;
     glUseProgram(p.id);
     Matrix4 mvp = viewProjection * model;
@@ -735,6 +831,7 @@ void GlBackend::ReleaseSlot(GpuSlot& slot) {
             break;
         }
         case GpuSlot::Kind::RenderTarget:
+            ForgetCleared(slot.handles[1]);
             glDeleteFramebuffers(1, &slot.handles[1]);
             glDeleteRenderbuffers(1, &slot.handles[2]);
             glDeleteTextures(1, &slot.handles[0]);

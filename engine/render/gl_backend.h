@@ -33,6 +33,8 @@ class GlBackend final : public RenderBackend, public GpuReleaser {
     void Clear(bool color, const Color& clearColor, bool depth) override;
     void DrawMesh(const Mesh& mesh, int submesh, const Material& material, const Matrix4& model,
                   const LightParams& light) override;
+    void DrawBackdrop(const Mesh& mesh, int submesh, const Material& material, const Matrix4& model,
+                      const LightParams& light) override;
     void DrawVertices(const UIVertex* vertices, size_t vertexCount, const uint32_t* indices, size_t indexCount,
                       const Texture* texture, BlendMode blend, bool depthTest, const Matrix4& model) override;
     void EndFrame() override;
@@ -52,22 +54,36 @@ class GlBackend final : public RenderBackend, public GpuReleaser {
     struct Program {
         uint32_t id = 0;
         int model = -1, viewProjection = -1, normalMatrix = -1, color = -1, towardsLight = -1, lightColor = -1,
-            ambient = -1, emission = -1, lit = -1, useTexture = -1, texture = -1, mvp = -1;
+            ambient = -1, emission = -1, texture = -1, mvp = -1;
     };
     bool Build();
-    uint32_t Compile(const char* vertex, const char* fragment);
+    // A program of a vertex and a fragment shader; the fragment's source may come in two parts (a head, a body).
+    uint32_t Compile(const char* vertex, const char* fragment, const char* fragmentBody = nullptr);
     void BindTexture(const Texture* texture, int unit);
     void UploadMesh(const Mesh& mesh);
     void EnsureTarget(const RenderTexture& target);
     void EnsureScreenTarget();
     void ApplyBlend(BlendMode blend);
+    // What the last clears of a render texture left in it, while nothing has been drawn into it since.
+    struct ClearedTarget {
+        uint32_t framebuffer = 0;
+        bool color = false;
+        Color colorValue;
+        bool depth = false;
+    };
+    ClearedTarget* ClearedState(uint32_t framebuffer);
+    void ForgetCleared(uint32_t framebuffer);
+    // Something is drawn into the current target.
+    void TouchTarget();
     // The program of an effect shader, built on first use; 0 when it does not build.
     uint32_t EffectProgram(const std::string& fragmentSource, const std::string& name);
 
     uint64_t generation;
     bool ready = false;
     std::string failure;
-    Program meshProgram;
+    // The mesh shader's variants: bit 0 lit, bit 1 textured.
+    static constexpr int kMeshVariants = 4;
+    Program meshPrograms[kMeshVariants];
     Program uiProgram;
     uint32_t uiVao = 0, uiVbo = 0, uiIbo = 0;
     size_t uiVboBytes = 0, uiIboBytes = 0;
@@ -84,6 +100,9 @@ class GlBackend final : public RenderBackend, public GpuReleaser {
     // a full-screen triangle is drawn from.
     std::map<std::string, uint32_t> effectPrograms;
     uint32_t fullscreenVao = 0;
+    // Reads texels as they are, for a pass's pictures of the pass's own size.
+    uint32_t texelSampler = 0;
+    std::vector<ClearedTarget> clearedTargets;
 };
 
 }  // namespace engine

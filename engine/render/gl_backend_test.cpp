@@ -147,3 +147,73 @@ TEST_F(GlBackendTest, ASkyboxShowsTheFaceTheCameraLooksAtBehindTheScene) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(GlBackendTest, EachMaterialIsShadedWithItsOwnLightAndTexture) {
+    RenderSettings::ambientLight = Color(0.2f, 0.2f, 0.2f);
+    GameObject& cameraObject = GameObject::Create("Camera");
+    cameraObject.transform().SetPosition({0, 0, -3});
+    Camera& camera = cameraObject.AddComponent<Camera>();
+    camera.orthographic = true;
+    camera.orthographicSize = 1;
+    camera.backgroundColor = Color(0, 0, 0, 1);
+    // The sun shines along the view, straight onto the faces the camera sees: ambient 0.2 plus 0.5 of light.
+    GameObject& sun = GameObject::Create("Sun");
+    sun.AddComponent<Light>().color = Color(0.5f, 0.5f, 0.5f);
+    auto texture = std::make_shared<Texture2D>(2, 2, Color(0.5f, 1, 1, 1));
+    const struct {
+        ShaderKind kind;
+        bool textured;
+        Color expected;
+    } cases[] = {
+        {ShaderKind::Unlit, false, {0.8f, 0.6f, 0.4f, 1}},
+        {ShaderKind::Unlit, true, {0.4f, 0.6f, 0.4f, 1}},
+        {ShaderKind::Lit, false, {0.56f, 0.42f, 0.28f, 1}},
+        {ShaderKind::Lit, true, {0.28f, 0.42f, 0.28f, 1}},
+    };
+    for (const auto& c : cases) {
+        auto material = Material::Create(c.kind, Color(0.8f, 0.6f, 0.4f));
+        if (c.textured) {
+            material->mainTexture = texture;
+        }
+        GameObject& box = CreateMeshObject("Box", Meshes::Box(), material);
+        const Color seen = testing::PixelAt(Draw(), kSize, 32, 32);
+        scene.DestroyImmediate(box);
+        EXPECT_NEAR(seen.r, c.expected.r, 0.02f) << "kind " << static_cast<int>(c.kind) << " textured " << c.textured;
+        EXPECT_NEAR(seen.g, c.expected.g, 0.02f) << "kind " << static_cast<int>(c.kind) << " textured " << c.textured;
+        EXPECT_NEAR(seen.b, c.expected.b, 0.02f) << "kind " << static_cast<int>(c.kind) << " textured " << c.textured;
+    }
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(GlBackendTest, ATextureCameraShowsItsClearColourAfterItsSceneEmptiesAndAfterTheColourChanges) {
+    GameObject& cameraObject = GameObject::Create("Camera");
+    cameraObject.transform().SetPosition({0, 0, -3});
+    Camera& camera = cameraObject.AddComponent<Camera>();
+    camera.backgroundColor = Color(0, 1, 0, 1);
+    camera.targetTexture = std::make_shared<RenderTexture>(16, 16);
+    auto centre = [&] {
+        Draw();
+        std::vector<uint8_t> rgba;
+        EXPECT_TRUE(window->backend().ReadPixels(*camera.targetTexture, rgba));
+        return testing::PixelAt(rgba, 16, 8, 8);
+    };
+    EXPECT_NEAR(centre().g, 1, 0.01f);
+    EXPECT_NEAR(centre().g, 1, 0.01f) << "nothing drawn since the last clear";
+    GameObject& box = CreateMeshObject("Box", Meshes::Box(), Material::Create(ShaderKind::Unlit, Color(1, 0, 0)));
+    EXPECT_NEAR(centre().r, 1, 0.01f);
+    scene.DestroyImmediate(box);
+    EXPECT_NEAR(centre().g, 1, 0.01f) << "the box is gone";
+    camera.backgroundColor = Color(0, 0, 1, 1);
+    EXPECT_NEAR(centre().b, 1, 0.01f) << "a new colour";
+}
+
+}  // namespace
+}  // namespace engine

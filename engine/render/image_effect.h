@@ -82,6 +82,9 @@ class ImageEffect : public Component {
     // Must write destination (none: the screen) from source.
     virtual void OnRenderImage(ImageEffectPasses& passes, const RenderTexture& source,
                                const RenderTexture* destination) = 0;
+    // Whether this frame the effect would hand the picture on as it is; asked before the camera draws. When every
+    // effect of a camera would, the camera draws straight into its target and no pass runs.
+    virtual bool PassesPictureThrough() const { return false; }
 
   private:
     Ref<Camera> attached;

@@ -55,6 +55,12 @@ class RenderBackend {
     virtual void Clear(bool color, const Color& clearColor, bool depth) = 0;
     virtual void DrawMesh(const Mesh& mesh, int submesh, const Material& material, const Matrix4& model,
                           const LightParams& light) = 0;
+    // A mesh that shows only where nothing nearer has been drawn yet (the sky, drawn after the opaque surfaces so
+    // that the pixels they cover are never shaded twice).
+    virtual void DrawBackdrop(const Mesh& mesh, int submesh, const Material& material, const Matrix4& model,
+                              const LightParams& light) {
+        DrawMesh(mesh, submesh, material, model, light);
+    }
     // Triangles of coloured, textured vertices (no texture: white), placed by model in the current view.
     virtual void DrawVertices(const UIVertex* vertices, size_t vertexCount, const uint32_t* indices, size_t indexCount,
                               const Texture* texture, BlendMode blend, bool depthTest, const Matrix4& model) = 0;

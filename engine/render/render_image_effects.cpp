@@ -72,6 +72,13 @@ RenderTexture* RenderSystem::BeginImageEffects(Camera& camera) {
     if (!camera.HasImageEffects() || !theBackend->SupportsImageEffects() || camera.rect != Rect(0, 0, 1, 1)) {
         return nullptr;
     }
+    const auto& effects = camera.imageEffects();
+    if (std::all_of(effects.begin(), effects.end(), [](const Ref<ImageEffect>& e) {
+            const ImageEffect* effect = e.Get();
+            return !effect || !effect->enabled() || effect->PassesPictureThrough();
+        })) {
+        return nullptr;
+    }
     CameraImageEffectPasses passes(*this);
     RenderTexture& picture = passes.GetTemporary(camera.pixelWidth(), camera.pixelHeight());
     return &picture;

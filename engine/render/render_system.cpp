@@ -83,6 +83,7 @@ CanvasDrawer* CanvasDrawer::Installed() {
 
 RenderSystem::RenderSystem(Scene& scene, RenderBackend& backend) : theScene(&scene), theBackend(&backend) {
     cameras.reserve(16);
+    drawCallsByCamera.reserve(16);
     transparent.reserve(256);
     effectVertices.reserve(4096);
     effectIndices.reserve(6144);
@@ -177,6 +178,7 @@ void RenderSystem::RenderFrame() {
 
     // Cameras that fill textures first (their pictures are shown by the others), then by depth.
     cameras.clear();
+    drawCallsByCamera.clear();
     for (Camera* c : ComponentRegistry<Camera>::Items()) {
         if (InScene(*c)) {
             cameras.push_back(c);
@@ -235,7 +237,7 @@ void RenderSystem::DrawSkybox(const Camera& camera) {
     const Mesh& cube = Skybox::CubeMesh();
     for (int f = 0; f < Skybox::kFaceCount; ++f) {
         if (const Material* face = sky->faces[static_cast<size_t>(f)].get()) {
-            theBackend->DrawMesh(cube, f, *face, model, light);
+            theBackend->DrawBackdrop(cube, f, *face, model, light);
             ++current.drawCalls;
             ++current.meshDrawCalls;
             current.triangles += static_cast<int>(cube.GetTriangles(f).size() / 3);
@@ -243,16 +245,26 @@ void RenderSystem::DrawSkybox(const Camera& camera) {
     }
 }
 
+int RenderSystem::DrawCallsOf(const Camera& camera) const {
+    for (const auto& [drawn, calls] : drawCallsByCamera) {
+        if (drawn == &camera) {
+            return calls;
+        }
+    }
+    return 0;
+}
+
 void RenderSystem::RenderCamera(Camera& camera) {
     ++current.cameras;
+    const int callsBefore = current.drawCalls;
     RenderTexture* effectPicture = BeginImageEffects(camera);
     theBackend->SetTarget(effectPicture ? effectPicture : camera.targetTexture.get());
     const ViewParams view = ViewOf(camera);
     theBackend->SetView(view);
     switch (camera.clearFlags) {
         case CameraClearFlags::Skybox:
+            // The sky itself comes after the opaque surfaces, behind them.
             theBackend->Clear(true, camera.backgroundColor, true);
-            DrawSkybox(camera);
             break;
         case CameraClearFlags::SolidColor:
             theBackend->Clear(true, camera.backgroundColor, true);
@@ -292,6 +304,9 @@ void RenderSystem::RenderCamera(Camera& camera) {
             ++current.meshDrawCalls;
             current.triangles += static_cast<int>(mesh->GetTriangles(s).size() / 3);
         }
+    }
+    if (camera.clearFlags == CameraClearFlags::Skybox) {
+        DrawSkybox(camera);
     }
     for (ParticleSystem* p : ComponentRegistry<ParticleSystem>::Items()) {
         if (p->particleCount() > 0 && p->drawnInCanvasFrame != frame && InScene(*p) && LayerVisible(camera, *p)) {
@@ -337,6 +352,7 @@ void RenderSystem::RenderCamera(Camera& camera) {
     if (CanvasDrawer* drawer = CanvasDrawer::Installed()) {
         drawer->DrawCanvasesOfCamera(*this, camera);
     }
+    drawCallsByCamera.emplace_back(&camera, current.drawCalls - callsBefore);
     if (effectPicture) {
         EndImageEffects(camera, *effectPicture);
     }

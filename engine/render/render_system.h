@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/loop/loop.h"
@@ -44,8 +45,8 @@ class CanvasDrawer {
     static CanvasDrawer* Installed();
 };
 
-// Draws the scene every frame: each camera in depth order (its opaque meshes, then particles, trails and
-// transparent meshes from back to front, then its canvases), then the overlay canvases. The same code runs with
+// Draws the scene every frame: each camera in depth order (its opaque meshes, then its sky behind them, then
+// particles, trails and transparent meshes from back to front, then its canvases), then the overlay canvases. The same code runs with
 // the null backend headless, so counts and screen math agree with a window.
 class RenderSystem : public FrameSystem {
   public:
@@ -69,6 +70,9 @@ class RenderSystem : public FrameSystem {
     int screenHeight() const { return height; }
     // Whether a camera drew onto the screen this frame (the overlay canvases come after the cameras).
     bool screenHasCamera() const { return screenCamera; }
+    // The draw calls a camera has made so far this frame (none before it draws): a camera that made none left its
+    // target as its clear made it.
+    int DrawCallsOf(const Camera& camera) const;
 
     // Helpers for the canvas drawer (counted in the stats).
     void SetView(const ViewParams& view) { theBackend->SetView(view); }
@@ -105,6 +109,7 @@ class RenderSystem : public FrameSystem {
     LightParams light;
     // Reused every frame, so a steady frame allocates nothing.
     std::vector<Camera*> cameras;
+    std::vector<std::pair<const Camera*, int>> drawCallsByCamera;
     struct TransparentItem {
         float distance;
         int kind;  // 0 mesh, 1 particles, 2 trail

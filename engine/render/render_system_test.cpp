@@ -10,6 +10,7 @@
 #include "engine/loop/loop.h"
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
+#include "engine/render/image_effect.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_builder.h"
@@ -27,7 +28,16 @@ namespace {
 class RecordingBackend : public RenderBackend {
   public:
     std::vector<std::string> calls;
-    bool DrawsPixels() const override { return false; }
+    bool pixels = false;
+    bool effects = false;
+    bool DrawsPixels() const override { return pixels; }
+    bool SupportsImageEffects() const override { return effects; }
+    void DrawFullscreenPass(const Texture&, const RenderTexture* destination, const EffectMaterial*) override {
+        calls.push_back(destination ? "pass into texture" : "pass onto screen");
+    }
+    void DrawBackdrop(const Mesh&, int submesh, const Material& m, const Matrix4&, const LightParams&) override {
+        calls.push_back("backdrop " + m.name + " " + std::to_string(submesh));
+    }
     void BeginFrame(int w, int h) override { calls.push_back("begin " + std::to_string(w) + "x" + std::to_string(h)); }
     void SetTarget(const RenderTexture* t) override { calls.push_back(t ? "target texture" : "target screen"); }
     void SetView(const ViewParams&) override {}
@@ -247,6 +257,84 @@ TEST(PaintedTextureTest, IsPaintedOnceWhenItsPixelsAreFirstAskedFor) {
     // A backend uploads every row of a freshly painted picture.
     EXPECT_EQ(texture->ChangedTop(), 0);
     EXPECT_EQ(texture->ChangedBottom(), 2);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(RenderSystemTest, TheSkyIsDrawnBehindTheOpaqueSurfacesAndBeforeTheTransparentOnes) {
+    Camera& camera = MakeCamera({0, 0, -10});
+    camera.clearFlags = CameraClearFlags::Skybox;
+    camera.skybox = std::make_shared<Skybox>();
+    camera.skybox->faces[0] = Named("sky", ShaderKind::Unlit);
+    CreateMeshObject("Glass", Meshes::Sphere(), Named("glass", ShaderKind::UnlitTransparent));
+    CreateMeshObject("Solid", Meshes::Sphere(), Named("solid")).transform().SetPosition({0, 0, 3});
+    RecordingBackend backend;
+    backend.pixels = true;
+    RenderSystem renderer(scene, backend);
+    loop.AddSystem(renderer);
+    loop.Frame(1.0f / 60);
+    loop.RemoveSystem(renderer);
+    std::vector<std::string> expected = {"begin 200x100", "target screen", "clear color depth", "mesh solid 0",
+                                         "backdrop sky 0", "mesh glass 0",  "target screen",     "end"};
+    EXPECT_EQ(backend.calls, expected);
+    EXPECT_EQ(renderer.stats().meshDrawCalls, 3);
+}
+
+// Hands the picture on through one copy, or says this frame it would leave it as it is.
+class CopyEffect : public ImageEffect {
+  public:
+    bool leavesPicture = false;
+    void OnRenderImage(ImageEffectPasses& passes, const RenderTexture& source,
+                       const RenderTexture* destination) override {
+        passes.Blit(source, destination, nullptr);
+    }
+    bool PassesPictureThrough() const override { return leavesPicture; }
+};
+
+TEST_F(RenderSystemTest, ACameraWhoseEffectsLeaveThePictureAsItIsDrawsStraightOntoTheScreen) {
+    Camera& camera = MakeCamera({0, 0, -10});
+    auto& effect = camera.gameObject().AddComponent<CopyEffect>();
+    CreateMeshObject("Solid", Meshes::Sphere(), Named("solid"));
+    RecordingBackend backend;
+    backend.effects = true;
+    RenderSystem renderer(scene, backend);
+    loop.AddSystem(renderer);
+
+    loop.Frame(1.0f / 60);
+    std::vector<std::string> throughPicture = {"begin 200x100",    "target texture",   "clear color depth",
+                                               "mesh solid 0",     "pass onto screen", "target screen",
+                                               "target screen",    "end"};
+    EXPECT_EQ(backend.calls, throughPicture);
+    EXPECT_EQ(renderer.stats().imageEffectPasses, 1);
+
+    effect.leavesPicture = true;
+    backend.calls.clear();
+    loop.Frame(1.0f / 60);
+    std::vector<std::string> straight = {"begin 200x100", "target screen", "clear color depth", "mesh solid 0",
+                                         "target screen", "end"};
+    EXPECT_EQ(backend.calls, straight);
+    EXPECT_EQ(renderer.stats().imageEffectPasses, 0);
+    loop.RemoveSystem(renderer);
+}
+
+TEST_F(RenderSystemTest, ACamerasDrawCallsCountWhatItDrewThisFrameAndNoneBeforeItDraws) {
+    Camera& sees = MakeCamera({0, 0, -10}, "Sees");
+    Camera& blind = MakeCamera({0, 0, -10}, "Blind");
+    blind.cullingMask = 0;
+    blind.depth = 1;
+    CreateMeshObject("Solid", Meshes::Sphere(), Named("solid"));
+    RecordingBackend backend;
+    RenderSystem renderer(scene, backend);
+    EXPECT_EQ(renderer.DrawCallsOf(sees), 0);
+    loop.AddSystem(renderer);
+    loop.Frame(1.0f / 60);
+    loop.RemoveSystem(renderer);
+    EXPECT_EQ(renderer.DrawCallsOf(sees), 1);
+    EXPECT_EQ(renderer.DrawCallsOf(blind), 0);
 }
 
 }  // namespace

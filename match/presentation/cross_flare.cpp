@@ -80,6 +80,15 @@ CrossFlare::FramePlan CrossFlare::Plan(int width, int height) const {
     return plan;
 }
 
+bool CrossFlare::PassesPictureThrough() const {
+    if (!m_isOpen || !m_renderTex) {
+        return true;
+    }
+    const engine::Camera* mask = m_maskCamera.Get();
+    const engine::RenderSystem* renderer = engine::RenderSystem::Active();
+    return mask && mask->enabled() && renderer && renderer->DrawCallsOf(*mask) == 0;
+}
+
 void CrossFlare::OnRenderImage(engine::ImageEffectPasses& passes, const engine::RenderTexture& source,
                                const engine::RenderTexture* destination) {
     engine::EffectMaterial* cutoff = CutoffMat();

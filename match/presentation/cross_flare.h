@@ -59,6 +59,9 @@ class CrossFlare : public engine::ImageEffect {
     void Start() override;
     void OnRenderImage(engine::ImageEffectPasses& passes, const engine::RenderTexture& source,
                        const engine::RenderTexture* destination) override;
+    // Off, or with a mask its camera drew nothing into this frame (all black: no glow to add), the picture stays
+    // as it is and none of the passes need run.
+    bool PassesPictureThrough() const override;
 
   private:
     void CreateMaskCamera(engine::Camera& main);

@@ -141,3 +141,37 @@ TEST_F(CrossFlareTest, OnOpenGLTheGlowStreaksABrightBoxAcrossTheDarkAndMatchesIt
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CrossFlareTest, WithNothingOnTheGlowLayerInViewNoPassRunsAndThePictureIsWhatThePassesWouldHaveMade) {
+    constexpr int kSize = 64;
+    std::string why;
+    auto window = engine::testing::OpenOffscreenWindow(kSize, kSize, &why);
+    if (!window) {
+        GTEST_SKIP() << "no offscreen OpenGL: " << why;
+    }
+    engine::RenderSystem renderer(scene, window->backend());
+    loop.AddSystem(renderer);
+    CrossFlare& flare = GlowingBoxScene();
+    // Nothing is bright enough to glow: the passes run over the box in the mask and add nothing.
+    flare.m_lumCutoff = 2;
+    loop.RunFrames(2, 1.0f / 60);
+    EXPECT_EQ(renderer.stats().imageEffectPasses, 4);
+    std::vector<uint8_t> withPasses;
+    int w = 0, h = 0;
+    ASSERT_TRUE(window->backend().ReadPixels(withPasses, w, h));
+
+    // The box leaves the glow layer: the mask camera draws nothing, and the main camera draws straight on.
+    engine::GameObject::Find("Box")->SetLayer(0);
+    loop.RunFrames(2, 1.0f / 60);
+    loop.RemoveSystem(renderer);
+    EXPECT_TRUE(flare.m_isOpen);
+    EXPECT_EQ(renderer.stats().imageEffectPasses, 0);
+    EXPECT_EQ(renderer.stats().cameras, 2) << "the mask camera still clears its mask";
+    std::vector<uint8_t> straight;
+    ASSERT_TRUE(window->backend().ReadPixels(straight, w, h));
+    EXPECT_EQ(straight, withPasses);
+}
+
+}  // namespace
