@@ -2,8 +2,8 @@
 
 #include <cmath>
 #include <memory>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -12,13 +12,13 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
-#include "match/presentation/camera_rig.h"
-#include "match/presentation/camera_state.h"
-#include "match/presentation/horizon_haze.h"
-#include "match/presentation/lighting_controller.h"
 #include "game/game_layers.h"
 #include "game/prefabs/art_textures.h"
+#include "match/presentation/camera_rig.h"
+#include "match/presentation/camera_state.h"
 #include "match/presentation/cross_flare.h"
+#include "match/presentation/horizon_haze.h"
+#include "match/presentation/lighting_controller.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ struct TimeOfDay {
     engine::Color sun;
     engine::Color sea;
     engine::Color ambient;
-    engine::Color scenery;  // the icebergs' tint
+    engine::Color scenery;   // the icebergs' tint
     engine::Color skyAbove;  // the sky high up, as the far water mirrors it
     engine::Color horizon;   // the sky's haze at the horizon, where the water meets it
 };
@@ -106,8 +106,7 @@ std::shared_ptr<engine::Mesh> SeaMesh() {
             mesh->vertices.push_back(p);
             mesh->normals.emplace_back(0, 1, 0);
             mesh->uv.emplace_back(p.x / kSeaTile, p.z / kSeaTile);
-            const float depth =
-                engine::math::InverseLerp(kShelfRadius, kDeepRadius, std::sqrt(p.x * p.x + p.z * p.z));
+            const float depth = engine::math::InverseLerp(kShelfRadius, kDeepRadius, std::sqrt(p.x * p.x + p.z * p.z));
             mesh->colors.push_back(engine::Color::Lerp(kShelfWater, kDeepWater, depth));
         }
     }
@@ -161,9 +160,9 @@ std::shared_ptr<engine::Mesh> HazeMesh(const TimeOfDay& time) {
 
 engine::GameObject& BuildScenery(const TimeOfDay& time, engine::Transform& parent, engine::Transform& camera) {
     auto& set = engine::GameObject::Create(std::string(time.name) + "Objects", &parent);
-    auto& haze = engine::CreateMeshObject("HorizonHaze", HazeMesh(time),
-                                          engine::Material::Create(engine::ShaderKind::UnlitTransparent),
-                                          &set.transform());
+    auto& haze =
+        engine::CreateMeshObject("HorizonHaze", HazeMesh(time),
+                                 engine::Material::Create(engine::ShaderKind::UnlitTransparent), &set.transform());
     auto& follow = haze.AddComponent<HorizonHaze>();
     follow.viewer = &camera;
     follow.seaHeight = kSeaHeight;
@@ -212,9 +211,7 @@ engine::Camera& BuildCameraAndLighting() {
 
     auto water = engine::Material::Create(engine::ShaderKind::Lit, kDay.sea);
     water->mainTexture = ArtTextures::SeaWater();
-    engine::CreateMeshObject("Sea", SeaMesh(), water)
-        .transform()
-        .SetPosition(engine::Vector3(0, kSeaHeight, 0));
+    engine::CreateMeshObject("Sea", SeaMesh(), water).transform().SetPosition(engine::Vector3(0, kSeaHeight, 0));
 
     auto& lighting = engine::GameObject::Create("LightingController").AddComponent<LightingController>();
     lighting.Light = &sun;

@@ -24,6 +24,8 @@
 #include "engine/resources/prefab_registry.h"
 #include "engine/resources/resources.h"
 #include "engine/window/offscreen_test_support.h"
+#include "game/prefabs/battle_item_prefabs.h"
+#include "game/prefabs/companion_prefabs.h"
 #include "match/actors/model.h"
 
 namespace {
@@ -142,6 +144,44 @@ TEST_F(SkinDrawingTest, TheDefaultCharacterFromTheMatchCameraMatchesItsGoldenIma
     EXPECT_GT(engine::testing::PixelAt(rgba, kSize, 32, 18).r, 0.75f);
     EXPECT_LT(engine::testing::PixelAt(rgba, kSize, 2, 2).r, 0.65f);
     engine::testing::ExpectMatchesGolden(rgba, w, h, __FILE__, "default_character");
+}
+
+TEST_F(SkinDrawingTest, TheWinnersCrownAndAShieldReadFromTheMatchCamera) {
+    constexpr int kSize = 96;
+    if (!Open(kSize, kSize))
+        GTEST_SKIP() << "no offscreen OpenGL: " << why;
+    Light();
+    auto& cameraObject = engine::GameObject::Create("Camera");
+    const engine::Vector3 back = engine::math::Euler(kMatchPitch, 0, 0) * engine::Vector3(0, 0, -1);
+    cameraObject.transform().SetPosition(engine::Vector3(0, 0.9f, 0) + back * 7.0f);
+    cameraObject.transform().SetEulerAngles({kMatchPitch, 0, 0});
+    auto& camera = cameraObject.AddComponent<engine::Camera>();
+    camera.fieldOfView = kMatchFieldOfView * 0.5f;
+    camera.backgroundColor = engine::Color(0.55f, 0.75f, 0.95f, 1);
+    engine::GameObject& body = engine::Instantiate(SkinPrefabs::All().front().prefab);
+    body.transform().SetEulerAngles({0, 160, 0});
+    engine::GameObject& crown = CompanionPrefabs::Crown(nullptr);
+    crown.transform().SetPosition({0, 1.27f, 0});  // where it rides over the head
+    crown.transform().SetEulerAngles({0, 20, 0});
+    // The shield as its item leaves it, turned so that one part faces the camera and two stand to the sides.
+    engine::GameObject& shield = BattleItemPrefabs::Shield(&body.transform());
+    shield.transform().SetLocalScale(engine::Vector3(0.8f));
+    shield.transform().SetEulerAngles({0, 180, 0});
+    loop.Frame(1.0f / 60);  // the crown hides itself until a win, the shield turns its parts apart
+    crown.SetActive(true);
+
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba = Draw(w, h);
+    ASSERT_EQ(w, kSize);
+    // The crown's gold over the head, and the blue face of the shield in front with its white emblem.
+    const engine::Color gold = engine::testing::PixelAt(rgba, kSize, kSize / 2, kSize * 34 / 96);
+    EXPECT_GT(gold.r, 0.8f);
+    EXPECT_GT(gold.r, gold.b + 0.3f);
+    const engine::Color face = engine::testing::PixelAt(rgba, kSize, kSize * 44 / 96, kSize * 77 / 96);
+    EXPECT_GT(face.b, face.r + 0.3f);
+    const engine::Color emblem = engine::testing::PixelAt(rgba, kSize, kSize * 44 / 96, kSize * 80 / 96);
+    EXPECT_GT(emblem.r, 0.8f);
+    engine::testing::ExpectMatchesGolden(rgba, w, h, __FILE__, "crown_and_shield");
 }
 
 TEST_F(SkinDrawingTest, TheLineupOfEveryModelIsDrawnForAPersonToLookAt) {
