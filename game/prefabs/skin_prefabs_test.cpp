@@ -16,7 +16,6 @@
 #include "engine/loop/loop.h"
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
-#include "engine/render/image_file.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
@@ -26,6 +25,7 @@
 #include "engine/window/offscreen_test_support.h"
 #include "game/prefabs/battle_item_prefabs.h"
 #include "game/prefabs/companion_prefabs.h"
+#include "game/testing/screenshot_file.h"
 #include "match/actors/model.h"
 
 namespace {
@@ -208,12 +208,10 @@ TEST_F(SkinDrawingTest, TheLineupOfEveryModelIsDrawnForAPersonToLookAt) {
 
     int w = 0, h = 0;
     std::vector<uint8_t> rgba = Draw(w, h);
-    const char* dir = std::getenv("TUNDRIX_SCREENSHOT_DIR");
-    const std::filesystem::path folder =
-        dir && *dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path() / "tundrix-screens";
-    std::filesystem::create_directories(folder);
     std::string error;
-    EXPECT_TRUE(engine::ImageFile::WritePng((folder / "skin-lineup.png").string(), rgba, w, h, &error)) << error;
+    EXPECT_TRUE(screenshot_file::Save("skin-lineup.png", rgba, w, h,
+                                      std::filesystem::temp_directory_path() / "tundrix-screens", &error))
+        << error;
     // The models cover a good part of the picture: none of them came out empty.
     int covered = 0;
     for (size_t p = 0; p + 3 < rgba.size(); p += 4)
