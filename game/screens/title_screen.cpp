@@ -292,7 +292,7 @@ void BuildNewLayout(TitleUI& ui, engine::RectTransform& root) {
     EffectButton& tournament =
         CapButton("TournamentButtonNew", next, kBottomButton, kNewBottomRightAt, kSide, kSideCap);
     ButtonIcon(tournament, "trophy", {70, 70}, {-95, 0}, kInk);
-    ui.textTournamentTimer = &WordLabel(tournament, {170, 110}, kBottomFont, {45, 0}, kInk);
+    ui.textTournamentTimer = &ButtonLabel(tournament, {170, 110}, kBottomFont, {45, 0}, kInk);
     ui.TournamentButtonNew = &tournament;
 
     ui.SettingButton = &CornerButton("SettingButton", next, {kCornerX, kTopRowY}, "gear");
