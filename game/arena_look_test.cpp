@@ -1,6 +1,6 @@
 // The arena as drawn for real (OpenGL on the offscreen driver) in the real scene, seen from the match camera with
-// the screens' canvases hidden: the snow floor with its seams, the ice sides and the sea round it, and the human's
-// character with its shadow. A small golden image holds the picture.
+// the screens' canvases hidden: the snow floor with its seams, the ice sides, the sea round it fading into the sky's
+// haze at the top, and the human's character with its shadow. A small golden image holds the picture.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -67,12 +67,16 @@ TEST_F(ArenaLookTest, TheArenaFromTheMatchCameraMatchesItsGoldenImage) {
     int w = 0, h = 0;
     ASSERT_TRUE(window->backend().ReadPixels(rgba, w, h));
     ASSERT_EQ(w, kWidth);
-    // The floor in the middle is snow (light), the top corners are sea (blue, darker).
+    // The floor in the middle is snow (light), the bottom corners are sea (blue, darker), and at the top the far
+    // water has turned into the sky's pale haze over the horizon.
     const engine::Color floor = engine::testing::PixelAt(rgba, w, kWidth / 2, kHeight * 3 / 4);
-    const engine::Color sea = engine::testing::PixelAt(rgba, w, 1, 1);
+    const engine::Color sea = engine::testing::PixelAt(rgba, w, 1, kHeight - 2);
+    const engine::Color horizon = engine::testing::PixelAt(rgba, w, 1, 1);
     EXPECT_GT(floor.r, 0.7f);
     EXPECT_GT(sea.b, sea.r + 0.2f);
-    EXPECT_LT(sea.r, floor.r - 0.3f);
+    EXPECT_LT(sea.r, floor.r - 0.25f);
+    EXPECT_GT(horizon.b, horizon.r);
+    EXPECT_GT(horizon.r, sea.r + 0.2f);
     engine::testing::ExpectMatchesGolden(rgba, w, h, __FILE__, "arena_match_camera");
 }
 

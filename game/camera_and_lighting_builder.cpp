@@ -2,8 +2,8 @@
 
 #include <cmath>
 #include <memory>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -12,12 +12,13 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
-#include "match/presentation/camera_rig.h"
-#include "match/presentation/camera_state.h"
-#include "match/presentation/lighting_controller.h"
 #include "game/game_layers.h"
 #include "game/prefabs/art_textures.h"
+#include "match/presentation/camera_rig.h"
+#include "match/presentation/camera_state.h"
 #include "match/presentation/cross_flare.h"
+#include "match/presentation/horizon_haze.h"
+#include "match/presentation/lighting_controller.h"
 
 namespace {
 
@@ -48,14 +49,43 @@ struct TimeOfDay {
     engine::Color sun;
     engine::Color sea;
     engine::Color ambient;
-    engine::Color scenery;  // the icebergs' tint
+    engine::Color scenery;   // the icebergs' tint
+    engine::Color skyAbove;  // the sky high up, as the far water mirrors it
+    engine::Color horizon;   // the sky's haze at the horizon, where the water meets it
 };
-const TimeOfDay kDay{
-    "Day", {1.0f, 0.98f, 0.92f, 1}, {0.12f, 0.36f, 0.62f, 1}, {0.45f, 0.48f, 0.55f, 1}, {0.95f, 0.97f, 1.0f, 1}};
-const TimeOfDay kEvening{
-    "Evening", {1.0f, 0.66f, 0.4f, 1}, {0.32f, 0.3f, 0.52f, 1}, {0.42f, 0.34f, 0.38f, 1}, {1.0f, 0.82f, 0.72f, 1}};
-const TimeOfDay kNight{
-    "Night", {0.45f, 0.55f, 0.85f, 1}, {0.06f, 0.1f, 0.24f, 1}, {0.18f, 0.2f, 0.3f, 1}, {0.55f, 0.62f, 0.8f, 1}};
+const TimeOfDay kDay{"Day",
+                     {1.0f, 0.98f, 0.92f, 1},
+                     {0.12f, 0.36f, 0.62f, 1},
+                     {0.45f, 0.48f, 0.55f, 1},
+                     {0.95f, 0.97f, 1.0f, 1},
+                     {0.42f, 0.64f, 0.92f, 1},
+                     {0.84f, 0.92f, 0.99f, 1}};
+const TimeOfDay kEvening{"Evening",
+                         {1.0f, 0.66f, 0.4f, 1},
+                         {0.32f, 0.3f, 0.52f, 1},
+                         {0.42f, 0.34f, 0.38f, 1},
+                         {1.0f, 0.82f, 0.72f, 1},
+                         {0.55f, 0.45f, 0.7f, 1},
+                         {1.0f, 0.72f, 0.5f, 1}};
+const TimeOfDay kNight{"Night",
+                       {0.45f, 0.55f, 0.85f, 1},
+                       {0.06f, 0.1f, 0.24f, 1},
+                       {0.18f, 0.2f, 0.3f, 1},
+                       {0.55f, 0.62f, 0.8f, 1},
+                       {0.08f, 0.12f, 0.3f, 1},
+                       {0.26f, 0.32f, 0.56f, 1}};
+
+// The haze over the far sea, by the angle under the horizon at which the camera sees the water (degrees): clear
+// water from kHazeClear up, the sky's colour mirrored from there to kHazeSky, its horizon haze from kHazeHorizon
+// on, thickest at kHazeThick. The match and title views look down at 48 degrees over 50, so their top edge is at
+// 23 degrees under the horizon: the top of the frame is where the water turns to sky.
+constexpr float kHazeClear = 44.0f;
+constexpr float kHazeSky = 35.0f;
+constexpr float kHazeHorizon = 27.0f;
+constexpr float kHazeThick = 6.0f;
+constexpr float kHazeMirror = 0.55f;  // how much of the sky the water mirrors where the haze begins
+constexpr int kHazeRings = 24;
+constexpr int kHazeSegments = 48;
 
 // Icebergs round the arena, well out of reach (metres: x, z, radius, height).
 struct Iceberg {
@@ -76,8 +106,7 @@ std::shared_ptr<engine::Mesh> SeaMesh() {
             mesh->vertices.push_back(p);
             mesh->normals.emplace_back(0, 1, 0);
             mesh->uv.emplace_back(p.x / kSeaTile, p.z / kSeaTile);
-            const float depth =
-                engine::math::InverseLerp(kShelfRadius, kDeepRadius, std::sqrt(p.x * p.x + p.z * p.z));
+            const float depth = engine::math::InverseLerp(kShelfRadius, kDeepRadius, std::sqrt(p.x * p.x + p.z * p.z));
             mesh->colors.push_back(engine::Color::Lerp(kShelfWater, kDeepWater, depth));
         }
     }
@@ -95,8 +124,48 @@ std::shared_ptr<engine::Mesh> SeaMesh() {
     return mesh;
 }
 
-engine::GameObject& BuildScenery(const TimeOfDay& time, engine::Transform& parent) {
+// The haze sheet of a time of day: rings round a viewer HorizonHaze::ReferenceHeight over the middle, each at the
+// distance where that viewer sees the water at its angle under the horizon.
+std::shared_ptr<engine::Mesh> HazeMesh(const TimeOfDay& time) {
+    auto mesh = std::make_shared<engine::Mesh>(std::string(time.name) + "Haze");
+    for (int ring = 0; ring <= kHazeRings; ++ring) {
+        const float angle =
+            engine::math::Lerp(kHazeClear, kHazeThick, static_cast<float>(ring) / static_cast<float>(kHazeRings));
+        const float radius = HorizonHaze::ReferenceHeight / std::tan(angle * engine::math::kDeg2Rad);
+        const float mirrored = engine::math::InverseLerp(kHazeClear, kHazeSky, angle);
+        const float haze = engine::math::InverseLerp(kHazeSky, kHazeHorizon, angle);
+        engine::Color color = engine::Color::Lerp(time.skyAbove, time.horizon, haze * haze * (3 - 2 * haze));
+        color.a = engine::math::Lerp(mirrored * kHazeMirror, 1.0f, haze);
+        for (int segment = 0; segment < kHazeSegments; ++segment) {
+            const float turn = 2.0f * engine::math::kPi * static_cast<float>(segment) / kHazeSegments;
+            mesh->vertices.emplace_back(std::sin(turn) * radius, 0, std::cos(turn) * radius);
+            mesh->normals.emplace_back(0, 1, 0);
+            mesh->colors.push_back(color);
+        }
+    }
+    std::vector<uint32_t> triangles;
+    const auto segments = static_cast<uint32_t>(kHazeSegments);
+    for (uint32_t ring = 0; ring < static_cast<uint32_t>(kHazeRings); ++ring) {
+        for (uint32_t segment = 0; segment < segments; ++segment) {
+            const uint32_t a = ring * segments + segment, b = ring * segments + (segment + 1) % segments;
+            const uint32_t c = a + segments, d = b + segments;
+            // Clockwise seen from above: the turn runs from +z towards +x, outwards is the next ring.
+            triangles.insert(triangles.end(), {a, c, d, a, d, b});
+        }
+    }
+    mesh->SetTriangles(std::move(triangles), 0);
+    mesh->RecalculateBounds();
+    return mesh;
+}
+
+engine::GameObject& BuildScenery(const TimeOfDay& time, engine::Transform& parent, engine::Transform& camera) {
     auto& set = engine::GameObject::Create(std::string(time.name) + "Objects", &parent);
+    auto& haze =
+        engine::CreateMeshObject("HorizonHaze", HazeMesh(time),
+                                 engine::Material::Create(engine::ShaderKind::UnlitTransparent), &set.transform());
+    auto& follow = haze.AddComponent<HorizonHaze>();
+    follow.viewer = &camera;
+    follow.seaHeight = kSeaHeight;
     auto ice = engine::Material::Create(engine::ShaderKind::Lit, time.scenery);
     for (const Iceberg& berg : kIcebergs) {
         auto& object = engine::CreateMeshObject(
@@ -142,17 +211,15 @@ engine::Camera& BuildCameraAndLighting() {
 
     auto water = engine::Material::Create(engine::ShaderKind::Lit, kDay.sea);
     water->mainTexture = ArtTextures::SeaWater();
-    engine::CreateMeshObject("Sea", SeaMesh(), water)
-        .transform()
-        .SetPosition(engine::Vector3(0, kSeaHeight, 0));
+    engine::CreateMeshObject("Sea", SeaMesh(), water).transform().SetPosition(engine::Vector3(0, kSeaHeight, 0));
 
     auto& lighting = engine::GameObject::Create("LightingController").AddComponent<LightingController>();
     lighting.Light = &sun;
     lighting.WaterMaterial = water;
     auto& scenery = engine::GameObject::Create("Scenery");
-    auto setting = [&scenery](const TimeOfDay& time) {
+    auto setting = [&scenery, &cameraObject](const TimeOfDay& time) {
         LightingController::LightSetting s;
-        s.MiscObjecs = &BuildScenery(time, scenery.transform());
+        s.MiscObjecs = &BuildScenery(time, scenery.transform(), cameraObject.transform());
         s.SunColor = time.sun;
         s.SeaColor = time.sea;
         s.Ambient = time.ambient;

@@ -9,7 +9,7 @@
 namespace {
 
 // Where the crown rides, in the human body's space (so it stays on top as the body grows), metres.
-constexpr float kCrownHeight = 1.15f;
+constexpr float kCrownHeight = 1.27f;
 
 // The named place under the match rules' object, made when the scene has none.
 engine::GameObject& Place(engine::Transform* rules, const char* name) {

@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "engine/platform/platform.h"
-#include "engine/render/image_file.h"
 #include "engine/render/render_system.h"
 #include "engine/time/time.h"
 #include "engine/window/offscreen_test_support.h"
 #include "framework/stage/stage_score_manager.h"
 #include "game/testing/game_scene_fixture.h"
 #include "game/testing/screen_legibility.h"
+#include "game/testing/screenshot_file.h"
 #include "match/actors/ball_holder_controller.h"
 #include "match/flow/setting_manager.h"
 #include "match/flow/setting_manager_test_support.h"
@@ -81,13 +81,10 @@ class GalleryScreenshotTest : public GameSceneFixture, public ::testing::WithPar
         std::vector<uint8_t> rgba;
         int w = 0, h = 0;
         ASSERT_TRUE(window->backend().ReadPixels(rgba, w, h));
-        const char* dir = std::getenv("TUNDRIX_SCREENSHOT_DIR");
-        const std::filesystem::path folder =
-            dir && *dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path() / "tundrix-gallery";
-        std::filesystem::create_directories(folder);
-        const std::string path = (folder / (name + "-" + GetParam() + ".png")).string();
         std::string error;
-        EXPECT_TRUE(engine::ImageFile::WritePng(path, rgba, w, h, &error)) << error;
+        EXPECT_TRUE(screenshot_file::Save(name + "-" + GetParam() + ".png", rgba, w, h,
+                                          std::filesystem::temp_directory_path() / "tundrix-gallery", &error))
+            << error;
         for (const std::string& object : mustShow) {
             const engine::GameObject* found = Find(object);
             EXPECT_TRUE(found && found->activeInHierarchy()) << name << ": " << object << " is not up";
@@ -148,9 +145,8 @@ TEST_P(GalleryScreenshotTest, EveryScreenOfASessionShowsItsWidgetsWithTextsThatR
 
     ASSERT_TRUE(SecondsUntil(8, [] { return S::Current() == &S::CountDown; }));
     CountDownUI& countDown = CountDownUI::Instance();
-    ASSERT_TRUE(SecondsUntil(3, [&] {
-        return countDown.textReady.Get() && countDown.textReady.Get()->gameObject().activeInHierarchy();
-    }));
+    ASSERT_TRUE(SecondsUntil(
+        3, [&] { return countDown.textReady.Get() && countDown.textReady.Get()->gameObject().activeInHierarchy(); }));
     RunSeconds(0.8f);  // the word has grown in
     Shot("countdown", {"Canvas/CountDownUI/ReadyText", "Canvas/InGameUI/TimerUI"});
 

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "engine/platform/platform.h"
-#include "engine/render/image_file.h"
 #include "engine/render/render_system.h"
 #include "engine/time/time.h"
 #include "engine/window/offscreen_test_support.h"
 #include "framework/stage/stage_score_manager.h"
 #include "game/testing/game_scene_fixture.h"
 #include "game/testing/screen_legibility.h"
+#include "game/testing/screenshot_file.h"
 #include "match/actors/ball_holder_controller.h"
 #include "match/actors/companions/direction_guide.h"
 #include "match/actors/companions/name_anchor.h"
@@ -78,13 +78,10 @@ class InGameScreenshotTest : public GameSceneFixture, public ::testing::WithPara
         std::vector<uint8_t> rgba;
         int w = 0, h = 0;
         ASSERT_TRUE(window->backend().ReadPixels(rgba, w, h));
-        const char* dir = std::getenv("TUNDRIX_SCREENSHOT_DIR");
-        const std::filesystem::path folder =
-            dir && *dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path() / "tundrix-screens";
-        std::filesystem::create_directories(folder);
-        const std::string path = (folder / (name + "-" + GetParam() + ".png")).string();
         std::string error;
-        EXPECT_TRUE(engine::ImageFile::WritePng(path, rgba, w, h, &error)) << error;
+        EXPECT_TRUE(screenshot_file::Save(name + "-" + GetParam() + ".png", rgba, w, h,
+                                          std::filesystem::temp_directory_path() / "tundrix-screens", &error))
+            << error;
         for (const std::string& fault : screen_legibility::Faults(w, h))
             ADD_FAILURE() << name << ": " << fault;
     }

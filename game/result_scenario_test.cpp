@@ -17,33 +17,31 @@
 #include "engine/loop/loop.h"
 #include "engine/platform/platform.h"
 #include "engine/random/random.h"
-#include "engine/render/image_file.h"
 #include "engine/render/null_backend.h"
 #include "engine/render/render_system.h"
 #include "engine/time/time.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/render/image_file.h"
 #include "engine/window/offscreen_test_support.h"
 #include "framework/core/runtime_initializer.h"
-#include "match/flow/lang_localizer.h"
 #include "framework/core/settings_object.h"
 #include "framework/stage/stage_score_manager.h"
 #include "framework/storage/test_storage.h"
 #include "game/testing/game_scene_fixture.h"
 #include "game/testing/screen_legibility.h"
+#include "game/testing/screenshot_file.h"
 #include "match/actors/ball_holder_controller.h"
 #include "match/flow/lang_localizer.h"
 #include "match/flow/setting_manager.h"
-#include "progression/missions/mission_complete_ui.h"
-#include "progression/missions/mission_manager.h"
-#include "screens/title/title_ui.h"
 #include "match/flow/setting_manager_test_support.h"
 #include "match/flow/state_manager.h"
 #include "match/progress/score_manager.h"
 #include "match/rules/game_rule_controller.h"
 #include "progression/lottery/lottery_meter_window.h"
+#include "progression/missions/mission_complete_ui.h"
+#include "progression/missions/mission_manager.h"
 #include "screens/result/result_ui.h"
+#include "screens/title/title_ui.h"
 #include "sdk/sdk_config.h"
 #include "sdk/stand_ins.h"
 #include "services/ads/ad_test_support.h"
@@ -424,18 +422,16 @@ class ResultScreenshotTest : public ResultScenarioTest, public ::testing::WithPa
     ResultScreenshotTest() { drawn = true; }
     // Kept from the first frame on, so every shot's texts are judged.
     screen_legibility::LegibilityRecording recording;
-    // judged: whether the frame's texts are checked as well (the lottery layout's are not yet legible).
-    std::vector<uint8_t> Shoot(const std::string& what, bool judged = true) {
+    std::vector<uint8_t> Shoot(const std::string& what) {
         loop.Frame(kFrame);
         std::vector<uint8_t> rgba;
         int w = 0, h = 0;
         EXPECT_TRUE(window->backend().ReadPixels(rgba, w, h));
-        const char* dir = std::getenv("TUNDRIX_SCREENSHOT_DIR");
-        const std::filesystem::path folder = dir ? dir : "screenshots";
-        std::filesystem::create_directories(folder);
-        const std::string file = (folder / ("result_" + what + "_" + GetParam().code + ".png")).string();
-        EXPECT_TRUE(engine::ImageFile::WritePng(file, rgba, w, h)) << file;
-        for (const std::string& fault : judged ? screen_legibility::Faults(w, h) : std::vector<std::string>())
+        std::string error;
+        EXPECT_TRUE(
+            screenshot_file::Save("result_" + what + "_" + GetParam().code + ".png", rgba, w, h, "screenshots", &error))
+            << error;
+        for (const std::string& fault : screen_legibility::Faults(w, h))
             ADD_FAILURE() << what << ": " << fault;
         return rgba;
     }
@@ -499,14 +495,15 @@ TEST_P(ResultScreenshotTest, TheLotteryShowsItsSlotsArrowAndRewardButton) {
     // The lottery follows the mission panel's rows, whose last timeline ends 3 s after the panel opens.
     ASSERT_TRUE(RunUntil([&] { return Shown(lottery.rewardButton.Get()); }, 6));
     Seconds(1.0f);
-    const auto rgba = Shoot("lottery", false);
+    const auto rgba = Shoot("lottery");
     EXPECT_TRUE(Near(At(rgba, Cap(*lottery.rewardButton), 0.9f), {0.35f, 0.78f, 1.0f, 1})) << "the reward button";
     EXPECT_NE(lottery.ratedResultAmountText->text(), "");
 }
 
 TEST_P(ResultScreenshotTest, TheMissionPanelShowsItsRowsOnTheTitleAndItsCompletedMissionOnTheResult) {
     StartDrawn();
-    if (!window) return;
+    if (!window)
+        return;
     SetTuningValue(Settings(), "enable_daily_mission_second", true);
     SetTuningValue(Settings(), "show_iv_before_result", false);
     Score().ResetRankExp();
@@ -515,7 +512,7 @@ TEST_P(ResultScreenshotTest, TheMissionPanelShowsItsRowsOnTheTitleAndItsComplete
     TitleUI& title = TitleUI::Instance();
     Tap(*title.MissionButton);
     Seconds(0.5f);
-    auto rgba = Shoot("missions_title", false);
+    auto rgba = Shoot("missions_title");
     const auto row = [&](int i) -> MissionGauge& { return *panel.MissionGaugeList[static_cast<size_t>(i)].Get(); };
     EXPECT_TRUE(Near(At(rgba, *row(0).BackgroundImage, 0.02f), {0.95f, 0.97f, 1.0f, 1})) << "the first row";
     EXPECT_TRUE(Near(At(rgba, *row(2).BackgroundImage, 0.02f), {0.95f, 0.97f, 1.0f, 1})) << "the last row";
@@ -529,7 +526,7 @@ TEST_P(ResultScreenshotTest, TheMissionPanelShowsItsRowsOnTheTitleAndItsComplete
     Lose(3);
     ASSERT_TRUE(RunUntil([&] { return Shown(screen->ContinueButtonNew.Get()); }, 12));
     Seconds(1.0f);
-    rgba = Shoot("missions_result", false);
+    rgba = Shoot("missions_result");
     EXPECT_EQ(row(0).GaugeText->text(), LangLocalizer::Loc("mission.complete"));
     EXPECT_TRUE(Near(At(rgba, *row(0).GaugeImage, 0.9f), {0.36f, 0.78f, 0.42f, 1})) << "the full gauge";
     EXPECT_FALSE(Shown(row(0).SkipButton.Get())) << "no skip in the first matches";

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/image_file.h"
 #include "engine/render/render_system.h"
 #include "engine/window/offscreen_test_support.h"
 
 #include "framework/core/runtime_initializer.h"
 #include "framework/storage/player_prefs.h"
 #include "game/testing/game_scene_fixture.h"
+#include "game/testing/screenshot_file.h"
 #include "match/actors/ball_holder_controller.h"
 #include "match/flow/lang_localizer.h"
 #include "match/flow/setting_manager.h"
@@ -51,13 +51,17 @@ class SkinGaugeScenarioTest : public GameSceneFixture {
                          {{"fetch_seconds", 0.0}, {"outcome", "ok"}, {"values", {{"enable_level_setting", true}}}}},
                         {"ad_mediation", {{"init_seconds", 0}, {"load_seconds", 0}, {"show_seconds", 1.0}}}});
         // What an earlier run stored.
-        if (!storedName.empty()) PlayerPrefs::SaveEncryptedString(SkinGetUI::GaugeSelectSkinIndexKey, storedName);
-        if (storedValue >= 0) PlayerPrefs::SaveEncryptedInt(SkinGetUI::SkinGaugeValueKey, storedValue);
-        for (const std::string& name : claimed) SkinGetUI::SaveSkinUnlock(name, true);
+        if (!storedName.empty())
+            PlayerPrefs::SaveEncryptedString(SkinGetUI::GaugeSelectSkinIndexKey, storedName);
+        if (storedValue >= 0)
+            PlayerPrefs::SaveEncryptedInt(SkinGetUI::SkinGaugeValueKey, storedValue);
+        for (const std::string& name : claimed)
+            SkinGetUI::SaveSkinUnlock(name, true);
     }
     void SetUp() override {
         GameSceneFixture::SetUp();
-        if (HasFatalFailure()) return;
+        if (HasFatalFailure())
+            return;
         Corvane::RuntimeInitializer::SetIsNewLogin(false);
         Corvane::Analytics::AnalyticsManager::Instance().AddAdapter(events);
         ASSERT_TRUE(WaitForState(S::Title));
@@ -69,7 +73,8 @@ class SkinGaugeScenarioTest : public GameSceneFixture {
 
     template <typename F>
     bool RunUntil(F done, float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i) loop.Frame(FrameSeconds);
+        for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i)
+            loop.Frame(FrameSeconds);
         return done();
     }
     static bool Shown(const engine::GameObject* object) { return object && object->activeInHierarchy(); }
@@ -93,8 +98,10 @@ class SkinGaugeScenarioTest : public GameSceneFixture {
         StartMatch();
         if (win) {
             std::vector<BallHolderController*> bots;
-            for (const auto& bot : Rules().ActiveEnemies()) bots.push_back(bot.Get());
-            for (BallHolderController* bot : bots) KnockOut(*bot);
+            for (const auto& bot : Rules().ActiveEnemies())
+                bots.push_back(bot.Get());
+            for (BallHolderController* bot : bots)
+                KnockOut(*bot);
         } else {
             KnockOut(*Rules().Player());
         }
@@ -115,8 +122,10 @@ class SkinGaugeScenarioTest : public GameSceneFixture {
     static std::string StoredName() { return PlayerPrefs::LoadEncryptedString(SkinGetUI::GaugeSelectSkinIndexKey, ""); }
     static int StoredValue() { return PlayerPrefs::LoadEncryptedInt(SkinGetUI::SkinGaugeValueKey, -1); }
     static Corvane::User::Skin& CharacterSkin(const std::string& name) {
-        for (Corvane::User::Skin& skin : *SkinManagerExtensions::GetCharacterSkinList(Corvane::User::SkinManager::Instance())) {
-            if (skin.Name == name) return skin;
+        for (Corvane::User::Skin& skin :
+             *SkinManagerExtensions::GetCharacterSkinList(Corvane::User::SkinManager::Instance())) {
+            if (skin.Name == name)
+                return skin;
         }
         throw std::invalid_argument("no skin " + name);
     }
@@ -293,13 +302,15 @@ class SkinGaugeScreenshotTest : public SkinGaugeAfterRestartTest, public ::testi
     static constexpr int kShotWidth = 540;
     static constexpr int kShotHeight = 960;
     void TearDown() override {
-        if (gl) loop.RemoveSystem(*gl);
+        if (gl)
+            loop.RemoveSystem(*gl);
         SkinGaugeAfterRestartTest::TearDown();
     }
     bool Draw() {
         std::string why;
         window = engine::testing::OpenOffscreenWindow(kShotWidth, kShotHeight, &why);
-        if (!window) return false;
+        if (!window)
+            return false;
         gl = std::make_unique<engine::RenderSystem>(scene, window->backend());
         loop.AddSystem(*gl);
         return true;
@@ -309,15 +320,13 @@ class SkinGaugeScreenshotTest : public SkinGaugeAfterRestartTest, public ::testi
         std::vector<uint8_t> rgba;
         int w = 0, h = 0;
         EXPECT_TRUE(window->backend().ReadPixels(rgba, w, h));
-        const char* dir = std::getenv("TUNDRIX_SCREENSHOT_DIR");
-        const std::filesystem::path folder = dir ? dir : "screenshots";
-        std::filesystem::create_directories(folder);
-        const std::string file = (folder / ("skin_gauge_" + what + "_" + GetParam() + ".png")).string();
-        EXPECT_TRUE(engine::ImageFile::WritePng(file, rgba, w, h)) << file;
+        std::string error;
+        EXPECT_TRUE(
+            screenshot_file::Save("skin_gauge_" + what + "_" + GetParam() + ".png", rgba, w, h, "screenshots", &error))
+            << error;
         return rgba;
     }
-    static engine::Color At(const std::vector<uint8_t>& rgba, const engine::Component& widget, float across,
-                            float up) {
+    static engine::Color At(const std::vector<uint8_t>& rgba, const engine::Component& widget, float across, float up) {
         const auto c = static_cast<const engine::RectTransform&>(widget.transform()).GetWorldCorners();
         const int x = static_cast<int>(c[0].x + (c[2].x - c[0].x) * across);
         const int y = static_cast<int>(c[0].y + (c[2].y - c[0].y) * up);
@@ -335,7 +344,8 @@ TEST_P(SkinGaugeScreenshotTest, AFullGaugeShowsThePrizeItsClaimButtonAndItsGiveU
     LangLocalizer::SetLangByUser(code == "ja"   ? LangLocalizer::Japanese
                                  : code == "zh" ? LangLocalizer::ChineseSimplified
                                                 : LangLocalizer::English);
-    if (!Draw()) GTEST_SKIP() << "no offscreen OpenGL";
+    if (!Draw())
+        GTEST_SKIP() << "no offscreen OpenGL";
     PlayAndContinue(true);
     RunSeconds(0.6f);  // the masks still hide a third of the prize
     Shoot("filling");

@@ -13,16 +13,16 @@
 
 #include "engine/core/color.h"
 #include "engine/platform/platform.h"
-#include "engine/render/image_file.h"
-#include "engine/render/render_system.h"
-#include "engine/window/offscreen_test_support.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/render_system.h"
+#include "engine/window/offscreen_test_support.h"
 #include "framework/user/achievement_system/achievement_manager.h"
 #include "game/testing/game_scene_fixture.h"
+#include "game/testing/screenshot_file.h"
+#include "match/actors/ball_holder_controller.h"
 #include "match/actors/model.h"
 #include "match/flow/lang_localizer.h"
-#include "match/actors/ball_holder_controller.h"
 #include "match/progress/score_manager.h"
 #include "match/rules/game_rule_controller.h"
 #include "progression/skins/skin_manager.h"
@@ -69,7 +69,8 @@ class SkinScenarioTest : public GameSceneFixture {
     }
     int EntryOf(const std::string& skinName) const {
         for (size_t i = 0; i < ui->skinDataList.size(); ++i) {
-            if (ui->skinDataList[i].SkinName == skinName) return static_cast<int>(i);
+            if (ui->skinDataList[i].SkinName == skinName)
+                return static_cast<int>(i);
         }
         return -1;
     }
@@ -79,7 +80,8 @@ class SkinScenarioTest : public GameSceneFixture {
     static bool AllBlack(const Model& model) {
         for (engine::Renderer* renderer : model.gameObject().GetComponentsInChildren<engine::Renderer>(true)) {
             for (engine::Material* material : renderer->materials()) {
-                if (!(material->color() == engine::Color::Black())) return false;
+                if (!(material->color() == engine::Color::Black()))
+                    return false;
             }
         }
         return true;
@@ -88,7 +90,8 @@ class SkinScenarioTest : public GameSceneFixture {
     Model* Worn() const {
         BallHolderController* human = GameRuleController::Instance().Player();
         for (Model* model : scene.FindObjectsOfType<Model>(true)) {
-            if (model->controller.Get() == human && !model->IsDestroying()) return model;
+            if (model->controller.Get() == human && !model->IsDestroying())
+                return model;
         }
         return nullptr;
     }
@@ -102,7 +105,8 @@ class SkinScenarioTest : public GameSceneFixture {
 TEST_F(SkinScenarioTest, TheCoinButtonPaysItsOfferedCoinsForAWatchedAdvertisement) {
     Launch(true);
     auto& ads = Corvane::Ads::AdManager::Instance();
-    for (int i = 0; i < 30 * 60 && !ads.IsRewardBasedVideoLoaded(); ++i) RunFrames(1);
+    for (int i = 0; i < 30 * 60 && !ads.IsRewardBasedVideoLoaded(); ++i)
+        RunFrames(1);
     ASSERT_TRUE(ads.IsRewardBasedVideoLoaded());
     OpenFromTitle(kNewSkinButton);
     ::RewardCoinButton* button = ui->RewardCoinButton();
@@ -115,7 +119,8 @@ TEST_F(SkinScenarioTest, TheCoinButtonPaysItsOfferedCoinsForAWatchedAdvertisemen
     ASSERT_GT(offered, 0);
     const int before = ScoreManager::Instance().CoinCount();
     Tap(*button);
-    for (int i = 0; i < 10 * 60 && ScoreManager::Instance().CoinCount() == before; ++i) RunFrames(1);
+    for (int i = 0; i < 10 * 60 && ScoreManager::Instance().CoinCount() == before; ++i)
+        RunFrames(1);
     EXPECT_EQ(ScoreManager::Instance().CoinCount(), before + offered);
     RunSeconds(2.0f);
     EXPECT_EQ(ScoreManager::Instance().CoinCount(), before + offered) << "paid once";
@@ -239,13 +244,15 @@ class SkinScreenshotTest : public SkinScenarioTest, public ::testing::WithParamI
     static constexpr int kShotWidth = 540;
     static constexpr int kShotHeight = 960;
     void TearDown() override {
-        if (gl) loop.RemoveSystem(*gl);
+        if (gl)
+            loop.RemoveSystem(*gl);
         SkinScenarioTest::TearDown();
     }
     bool Draw() {
         std::string why;
         window = engine::testing::OpenOffscreenWindow(kShotWidth, kShotHeight, &why);
-        if (!window) return false;
+        if (!window)
+            return false;
         gl = std::make_unique<engine::RenderSystem>(scene, window->backend());
         loop.AddSystem(*gl);
         return true;
@@ -255,17 +262,15 @@ class SkinScreenshotTest : public SkinScenarioTest, public ::testing::WithParamI
         std::vector<uint8_t> rgba;
         int w = 0, h = 0;
         EXPECT_TRUE(window->backend().ReadPixels(rgba, w, h));
-        const char* dir = std::getenv("TUNDRIX_SCREENSHOT_DIR");
-        const std::filesystem::path folder = dir ? dir : "screenshots";
-        std::filesystem::create_directories(folder);
         const std::string layout = GetParam().levelLayout ? "grid" : "carousel";
-        const std::string file = (folder / ("skins_" + layout + "_" + GetParam().code + ".png")).string();
-        EXPECT_TRUE(engine::ImageFile::WritePng(file, rgba, w, h)) << file;
+        std::string error;
+        EXPECT_TRUE(screenshot_file::Save("skins_" + layout + "_" + GetParam().code + ".png", rgba, w, h, "screenshots",
+                                          &error))
+            << error;
         return rgba;
     }
     // The colour drawn at a share of a widget's width and height from its lower left corner.
-    static engine::Color At(const std::vector<uint8_t>& rgba, const engine::Component& widget, float across,
-                            float up) {
+    static engine::Color At(const std::vector<uint8_t>& rgba, const engine::Component& widget, float across, float up) {
         const auto c = static_cast<const engine::RectTransform&>(widget.transform()).GetWorldCorners();
         const int x = static_cast<int>(c[0].x + (c[2].x - c[0].x) * across);
         const int y = static_cast<int>(c[0].y + (c[2].y - c[0].y) * up);
@@ -282,7 +287,8 @@ TEST_P(SkinScreenshotTest, TheScreenShowsItsTilesOrItsPageWithTheirTexts) {
     // The achievements' texts are made in the language of the launch.
     systemLanguage = GetParam().code;
     Launch(GetParam().levelLayout);
-    if (!Draw()) GTEST_SKIP() << "no offscreen OpenGL";
+    if (!Draw())
+        GTEST_SKIP() << "no offscreen OpenGL";
     OpenFromTitle(GetParam().levelLayout ? kNewSkinButton : kOldSkinButton);
     if (GetParam().levelLayout) {
         // A locked skin previewed, so its hint shows under the silhouette.
@@ -292,15 +298,17 @@ TEST_P(SkinScreenshotTest, TheScreenShowsItsTilesOrItsPageWithTheirTexts) {
         // The worn skin's raised tile, an unlocked one and a locked one, at their caps' right edge away from the
         // models.
         EXPECT_TRUE(Near(At(rgba, *Tile(0).SelectedButton()->Cap, 0.9f, 0.8f), {1.0f, 0.85f, 0.35f, 1}));
-        EXPECT_TRUE(Near(At(rgba, *Tile(EntryOf(kEarnedRow)).UnLockedButton()->Cap, 0.9f, 0.8f), {0.93f, 0.96f, 1.0f, 1}));
+        EXPECT_TRUE(
+            Near(At(rgba, *Tile(EntryOf(kEarnedRow)).UnLockedButton()->Cap, 0.9f, 0.8f), {0.93f, 0.96f, 1.0f, 1}));
         EXPECT_TRUE(Near(At(rgba, *Tile(1).LockedButton()->Cap, 0.9f, 0.8f), {0.55f, 0.6f, 0.68f, 1}));
         EXPECT_NE(ui->achievementGaugeNew->descriptionText->text(), "");
     } else {
         RunSeconds(0.5f);
         const auto rgba = Shoot();
-        EXPECT_TRUE(Near(At(rgba, *ui->SelectSkinButton->transform().GetChild(0)->gameObject().GetComponent<engine::Image>(),
-                            0.05f, 0.5f),
-                         {0.33f, 0.85f, 0.42f, 1}));
+        EXPECT_TRUE(
+            Near(At(rgba, *ui->SelectSkinButton->transform().GetChild(0)->gameObject().GetComponent<engine::Image>(),
+                    0.05f, 0.5f),
+                 {0.33f, 0.85f, 0.42f, 1}));
     }
 }
 

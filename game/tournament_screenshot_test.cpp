@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "engine/platform/platform.h"
-#include "engine/render/image_file.h"
 #include "engine/render/render_system.h"
 #include "engine/time/date_time.h"
 #include "engine/window/offscreen_test_support.h"
 #include "game/testing/game_scene_fixture.h"
+#include "game/testing/screenshot_file.h"
 #include "match/flow/lang_localizer.h"
 #include "match/flow/state_manager.h"
 #include "progression/missions/mission_complete_ui.h"
@@ -61,13 +61,10 @@ class TournamentScreenshotTest : public GameSceneFixture, public ::testing::With
         std::vector<uint8_t> rgba;
         int w = 0, h = 0;
         ASSERT_TRUE(window->backend().ReadPixels(rgba, w, h));
-        const char* dir = std::getenv("TUNDRIX_SCREENSHOT_DIR");
-        const std::filesystem::path folder =
-            dir && *dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path() / "tundrix-screens";
-        std::filesystem::create_directories(folder);
-        const std::string path = (folder / (name + "-" + GetParam() + ".png")).string();
         std::string error;
-        EXPECT_TRUE(engine::ImageFile::WritePng(path, rgba, w, h, &error)) << error;
+        EXPECT_TRUE(screenshot_file::Save(name + "-" + GetParam() + ".png", rgba, w, h,
+                                          std::filesystem::temp_directory_path() / "tundrix-screens", &error))
+            << error;
     }
     static bool Shown(const engine::Component* c) { return c && c->gameObject().activeInHierarchy(); }
 

@@ -1,18 +1,24 @@
 #include "game/prefabs/companion_prefabs.h"
 
+#include <iterator>
+#include <memory>
+
 #include "engine/core/transform.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_builder.h"
+#include "engine/render/mesh_combiner.h"
+#include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/game_layers.h"
+#include "game/prefabs/skin_kit.h"
 #include "game/screens/screen_parts.h"
 #include "match/actors/companions/crown_mover.h"
 #include "match/actors/companions/direction_guide.h"
 #include "match/actors/companions/name_anchor.h"
 #include "match/actors/companions/rescue_arm.h"
-#include "game/game_layers.h"
 
 namespace CompanionPrefabs {
 namespace {
@@ -21,16 +27,25 @@ constexpr engine::Color kSteel{0.55f, 0.6f, 0.68f, 1.0f};
 constexpr engine::Color kCraneYellow{0.98f, 0.78f, 0.2f, 1.0f};
 constexpr engine::Color kGold{1.0f, 0.82f, 0.25f, 1.0f};
 constexpr engine::Color kCrownShine{0.55f, 0.42f, 0.08f, 1.0f};  // added to the lit gold
+constexpr engine::Color kGemShine{0.12f, 0.12f, 0.12f, 1.0f};    // and a little to the gems, so they sparkle at night
 constexpr engine::Color kLabelInk = engine::Color::White();
 // The crane, metres: the cable above the hub, the hub, and the claws hanging from their pivots beside it.
 constexpr float kCableLength = 12.0f;
 constexpr float kHubRadius = 0.25f;
 constexpr float kClawLength = 0.9f;
 constexpr float kClawPivotX = 0.3f;
-// The crown, metres.
-constexpr float kCrownRadius = 0.3f;
-constexpr float kCrownHeight = 0.25f;
+// The crown, metres from the middle of its base: a gold band with rims, five points with balls on their tips, a
+// gem between each two on the band, and a red velvet cap with a gold orb over it, big enough to read over the
+// winner's head from the match camera.
+constexpr float kCrownRadius = 0.27f;
+constexpr float kCrownHeight = 0.2f;
 constexpr int kCrownSpikes = 5;
+constexpr engine::Vector3 kCrownSpike{0.15f, 0.26f, 0.15f};
+constexpr float kCrownTip = 0.09f;
+constexpr engine::Vector3 kCrownGem{0.11f, 0.11f, 0.06f};
+constexpr float kCrownRimTube = 0.12f;  // the rims' thickness, a share of their width
+constexpr engine::Color kVelvet{0.72f, 0.08f, 0.18f, 1.0f};
+const engine::Color kCrownGems[] = {{0.92f, 0.12f, 0.22f, 1}, {0.16f, 0.4f, 1.0f, 1}, {0.12f, 0.78f, 0.4f, 1}};
 // The HUD pieces, in canvas units.
 constexpr engine::Vector2 kNameSize{300, 48};
 constexpr int kNameFontSize = 34;
@@ -82,23 +97,59 @@ engine::GameObject& RescueCrane(engine::Transform* parent) {
     return crane;
 }
 
+namespace {
+
+// The crown's mesh: sub-mesh 0 the gold, sub-mesh 1 the gems and the velvet, in their own colours.
+std::shared_ptr<engine::Mesh> CrownMesh() {
+    static const std::shared_ptr<engine::Mesh> mesh = [] {
+        using engine::MeshCombiner;
+        using engine::Vector3;
+        MeshCombiner crown(2);
+        const engine::Color gold = engine::Color::White();
+        const float across = kCrownRadius * 2;
+        crown.Add(SkinKit::Tube(),
+                  MeshCombiner::Place({0, kCrownHeight / 2, 0}, Vector3(0), {across, kCrownHeight, across}), gold);
+        for (const float y : {0.0f, kCrownHeight}) {
+            crown.Add(SkinKit::Ring(kCrownRimTube),
+                      MeshCombiner::Place({0, y, 0}, Vector3(0), {across + 0.06f, 0.6f, across + 0.06f}), gold);
+        }
+        // The velvet domes just over the band, the orb on its top.
+        crown.Add(SkinKit::Ball(),
+                  MeshCombiner::Place({0, kCrownHeight * 0.55f, 0}, Vector3(0), {across * 0.86f, 0.2f, across * 0.86f}),
+                  kVelvet, 1);
+        crown.Add(SkinKit::Ball(),
+                  MeshCombiner::Place({0, kCrownHeight * 0.55f + 0.13f, 0}, Vector3(0), Vector3(0.09f)), gold);
+        for (int i = 0; i < kCrownSpikes; ++i) {
+            const float yaw = 360.0f * static_cast<float>(i) / kCrownSpikes;
+            const engine::Quaternion turn = engine::math::Euler(0, yaw, 0);
+            const Vector3 spike = turn * Vector3(0, kCrownHeight + kCrownSpike.y / 2, kCrownRadius * 0.92f);
+            crown.Add(SkinKit::Cone(), MeshCombiner::Place(spike, {0, yaw, 0}, kCrownSpike), gold);
+            crown.Add(SkinKit::Ball(),
+                      MeshCombiner::Place(spike + Vector3(0, kCrownSpike.y / 2, 0), Vector3(0), Vector3(kCrownTip)),
+                      gold);
+            // The gem halfway to the next point, set into the band and facing out.
+            const float between = yaw + 180.0f / kCrownSpikes;
+            const Vector3 gem = engine::math::Euler(0, between, 0) * Vector3(0, kCrownHeight / 2, kCrownRadius + 0.01f);
+            crown.Add(SkinKit::Ball(), MeshCombiner::Place(gem, {0, between, 0}, kCrownGem),
+                      kCrownGems[static_cast<size_t>(i) % std::size(kCrownGems)], 1);
+        }
+        return crown.Finish("Crown");
+    }();
+    return mesh;
+}
+
+}  // namespace
+
 engine::GameObject& Crown(engine::Transform* parent) {
     auto& crown = engine::GameObject::Create("CrownModel", parent);
-    Mesh("Band", engine::Meshes::Frustum(kCrownRadius * 0.85f, kCrownRadius, kCrownHeight), kGold, crown.transform(),
-         {0, kCrownHeight / 2, 0});
-    for (int i = 0; i < kCrownSpikes; ++i) {
-        const float yaw = 360.0f * static_cast<float>(i) / kCrownSpikes;
-        const engine::Vector3 at =
-            engine::math::Euler(0, yaw, 0) * engine::Vector3(0, kCrownHeight + 0.08f, kCrownRadius * 0.8f);
-        Mesh("Spike", engine::Meshes::Frustum(0.07f, 0, 0.16f), kGold, crown.transform(), at);
-    }
+    crown.AddComponent<engine::MeshFilter>(CrownMesh());
+    auto gold = engine::Material::Create(engine::ShaderKind::Lit, kGold);
     // The winner's crown shines, by night too, and the camera's glow picks it out.
-    for (engine::Transform* part : crown.transform().Children()) {
-        part->gameObject().SetLayer(GameLayers::Glow);
-        if (auto* renderer = part->gameObject().GetComponent<engine::MeshRenderer>()) {
-            renderer->sharedMaterial()->emission = kCrownShine;
-        }
-    }
+    gold->emission = kCrownShine;
+    auto gems = engine::Material::Create(engine::ShaderKind::Lit, engine::Color::White());
+    gems->emission = kGemShine;
+    crown.AddComponent<engine::MeshRenderer>().SetSharedMaterials({gold, gems});
+    crown.SetLayer(GameLayers::Glow);
     crown.AddComponent<CrownMover>();
     return crown;
 }

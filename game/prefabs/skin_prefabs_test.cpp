@@ -16,7 +16,6 @@
 #include "engine/loop/loop.h"
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
-#include "engine/render/image_file.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
@@ -24,6 +23,9 @@
 #include "engine/resources/prefab_registry.h"
 #include "engine/resources/resources.h"
 #include "engine/window/offscreen_test_support.h"
+#include "game/prefabs/battle_item_prefabs.h"
+#include "game/prefabs/companion_prefabs.h"
+#include "game/testing/screenshot_file.h"
 #include "match/actors/model.h"
 
 namespace {
@@ -144,6 +146,44 @@ TEST_F(SkinDrawingTest, TheDefaultCharacterFromTheMatchCameraMatchesItsGoldenIma
     engine::testing::ExpectMatchesGolden(rgba, w, h, __FILE__, "default_character");
 }
 
+TEST_F(SkinDrawingTest, TheWinnersCrownAndAShieldReadFromTheMatchCamera) {
+    constexpr int kSize = 96;
+    if (!Open(kSize, kSize))
+        GTEST_SKIP() << "no offscreen OpenGL: " << why;
+    Light();
+    auto& cameraObject = engine::GameObject::Create("Camera");
+    const engine::Vector3 back = engine::math::Euler(kMatchPitch, 0, 0) * engine::Vector3(0, 0, -1);
+    cameraObject.transform().SetPosition(engine::Vector3(0, 0.9f, 0) + back * 7.0f);
+    cameraObject.transform().SetEulerAngles({kMatchPitch, 0, 0});
+    auto& camera = cameraObject.AddComponent<engine::Camera>();
+    camera.fieldOfView = kMatchFieldOfView * 0.5f;
+    camera.backgroundColor = engine::Color(0.55f, 0.75f, 0.95f, 1);
+    engine::GameObject& body = engine::Instantiate(SkinPrefabs::All().front().prefab);
+    body.transform().SetEulerAngles({0, 160, 0});
+    engine::GameObject& crown = CompanionPrefabs::Crown(nullptr);
+    crown.transform().SetPosition({0, 1.27f, 0});  // where it rides over the head
+    crown.transform().SetEulerAngles({0, 20, 0});
+    // The shield as its item leaves it, turned so that one part faces the camera and two stand to the sides.
+    engine::GameObject& shield = BattleItemPrefabs::Shield(&body.transform());
+    shield.transform().SetLocalScale(engine::Vector3(0.8f));
+    shield.transform().SetEulerAngles({0, 180, 0});
+    loop.Frame(1.0f / 60);  // the crown hides itself until a win, the shield turns its parts apart
+    crown.SetActive(true);
+
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba = Draw(w, h);
+    ASSERT_EQ(w, kSize);
+    // The crown's gold over the head, and the blue face of the shield in front with its white emblem.
+    const engine::Color gold = engine::testing::PixelAt(rgba, kSize, kSize / 2, kSize * 34 / 96);
+    EXPECT_GT(gold.r, 0.8f);
+    EXPECT_GT(gold.r, gold.b + 0.3f);
+    const engine::Color face = engine::testing::PixelAt(rgba, kSize, kSize * 44 / 96, kSize * 77 / 96);
+    EXPECT_GT(face.b, face.r + 0.3f);
+    const engine::Color emblem = engine::testing::PixelAt(rgba, kSize, kSize * 44 / 96, kSize * 80 / 96);
+    EXPECT_GT(emblem.r, 0.8f);
+    engine::testing::ExpectMatchesGolden(rgba, w, h, __FILE__, "crown_and_shield");
+}
+
 TEST_F(SkinDrawingTest, TheLineupOfEveryModelIsDrawnForAPersonToLookAt) {
     const auto& skins = SkinPrefabs::All();
     constexpr int kColumns = 7;
@@ -168,12 +208,10 @@ TEST_F(SkinDrawingTest, TheLineupOfEveryModelIsDrawnForAPersonToLookAt) {
 
     int w = 0, h = 0;
     std::vector<uint8_t> rgba = Draw(w, h);
-    const char* dir = std::getenv("TUNDRIX_SCREENSHOT_DIR");
-    const std::filesystem::path folder =
-        dir && *dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path() / "tundrix-screens";
-    std::filesystem::create_directories(folder);
     std::string error;
-    EXPECT_TRUE(engine::ImageFile::WritePng((folder / "skin-lineup.png").string(), rgba, w, h, &error)) << error;
+    EXPECT_TRUE(screenshot_file::Save("skin-lineup.png", rgba, w, h,
+                                      std::filesystem::temp_directory_path() / "tundrix-screens", &error))
+        << error;
     // The models cover a good part of the picture: none of them came out empty.
     int covered = 0;
     for (size_t p = 0; p + 3 < rgba.size(); p += 4)

@@ -38,7 +38,10 @@ constexpr Color kRejectCap{0.8f, 0.83f, 0.88f, 1.0f};
 constexpr Color kCaution{1.0f, 0.55f, 0.1f, 1.0f};
 constexpr Color kGold{1.0f, 0.78f, 0.22f, 1.0f};
 constexpr Vector2 kTimerAt{0, 820};
-constexpr Vector2 kKillCountAt{-400, 820};
+// The knock-out count at the top left: a person mark, then "x N" beside it, both inside the 1080-wide screen.
+constexpr Vector2 kKillIconAt{-470, 820};
+constexpr Vector2 kKillIconSize{80, 80};
+constexpr Vector2 kKillCountAt{-300, 820};
 // The knock-out pop rises at the left, clear of the praise banner at the right and of the victory ribbon below.
 constexpr Vector2 kKillPopAt{-250, 440};
 // The praise banner rests at the right, its edge a margin inside the 1080-wide screen.
@@ -275,6 +278,7 @@ void BuildInGameScreens(engine::RectTransform& canvas, engine::GameObject& human
     ui.timerText = &Label("TimerText", timer, {340, 120}, 84, {0, 0}, engine::TextAnchor::MiddleCenter, kWhite);
     ui.timerUI = &timer.gameObject();
     // The count and the knock-out pop stand over the arena, with a dark edge.
+    Picture("KillCountIcon", root, kKillIconSize, "person", kGold, kKillIconAt, engine::Image::Type::Simple);
     ui.killCountText =
         &Label("KillCountText", root, {240, 100}, 64, kKillCountAt, engine::TextAnchor::MiddleLeft, kWhite);
     Outlined(*ui.killCountText);

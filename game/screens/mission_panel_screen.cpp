@@ -34,9 +34,12 @@ constexpr Vector2 kTextAt{-40, 38};
 constexpr int kTextFont = 38;
 constexpr Vector2 kTrackSize{440, 40};
 constexpr Vector2 kTrackAt{-100, -18};
-constexpr Vector2 kGaugeTextSize{300, 40};
-constexpr Vector2 kGaugeTextAt{-100, -58};
-constexpr int kGaugeTextFont = 32;
+// The progress ("(1/3)", "Complete!") is white on a dark tab under the gauge, so it reads in both layouts: the
+// lottery layout turns it white and takes its edge off.
+constexpr Vector2 kGaugeTabSize{250, 38};
+constexpr Vector2 kGaugeTabAt{-100, -58};
+constexpr Vector2 kGaugeTextSize{230, 36};
+constexpr int kGaugeTextFont = 28;
 constexpr Vector2 kStarIconSize{60, 60};
 constexpr Vector2 kStarAt{190, -18};
 constexpr Vector2 kStarValueSize{110, 60};
@@ -51,8 +54,11 @@ constexpr Vector2 kStarSize{70, 70};
 
 constexpr Color kWhite = Color::White();
 constexpr Color kDim{0.05f, 0.08f, 0.15f, 0.72f};
+// The header stands on a ribbon of its own: the panel opens over the title and the result, whose widgets would
+// otherwise show through the dim behind its letters.
+constexpr Color kHeaderRibbon{0.1f, 0.17f, 0.33f, 1.0f};
 constexpr Color kRow{0.95f, 0.97f, 1.0f, 0.96f};
-constexpr Color kTrack{0.12f, 0.18f, 0.3f, 0.85f};
+constexpr Color kTrack{0.12f, 0.18f, 0.3f, 1.0f};
 constexpr Color kFill{0.36f, 0.78f, 0.42f, 1.0f};
 constexpr Color kLotteryFill{0.98f, 0.62f, 0.2f, 1.0f};
 constexpr Color kGold{1.0f, 0.78f, 0.22f, 1.0f};
@@ -85,13 +91,15 @@ MissionGauge& BuildRow(MissionCompleteUI& panel, engine::Transform& area, int in
     row.GaugeImage->rectTransform()->SetAnchors({0, 0}, {1, 1});
     row.GaugeImage->rectTransform()->SetSizeDelta({0, 0});
     row.GaugeImage->SetFillMethod(engine::Image::FillMethod::Horizontal);
-    row.GaugeText = &Label("GaugeText", root, kGaugeTextSize, kGaugeTextFont, kGaugeTextAt);
+    engine::Image& tab = Picture("GaugeTextTab", root, kGaugeTabSize, "pill", kTrack, kGaugeTabAt);
+    row.GaugeText = &ShrinksToFit(Label("GaugeText", tab.transform(), kGaugeTextSize, kGaugeTextFont, {0, 0},
+                                        engine::TextAnchor::MiddleCenter, kWhite));
     Picture("StarIcon", root, kStarIconSize, "star", kGold, kStarAt, engine::Image::Type::Simple);
-    row.StarValueText = &Label("StarValueText", root, kStarValueSize, kStarValueFont, kStarValueAt,
-                               engine::TextAnchor::MiddleLeft);
+    row.StarValueText =
+        &Label("StarValueText", root, kStarValueSize, kStarValueFont, kStarValueAt, engine::TextAnchor::MiddleLeft);
 
-    engine::Image& skipBase = Picture("SkipButton", root, kSkipSize, "rounded_rect", MissionGauge::SkipBackground,
-                                      kSkipAt);
+    engine::Image& skipBase =
+        Picture("SkipButton", root, kSkipSize, "rounded_rect", MissionGauge::SkipBackground, kSkipAt);
     engine::Image& skipCap =
         Picture("SkipButtonCap", skipBase.transform(), kSkipSize, "rounded_rect", MissionGauge::SkipCap);
     skipBase.raycastTarget = true;
@@ -120,16 +128,17 @@ void BuildMissionPanel(engine::RectTransform& canvas) {
     dim.rectTransform()->Stretch();
     panel.BackgroundImage = &dim;
     // The tap area covers the screen above the backdrop; the rows' pictures let taps through to it.
-    engine::Image& tap = Picture("TapAreaButton", root, {0, 0}, "white", Color{0, 0, 0, 0}, {0, 0},
-                                 engine::Image::Type::Simple);
+    engine::Image& tap =
+        Picture("TapAreaButton", root, {0, 0}, "white", Color{0, 0, 0, 0}, {0, 0}, engine::Image::Type::Simple);
     tap.rectTransform()->Stretch();
     tap.raycastTarget = true;
     panel.TapAreaButton = &tap.gameObject().AddComponent<engine::Button>();
 
     engine::RectTransform& area = Rect("MissionArea", root, kAreaSize);
     panel.MissionArea = &area;
-    panel.textHeader = &Label("Header", area, kHeaderSize, kHeaderFont, kHeaderAt, engine::TextAnchor::MiddleCenter,
-                              kWhite);
+    Picture("HeaderRibbon", area, kHeaderSize, "pill", kHeaderRibbon, kHeaderAt);
+    panel.textHeader =
+        &Label("Header", area, kHeaderSize, kHeaderFont, kHeaderAt, engine::TextAnchor::MiddleCenter, kWhite);
     Outlined(*panel.textHeader).effectDistance = kWideTextEdgeDistance;
     for (int i = 0; i < MissionCompleteUI::RowCount; ++i) {
         panel.MissionGaugeList[static_cast<size_t>(i)] = &BuildRow(panel, area, i);

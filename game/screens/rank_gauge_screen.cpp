@@ -73,12 +73,13 @@ void BuildAwards(RankGauge& gauge, engine::RectTransform& root) {
     bar.GaugeImage =
         &Picture("Gauge", track.transform(), kAwardBarSize, "pill", kFill, {0, 0}, engine::Image::Type::Filled);
     bar.GaugeImage->SetFillMethod(engine::Image::FillMethod::Horizontal);
-    bar.NowRankIcon =
-        &Picture("NowRankIcon", track.transform(), kAwardIconSize, "white", kWhite, {0, 0}, engine::Image::Type::Simple);
+    bar.NowRankIcon = &Picture("NowRankIcon", track.transform(), kAwardIconSize, "white", kWhite, {0, 0},
+                               engine::Image::Type::Simple);
     bar.TargetRankIcon = &Picture("TargetRankIcon", track.transform(), kAwardIconSize, "white", kWhite,
                                   {kAwardBarSize.x / 2 + 50, 0}, engine::Image::Type::Simple);
     bar.SkinParent = &Rect("SkinParent", track.transform(), {100, 100}, {kAwardBarSize.x / 2 + 50, 60});
-    bar.PerText = &Label("PerText", track.transform(), {160, 40}, 30, {0, -40}, engine::TextAnchor::MiddleCenter, kWhite);
+    bar.PerText =
+        &Label("PerText", track.transform(), {160, 40}, 30, {0, -40}, engine::TextAnchor::MiddleCenter, kWhite);
     gauge.nextSkinGauge = &bar;
 }
 
@@ -99,10 +100,14 @@ Display BuildDisplay(const char* name, engine::Transform& parent, Vector2 size, 
     d.gauge->rectTransform()->SetAnchors({0, 0}, {1, 1});
     d.gauge->SetFillMethod(engine::Image::FillMethod::Horizontal);
     engine::RectTransform& numbers = Rect("Numbers", *d.root, kNumbersSize, trackAt + Vector2(-26, 0));
+    // White over the dark track and the gold fill alike: a dark edge keeps them readable where the fill has reached.
     d.now = &Label("NowExp", numbers, {130, 52}, kNumbersFont, {-85, 0}, engine::TextAnchor::MiddleRight, kWhite);
-    Label("Slash", numbers, {40, 52}, kNumbersFont, {0, 0}, engine::TextAnchor::MiddleCenter, kWhite).SetText("/");
-    d.require =
-        &Label("RequreExp", numbers, {130, 52}, kNumbersFont, {85, 0}, engine::TextAnchor::MiddleLeft, kWhite);
+    engine::Text& slash =
+        Label("Slash", numbers, {40, 52}, kNumbersFont, {0, 0}, engine::TextAnchor::MiddleCenter, kWhite);
+    slash.SetText("/");
+    d.require = &Label("RequreExp", numbers, {130, 52}, kNumbersFont, {85, 0}, engine::TextAnchor::MiddleLeft, kWhite);
+    for (engine::Text* text : {d.now, &slash, d.require})
+        Outlined(*text);
     return d;
 }
 
@@ -148,23 +153,23 @@ void BuildRankGauge(engine::RectTransform& canvas) {
     gauge.requreExpTextNew = next.require;
     gauge.mythicRankNew = next.mythic;
 
-    engine::Image& preview = Picture("NextImageParent", root, {150, 150}, "circle", kPanel, {380, 0},
-                                     engine::Image::Type::Simple);
+    engine::Image& preview =
+        Picture("NextImageParent", root, {150, 150}, "circle", kPanel, {380, 0}, engine::Image::Type::Simple);
     gauge.NextImageParent = &preview;
     engine::RectTransform& nextRank = Rect("NextRank", preview.transform(), {120, 130});
-    gauge.NextRankIcon = &Picture("NextRankIcon", nextRank, {96, 104}, "white", kWhite, {0, 0},
-                                  engine::Image::Type::Simple);
-    gauge.NextMythicRank = &Label("NextMythicRank", nextRank, {110, 44}, 34, {0, -34},
-                                  engine::TextAnchor::MiddleCenter, kWhite);
-    gauge.SkinIconFrame = &Picture("SkinIconFrame", preview.transform(), {140, 140}, "ring", kFill, {0, 0},
-                                   engine::Image::Type::Simple);
+    gauge.NextRankIcon =
+        &Picture("NextRankIcon", nextRank, {96, 104}, "white", kWhite, {0, 0}, engine::Image::Type::Simple);
+    gauge.NextMythicRank =
+        &Label("NextMythicRank", nextRank, {110, 44}, 34, {0, -34}, engine::TextAnchor::MiddleCenter, kWhite);
+    gauge.SkinIconFrame =
+        &Picture("SkinIconFrame", preview.transform(), {140, 140}, "ring", kFill, {0, 0}, engine::Image::Type::Simple);
     gauge.SkinParent = &Rect("SkinParent", preview.transform(), {120, 120});
 
     engine::RectTransform& longTarget = Rect("LongTarget", root, {220, 160}, {0, -170});
     Picture("Back", longTarget, {220, 160}, "panel", kPanel);
     gauge.LongTargetPanret = &longTarget;
-    gauge.LongTargetRankIcon = &Picture("LongTargetRankIcon", longTarget, {80, 88}, "white", kWhite, {-50, 0},
-                                        engine::Image::Type::Simple);
+    gauge.LongTargetRankIcon =
+        &Picture("LongTargetRankIcon", longTarget, {80, 88}, "white", kWhite, {-50, 0}, engine::Image::Type::Simple);
     gauge.LongTargetSkinParent = &Rect("LongTargetSkinParent", longTarget, {100, 100}, {50, 0});
 
     engine::RectTransform& frame = Rect("GaugeFrame", root, kOldSize + Vector2(24, 24));

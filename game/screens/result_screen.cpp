@@ -88,6 +88,8 @@ constexpr Color kPrizeBarBack{0.2f, 0.26f, 0.38f, 1.0f};
 const std::vector<std::string> kGaugePrizes = {"KillTotal300", "run10000m", "BlowDistanceTotal10000", "x4Snowball"};
 
 constexpr Color kDim{0.04f, 0.08f, 0.18f, 0.72f};
+// The result's own backdrop is lighter: the rank gauge under it, which the experience stars fly into, stays readable.
+constexpr Color kResultDim{0.04f, 0.08f, 0.18f, 0.5f};
 constexpr Color kWhite = Color::White();
 constexpr Color kGold{1.0f, 0.78f, 0.22f, 1.0f};
 constexpr Color kSilver{0.78f, 0.82f, 0.88f, 1.0f};
@@ -107,17 +109,23 @@ constexpr Color kPanel{0.93f, 0.96f, 1.0f, 0.97f};
 // The places' colours: gold, silver, bronze, then one for every later place.
 const std::vector<Color> kOrderColors = {kGold, kSilver, kBronze, kOther};
 
-// The multiplier slots from the right end of the half circle: their share (degrees), rate and colours.
+// The multiplier slots from the right end of the half circle: their share (degrees), rate and colours. The rates
+// are dark ink on the light slot colours, with a pale edge of the slot's own hue.
 struct Slot {
     float range;
     int rate;
     Color background;
     Color outline;
 };
+constexpr Color kSlotBlue{0.3f, 0.55f, 0.95f, 1};
+constexpr Color kSlotGreen{0.3f, 0.75f, 0.45f, 1};
+constexpr Color kSlotGold{1.0f, 0.72f, 0.2f, 1};
+constexpr Color kSlotBlueEdge{0.8f, 0.88f, 1.0f, 0.9f};
+constexpr Color kSlotGreenEdge{0.82f, 0.97f, 0.86f, 0.9f};
+constexpr Color kSlotGoldEdge{1.0f, 0.95f, 0.78f, 0.9f};
 const std::vector<Slot> kSlots = {
-    {50, 2, {0.3f, 0.55f, 0.95f, 1}, {0.1f, 0.25f, 0.6f, 1}}, {35, 3, {0.3f, 0.75f, 0.45f, 1}, {0.1f, 0.4f, 0.2f, 1}},
-    {10, 5, {1.0f, 0.72f, 0.2f, 1}, {0.6f, 0.35f, 0.05f, 1}}, {35, 3, {0.3f, 0.75f, 0.45f, 1}, {0.1f, 0.4f, 0.2f, 1}},
-    {50, 2, {0.3f, 0.55f, 0.95f, 1}, {0.1f, 0.25f, 0.6f, 1}},
+    {50, 2, kSlotBlue, kSlotBlueEdge},   {35, 3, kSlotGreen, kSlotGreenEdge}, {10, 5, kSlotGold, kSlotGoldEdge},
+    {35, 3, kSlotGreen, kSlotGreenEdge}, {50, 2, kSlotBlue, kSlotBlueEdge},
 };
 
 // A sprite this screen draws itself, made once per process.
@@ -173,9 +181,8 @@ TButton& CapButton(const std::string& name, engine::Transform& parent, Vector2 s
 }
 
 engine::Text& ButtonLabel(EffectButton& button, Vector2 size, int font, Vector2 at = {0, 0}) {
-    engine::Text& label =
-        Label("Label", button.Cap->transform(), size, font, at, engine::TextAnchor::MiddleCenter,
-              InkOn(button.Cap->color()));
+    engine::Text& label = Label("Label", button.Cap->transform(), size, font, at, engine::TextAnchor::MiddleCenter,
+                                InkOn(button.Cap->color()));
     label.SetResizeTextForBestFit(true);
     return label;
 }
@@ -299,7 +306,7 @@ LotteryMeterWindow& BuildLottery(engine::RectTransform& parent) {
     for (size_t i = 0; i < kSlots.size(); ++i) {
         engine::RectTransform& holder = Rect("Slot" + std::to_string(i), meterRoot, {160, 90});
         auto& item = holder.gameObject().AddComponent<LotterySlotItem>();
-        engine::Text& rate = Label("Rate", holder, {160, 90}, 64, {0, 0}, engine::TextAnchor::MiddleCenter, kWhite);
+        engine::Text& rate = Label("Rate", holder, {160, 90}, 64, {0, 0}, engine::TextAnchor::MiddleCenter, kInk);
         item.rateText = &rate;
         item.outLine = &rate.gameObject().AddComponent<engine::Outline>();
         item.outLine->effectDistance = {3, -3};
@@ -318,9 +325,8 @@ LotteryMeterWindow& BuildLottery(engine::RectTransform& parent) {
     auto& reward = CapButton("LotteryRewardButton", root, kLotteryButtonSize, kLotteryButtonAt, kAdCap, kAdBase);
     Picture("VideoIcon", reward.Cap->transform(), {80, 80}, "video", kWhite, {-190, 0}, engine::Image::Type::Simple);
     Picture("ExpIcon", reward.Cap->transform(), {70, 70}, "star", kGold, {-90, 0}, engine::Image::Type::Simple);
-    window.ratedResultAmountText =
-        &Label("RatedAmount", reward.Cap->transform(), {260, 110}, 70, {80, 0}, engine::TextAnchor::MiddleLeft,
-               InkOn(reward.Cap->color()));
+    window.ratedResultAmountText = &Label("RatedAmount", reward.Cap->transform(), {260, 110}, 70, {80, 0},
+                                          engine::TextAnchor::MiddleLeft, InkOn(reward.Cap->color()));
     window.rewardButton = &reward;
     auto& next = CapButton("LotteryNextButton", root, kNextSize, LotteryMeterWindow::NextButtonWithMeter, kContinueCap,
                            kContinueBase);
@@ -408,11 +414,12 @@ void BuildSkinGetUI(engine::RectTransform& canvas) {
     engine::RectTransform& dim = Rect("Backdrop", root, {0, 0});
     dim.Stretch();
     dim.gameObject().AddComponent<engine::Image>().SetColor(kDim);
-    ui.HeaderText = &Label("HeaderText", root, {1000, 140}, 96, kPrizeHeaderAt, engine::TextAnchor::MiddleCenter, kGold);
+    ui.HeaderText =
+        &Label("HeaderText", root, {1000, 140}, 96, kPrizeHeaderAt, engine::TextAnchor::MiddleCenter, kGold);
     ui.HeaderText->SetResizeTextForBestFit(true);
     Outlined(*ui.HeaderText);
-    ui.BackgroundAppeal = &Picture("BackgroundAppeal", root, kAppealSize, "rays", kGold, kPrizeAt,
-                                   engine::Image::Type::Simple);
+    ui.BackgroundAppeal =
+        &Picture("BackgroundAppeal", root, kAppealSize, "rays", kGold, kPrizeAt, engine::Image::Type::Simple);
 
     engine::Image& frame = Picture("SkinImage", root, kPrizeFrameSize, "rounded_rect", kPrizeFrame, kPrizeAt);
     ui.SkinImage = &frame.transform();
@@ -422,8 +429,8 @@ void BuildSkinGetUI(engine::RectTransform& canvas) {
     ui.SkinParent = &holder;
     // The hidden share of the picture, from the top down.
     engine::RectTransform& maskFrame = Rect("SkinMaskFrame", frame.transform(), kPrizeFrameSize);
-    engine::Image& mask =
-        Picture("SkinMask", maskFrame, kPrizeFrameSize, "rounded_rect", kPrizeMask, {0, 0}, engine::Image::Type::Filled);
+    engine::Image& mask = Picture("SkinMask", maskFrame, kPrizeFrameSize, "rounded_rect", kPrizeMask, {0, 0},
+                                  engine::Image::Type::Filled);
     mask.SetFillMethod(engine::Image::FillMethod::Vertical);
     mask.SetFillOrigin(static_cast<int>(engine::Image::OriginVertical::Top));
     ui.SkinMask = &mask;
@@ -458,7 +465,7 @@ void BuildResultScreen(engine::RectTransform& canvas, engine::GameObject& human)
     ui.player = human.GetComponent<BallHolderController>();
     engine::RectTransform& dim = Rect("Backdrop", screen, {0, 0});
     dim.Stretch();
-    dim.gameObject().AddComponent<engine::Image>().SetColor(kDim);  // a plain quad over the arena
+    dim.gameObject().AddComponent<engine::Image>().SetColor(kResultDim);  // a plain quad over the arena
 
     BuildOldLayout(ui, screen);
     BuildNewLayout(ui, screen);

@@ -109,6 +109,14 @@ engine::Text& ButtonLabel(EffectButton& button, Vector2 size, int font, Vector2 
     return ShrinksToFit(text);
 }
 
+// A one-word label keeps to one line and shrinks rather than break inside its word: Japanese and Chinese may break
+// between any two characters.
+engine::Text& WordLabel(EffectButton& button, Vector2 size, int font, Vector2 at, Color color) {
+    engine::Text& text = ButtonLabel(button, size, font, at, color);
+    text.SetHorizontalOverflow(engine::HorizontalWrapMode::Overflow);
+    return text;
+}
+
 void ButtonIcon(EffectButton& button, const char* sprite, Vector2 size, Vector2 at, Color color) {
     Picture("Icon", button.Cap->transform(), size, sprite, color, at, engine::Image::Type::Simple);
 }
@@ -159,7 +167,8 @@ engine::InputField& NameField(const std::string& name, engine::Transform& parent
 void WireNameField(TitleUI& ui, engine::InputField& field) {
     engine::Ref<engine::InputField> ref(&field);
     field.onEndEdit.AddListener([&ui, ref](const std::string&) {
-        if (engine::InputField* edited = ref.Get()) ui.OnChangedName(*edited);
+        if (engine::InputField* edited = ref.Get())
+            ui.OnChangedName(*edited);
     });
 }
 
@@ -171,7 +180,8 @@ engine::GameObject& BuildScenery(engine::RectTransform& canvas) {
     const Vector2 flakes[] = {{-470, 470}, {-420, 330}, {470, 480}, {430, 330}, {-470, 150}, {470, 170}};
     const float sizes[] = {90, 50, 70, 50, 60, 40};
     for (size_t i = 0; i < std::size(flakes); ++i) {
-        Picture("Snowflake", scenery, {sizes[i], sizes[i]}, "snowflake", kFlake, flakes[i], engine::Image::Type::Simple);
+        Picture("Snowflake", scenery, {sizes[i], sizes[i]}, "snowflake", kFlake, flakes[i],
+                engine::Image::Type::Simple);
     }
     return scenery.gameObject();
 }
@@ -201,8 +211,8 @@ void BuildLogo(TitleUI& ui, engine::RectTransform& root) {
     name.SetText("Tundrix.io");
     name.SetResizeTextForBestFit(true);
     name.SetResizeTextMaxSize(kLogoFont);
-    Picture("Snowflake", plate.transform(), {90, 90}, "snowflake", kLogoInk, {kLogoSize.x / 2 - 50, kLogoSize.y / 2 - 40},
-            engine::Image::Type::Simple);
+    Picture("Snowflake", plate.transform(), {90, 90}, "snowflake", kLogoInk,
+            {kLogoSize.x / 2 - 50, kLogoSize.y / 2 - 40}, engine::Image::Type::Simple);
 }
 
 void BuildOldLayout(TitleUI& ui, engine::RectTransform& root) {
@@ -223,17 +233,18 @@ void BuildOldLayout(TitleUI& ui, engine::RectTransform& root) {
 
     EffectButton& skins = CapButton(TitleUI::OldSkinButtonName, old, kBottomButton, kBottomLeftAt, kSide, kSideCap);
     ButtonIcon(skins, "shirt", {70, 70}, {-95, 0}, kInk);
-    ui.textSkinButton = &ButtonLabel(skins, {170, 110}, kBottomFont, {45, 0}, kInk);
+    ui.textSkinButton = &WordLabel(skins, {170, 110}, kBottomFont, {45, 0}, kInk);
     ui.hasNewSkinIcon = &Badge(skins.transform(), {kBottomButton.x / 2 - 10, kBottomButton.y / 2 - 10});
     skins.onClick.AddListener([&ui] { ui.OnClickSkinButton(); });
 
     EffectButton& missions = CapButton("MissionButton", old, kBottomButton, kBottomRightAt, kSide, kSideCap);
     ButtonIcon(missions, "list", {70, 70}, {-95, 0}, kInk);
-    ui.textMissionButton = &ButtonLabel(missions, {170, 110}, kBottomFont, {45, 0}, kInk);
+    ui.textMissionButton = &WordLabel(missions, {170, 110}, kBottomFont, {45, 0}, kInk);
     ui.MissionButton = &missions;
 
     engine::Text* getLifeSaver = nullptr;
-    ui.PreviousRewardButton = &OfferButton("PreviousRewardButton", old, kOfferSize, kOldOfferAt, "video", &getLifeSaver);
+    ui.PreviousRewardButton =
+        &OfferButton("PreviousRewardButton", old, kOfferSize, kOldOfferAt, "video", &getLifeSaver);
     ui.textGetLifeSaver = getLifeSaver;
 
     ui.OpenSettingButton = &CornerButton("OpenSettingButton", old, {-kCornerX, kTopRowY}, "gear");
@@ -243,8 +254,8 @@ void BuildOldLayout(TitleUI& ui, engine::RectTransform& root) {
     ui.TournamentButton = &tournament;
     // The line stands on a dark plate under the button, pulled in from the screen's edge so it reads over the
     // arena and is never cut.
-    engine::Image& line = Picture("TournamentLine", tournament.transform(), kTournamentLineSize, "rounded_rect",
-                                  kField, kTournamentLineAt);
+    engine::Image& line = Picture("TournamentLine", tournament.transform(), kTournamentLineSize, "rounded_rect", kField,
+                                  kTournamentLineAt);
     ui.TournamentStatusText = &Label("TournamentStatusText", line.transform(), kTournamentTextSize, kTournamentFont,
                                      {0, kTournamentTextSize.y / 2}, engine::TextAnchor::MiddleCenter, kWhite);
     ui.TournamentStatusText->SetResizeTextForBestFit(true);
@@ -280,7 +291,8 @@ void BuildNewLayout(TitleUI& ui, engine::RectTransform& root) {
     ui.hasNewSkinIconNew = &Badge(skins.transform(), {kBottomButton.x / 2 - 10, kBottomButton.y / 2 - 10});
     ui.SkinButton = &skins;
 
-    EffectButton& tournament = CapButton("TournamentButtonNew", next, kBottomButton, kNewBottomRightAt, kSide, kSideCap);
+    EffectButton& tournament =
+        CapButton("TournamentButtonNew", next, kBottomButton, kNewBottomRightAt, kSide, kSideCap);
     ButtonIcon(tournament, "trophy", {70, 70}, {-95, 0}, kInk);
     ui.textTournamentTimer = &ButtonLabel(tournament, {170, 110}, kBottomFont, {45, 0}, kInk);
     ui.TournamentButtonNew = &tournament;
