@@ -29,6 +29,7 @@
 #include "progression/skins/user_skin_manager.h"
 #include "screens/skins/skin_ui.h"
 #include "screens/title/title_ui.h"
+#include "screens/widgets/tab_dot.h"
 #include "services/ads/ad_manager.h"
 
 namespace {
@@ -320,3 +321,24 @@ INSTANTIATE_TEST_SUITE_P(Layouts, SkinScreenshotTest,
                          });
 
 }  // namespace
+
+// The skin screen carries the page dots; nothing in the game makes them yet, so the row stays empty until a pager
+// prepares it, and then the dots stand in the row with the shown page marked.
+TEST_F(SkinScenarioTest, ThePageDotsStandUnderTheScrollViewEmptyUntilAPagerPreparesThem) {
+    Launch(true);
+    OpenFromTitle(kNewSkinButton);
+    engine::GameObject* row = Find("Canvas/SkinUI/Screen/Wrap/TabDot");
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(Shown(row));
+    TabDot& dots = TabDot::Instance();
+    EXPECT_EQ(&dots.gameObject(), row);
+    EXPECT_EQ(row->transform().childCount(), 0);
+
+    dots.Prepare(3);
+    dots.UpdateState(2);
+    ASSERT_EQ(dots.dotList.size(), 3u);
+    EXPECT_EQ(row->transform().childCount(), 3);
+    EXPECT_EQ(dots.dotList[0]->Image()->color(), DotImage::kUnselectedColor);
+    EXPECT_EQ(dots.dotList[2]->Image()->color(), engine::Color::White());
+    EXPECT_TRUE(Shown(dots.dotList[2].Get()));
+}

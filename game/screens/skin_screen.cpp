@@ -12,6 +12,7 @@
 #include "screens/skins/skin_buttons.h"
 #include "screens/skins/skin_tiles.h"
 #include "screens/skins/skin_ui.h"
+#include "screens/widgets/tab_dot.h"
 
 namespace {
 
@@ -63,6 +64,11 @@ constexpr Vector2 kGaugeSize{620, 40};
 // The scroll view of the lower half: one page of tiles (or one carousel page) at a time.
 constexpr Vector2 kViewSize{1000, 800};
 constexpr Vector2 kViewAt{0, -500};
+// The page dots under the scroll view; the screen makes none yet, so the row is empty until a pager fills it.
+constexpr Vector2 kDotRowSize{600, 40};
+constexpr Vector2 kDotRowAt{0, -870};
+constexpr Vector2 kDotSize{28, 28};
+constexpr float kDotSpacing = 24;
 constexpr Vector2 kTileSize{300, 250};
 constexpr Vector2 kTileCell{320, 255};
 constexpr float kFirstRowDrop = 25;  // room for the raised caps of the first row
@@ -238,6 +244,25 @@ void BuildCoinButtons(SkinUI& ui, engine::RectTransform& wrap) {
     guard.gameObject().SetActive(false);
 }
 
+// The page-indicator dots under the scroll view, each made from the row's template.
+void BuildPageDots(engine::RectTransform& wrap) {
+    engine::RectTransform& row = Rect("TabDot", wrap, kDotRowSize, kDotRowAt);
+    auto& layout = row.gameObject().AddComponent<engine::HorizontalLayoutGroup>();
+    layout.SetSpacing(kDotSpacing);
+    layout.SetChildAlignment(engine::TextAnchor::MiddleCenter);
+    layout.SetChildControlWidth(false);
+    layout.SetChildControlHeight(false);
+    layout.SetChildForceExpandWidth(false);
+    layout.SetChildForceExpandHeight(false);
+    auto& dots = row.gameObject().AddComponent<TabDot>();
+    dots.DotTemplate = [](engine::Transform* parent) -> engine::GameObject& {
+        engine::Image& image = Picture("Dot", *parent, kDotSize, "circle", DotImage::kUnselectedColor, {0, 0},
+                                       engine::Image::Type::Simple);
+        image.gameObject().AddComponent<DotImage>().image = &image;
+        return image.gameObject();
+    };
+}
+
 }  // namespace
 
 void BuildSkinScreen(engine::RectTransform& canvas) {
@@ -290,6 +315,7 @@ void BuildSkinScreen(engine::RectTransform& canvas) {
         rect.SetPivot({0, 0.5f});
         return rect;
     };
+    BuildPageDots(wrap);
     engine::RectTransform& carousel = content("SkinSelectorBase");
     engine::RectTransform& grid = content("SkinSelectorBaseNew");
     snap.content = &carousel;
