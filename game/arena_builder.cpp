@@ -98,8 +98,11 @@ std::string ConnectionText(const std::vector<Cell>& cells, const Cell& cell) {
     for (size_t i = 0; i < cells.size(); ++i) {
         const int dc = std::abs(cells[i].column - cell.column);
         const int dr = std::abs(cells[i].row - cell.row);
-        if (dc + dr == 1)
-            text += (text.empty() ? "" : ",") + std::to_string(i);
+        if (dc + dr == 1) {
+            if (!text.empty())
+                text += ',';
+            text += std::to_string(i);
+        }
     }
     return text;
 }

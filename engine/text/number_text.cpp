@@ -237,7 +237,11 @@ namespace {
 std::string TenthsText(long long tenths) {
     const long long whole = std::llabs(tenths) / 10;
     const long long tenth = std::llabs(tenths) % 10;
-    return (tenths < 0 ? "-" : "") + std::to_string(whole) + "." + std::to_string(tenth);
+    std::string text = tenths < 0 ? "-" : "";
+    text += std::to_string(whole);
+    text += '.';
+    text += std::to_string(tenth);
+    return text;
 }
 
 }  // namespace

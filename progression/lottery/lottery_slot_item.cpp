@@ -10,7 +10,7 @@ void LotterySlotItem::Init(int value) {
     rate = value;
     if (!rateText)
         return;
-    rateText->SetText("x" + std::to_string(rate));
+    rateText->SetText(std::string("x").append(std::to_string(rate)));
     engine::Transform& label = rateText->transform();
     label.SetLocalPosition(engine::Vector3(0));
     label.SetLocalRotation(engine::math::Identity());

@@ -516,7 +516,7 @@ void InGameUI::ShowKillPop(int victimKills, BallHolderController& victim) {
         engine::tween::Kill(pop->transform());
         pop->transform().SetLocalPosition(scaleupTextDefPos);
         pop->gameObject().SetActive(true);
-        pop->SetText("+" + std::to_string(victimKills + 1));
+        pop->SetText(std::string("+").append(std::to_string(victimKills + 1)));
         engine::tween::LocalMoveY(pop->transform(), scaleupTextDefPos.y + kKillPopRise, 0.2f).SetEase(Ease::OutExpo);
         StopCoroutine(killPopHide);
         killPopHide = StartCoroutine(HideKillPopLater());
