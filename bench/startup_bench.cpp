@@ -115,7 +115,9 @@ void BM_ColdStartOfTheProgramToTitle(benchmark::State& state) {
         state.PauseTiming();
         posix_spawn_file_actions_destroy(&quiet);
         if (!ran) {
-            state.SkipWithError("the program did not run to its end");
+            // The run is over: the timer must not be resumed after an error.
+            state.SkipWithError("the program did not run to its end (is tundrix built beside the benchmark?)");
+            break;
         }
         state.ResumeTiming();
     }
