@@ -505,7 +505,6 @@ void GlBackend::BindTexture(const Texture* texture, int unit) {
     }
     const auto* image = static_cast<const Texture2D*>(texture);
     GpuSlot& slot = image->gpu;
-    const GLint filter = image->filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
     if (slot.generation != generation || slot.width != image->width() || slot.height != image->height()) {
         if (slot.generation != generation) {
             slot = GpuSlot{};
@@ -513,39 +512,75 @@ void GlBackend::BindTexture(const Texture* texture, int unit) {
             slot.kind = GpuSlot::Kind::Texture;
             glGenTextures(1, &slot.handles[0]);
         }
-        glBindTexture(GL_TEXTURE_2D, slot.handles[0]);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width(), image->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     image->Pixels());
-        // A tiled picture is seen far off at grazing angles (the floor, the sea): mipmaps keep it from shimmering.
-        const bool tiled = image->wrapMode == TextureWrapMode::Repeat;
-        const GLint wrap = tiled ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-        if (tiled) {
-            glGenerateMipmap(GL_TEXTURE_2D);
-        }
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                        tiled && filter == GL_LINEAR ? GL_LINEAR_MIPMAP_LINEAR : filter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        // Spare storage of the old size is of no use any more.
+        DeleteSpareTextures(slot);
+        SpecifyTexture(*image, slot.handles[0]);
         slot.width = image->width();
         slot.height = image->height();
         slot.version = image->version();
         image->ClearChanged();
         return;
     }
-    glBindTexture(GL_TEXTURE_2D, slot.handles[0]);
-    if (slot.version != image->version()) {
-        int top = image->ChangedTop();
-        int bottom = image->ChangedBottom();
-        if (bottom > top) {
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, image->width(), bottom - top, GL_RGBA, GL_UNSIGNED_BYTE,
-                            image->Pixels() + static_cast<size_t>(top) * static_cast<size_t>(image->width()) * 4);
-            if (image->wrapMode == TextureWrapMode::Repeat) {
-                glGenerateMipmap(GL_TEXTURE_2D);
-            }
+    if (slot.version == image->version()) {
+        glBindTexture(GL_TEXTURE_2D, slot.handles[0]);
+        return;
+    }
+    const int top = image->ChangedTop();
+    const int bottom = image->ChangedBottom();
+    if (top == 0 && bottom == image->height()) {
+        // A whole new picture (a clip's next frame): written into the storage drawn longest ago, never into the one
+        // the frames still being rasterised read, which would make the driver wait for them to finish first.
+        const uint32_t oldest = slot.handles[kTextureCopies - 1];
+        std::copy_backward(slot.handles, slot.handles + kTextureCopies - 1, slot.handles + kTextureCopies);
+        slot.handles[0] = oldest;
+        if (!oldest) {
+            glGenTextures(1, &slot.handles[0]);
+            SpecifyTexture(*image, slot.handles[0]);
+        } else {
+            glBindTexture(GL_TEXTURE_2D, oldest);
+            UploadRows(*image, 0, bottom);
         }
-        image->ClearChanged();
-        slot.version = image->version();
+    } else {
+        glBindTexture(GL_TEXTURE_2D, slot.handles[0]);
+        if (bottom > top) {
+            UploadRows(*image, top, bottom);
+        }
+    }
+    image->ClearChanged();
+    slot.version = image->version();
+}
+
+void GlBackend::SpecifyTexture(const Texture2D& image, uint32_t handle) {
+    const GLint filter = image.filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+    glBindTexture(GL_TEXTURE_2D, handle);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width(), image.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image.Pixels());
+    // A tiled picture is seen far off at grazing angles (the floor, the sea): mipmaps keep it from shimmering.
+    const bool tiled = image.wrapMode == TextureWrapMode::Repeat;
+    const GLint wrap = tiled ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    if (tiled) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, tiled && filter == GL_LINEAR ? GL_LINEAR_MIPMAP_LINEAR : filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+}
+
+void GlBackend::UploadRows(const Texture2D& image, int top, int bottom) {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, image.width(), bottom - top, GL_RGBA, GL_UNSIGNED_BYTE,
+                    image.Pixels() + static_cast<size_t>(top) * static_cast<size_t>(image.width()) * 4);
+    if (image.wrapMode == TextureWrapMode::Repeat) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+    }
+}
+
+void GlBackend::DeleteSpareTextures(GpuSlot& slot) {
+    for (int i = 1; i < kTextureCopies; ++i) {
+        if (slot.handles[i]) {
+            glDeleteTextures(1, &slot.handles[i]);
+            slot.handles[i] = 0;
+        }
     }
 }
 
@@ -789,6 +824,10 @@ void GlBackend::EndFrame() {
     glDepthMask(GL_TRUE);
 }
 
+void GlBackend::Finish() const {
+    glFinish();
+}
+
 bool GlBackend::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const {
     width = drawableWidth;
     height = drawableHeight;
@@ -837,6 +876,7 @@ void GlBackend::ReleaseSlot(GpuSlot& slot) {
             glDeleteTextures(1, &slot.handles[0]);
             break;
         case GpuSlot::Kind::Texture:
+            DeleteSpareTextures(slot);
             glDeleteTextures(1, &slot.handles[0]);
             break;
         case GpuSlot::Kind::None:

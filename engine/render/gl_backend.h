@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class Texture2D;
+
 // Draws with OpenGL 3.3 core through libepoxy. Needs a current context for its whole life (the window makes one).
 // When the screen's size (the rendering resolution) differs from the window's drawable size, the frame is drawn
 // into an offscreen target of the screen's size and stretched onto the window at the end.
@@ -43,6 +45,8 @@ class GlBackend final : public RenderBackend, public GpuReleaser {
     void DrawFullscreenPass(const Texture& source, const RenderTexture* destination,
                             const EffectMaterial* material) override;
 
+    // Waits until everything drawn so far has reached its target, so that a frame's time includes its drawing.
+    void Finish() const;
     // The window's pixels after EndFrame, as RGBA rows from the top.
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
     // The pixels of a render texture, as RGBA rows from the top.
@@ -60,6 +64,11 @@ class GlBackend final : public RenderBackend, public GpuReleaser {
     // A program of a vertex and a fragment shader; the fragment's source may come in two parts (a head, a body).
     uint32_t Compile(const char* vertex, const char* fragment, const char* fragmentBody = nullptr);
     void BindTexture(const Texture* texture, int unit);
+    // Gives a texture name the picture's storage, pixels and sampling.
+    void SpecifyTexture(const Texture2D& image, uint32_t handle);
+    // Writes rows [top, bottom) of the picture into the bound texture.
+    void UploadRows(const Texture2D& image, int top, int bottom);
+    void DeleteSpareTextures(GpuSlot& slot);
     void UploadMesh(const Mesh& mesh);
     void EnsureTarget(const RenderTexture& target);
     void EnsureScreenTarget();
@@ -78,6 +87,9 @@ class GlBackend final : public RenderBackend, public GpuReleaser {
     // The program of an effect shader, built on first use; 0 when it does not build.
     uint32_t EffectProgram(const std::string& fragmentSource, const std::string& name);
 
+    // A picture replaced whole, frame after frame, keeps this many storages in its slot and writes the one drawn
+    // longest ago.
+    static constexpr int kTextureCopies = 3;
     uint64_t generation;
     bool ready = false;
     std::string failure;

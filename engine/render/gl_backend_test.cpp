@@ -217,3 +217,47 @@ TEST_F(GlBackendTest, ATextureCameraShowsItsClearColourAfterItsSceneEmptiesAndAf
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(GlBackendTest, APictureReplacedWholeFrameAfterFrameShowsEachNewPictureAndLaterRowChanges) {
+    GameObject& cameraObject = GameObject::Create("Camera");
+    cameraObject.transform().SetPosition({0, 0, -3});
+    Camera& camera = cameraObject.AddComponent<Camera>();
+    camera.orthographic = true;
+    camera.orthographicSize = 1;
+    auto picture = std::make_shared<Texture2D>(4, 4, Color::Black());
+    picture->filterMode = FilterMode::Point;
+    auto material = Material::Create(ShaderKind::Unlit);
+    material->mainTexture = picture;
+    CreateMeshObject("Screen", Meshes::Box(), material);
+    const auto paint = [&](int top, int bottom, Color c) {
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < 4; ++x)
+                picture->SetPixel(x, y, c);
+    };
+    // More pictures than the backend keeps storages for, so each storage is written again.
+    const Color pictures[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1}, {0, 1, 1, 1}};
+    for (const Color& c : pictures) {
+        paint(0, 4, c);
+        const Color seen = testing::PixelAt(Draw(), kSize, 32, 32);
+        EXPECT_NEAR(seen.r, c.r, 0.01f);
+        EXPECT_NEAR(seen.g, c.g, 0.01f);
+        EXPECT_NEAR(seen.b, c.b, 0.01f);
+    }
+    // A change of some rows only lands on the picture shown last: the rest of it stays.
+    paint(0, 2, Color::White());
+    std::vector<uint8_t> rgba = Draw();
+    int white = 0, cyan = 0;
+    for (int y = 0; y < kSize; y += 4) {
+        const Color seen = testing::PixelAt(rgba, kSize, 32, y);
+        white += seen.r > 0.99f && seen.g > 0.99f && seen.b > 0.99f;
+        cyan += seen.r < 0.01f && seen.g > 0.99f && seen.b > 0.99f;
+    }
+    EXPECT_GT(white, 0);
+    EXPECT_GT(cyan, 0);
+}
+
+}  // namespace
+}  // namespace engine
