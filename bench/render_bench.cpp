@@ -1,7 +1,15 @@
 // The windowed frame as a phone would run it, at 540x960 on Mesa's software renderer (SDL's offscreen driver): the
-// whole frame (input, simulation, the scene and the canvases drawn, the buffers swapped) at the title and in a match
-// with its bots. Budget: 16.7 ms, one frame at 60 frames a second. "ms_per_frame" (the mean) is the figure to read,
-// with "median_ms" and "p95_ms" beside it: a frame now and then over the budget is a dropped frame a player sees.
+// whole frame (input, simulation, the scene and the canvases drawn, the buffers swapped) at the title, in a match
+// with its bots, and in a match with the winner's crown (and its glow) in view. Budget: 16.7 ms, one frame at 60
+// frames a second. "ms_per_frame" (the mean) is the figure to read, with "median_ms" and "p95_ms" beside it: a frame
+// now and then over the budget is a dropped frame a player sees.
+//
+// Each measured frame waits until its drawing is done. The software renderer draws on its own threads and lets the
+// program run several frames ahead, so without the wait a frame's time says little about what it costs: the cost
+// of earlier frames lands on whichever frame first has to wait for them (a texture they still read being
+// rewritten, the renderer's queue full). RENDER_BENCH_PIPELINED=1 measures without the wait, as frames run in the
+// game. RENDER_BENCH_TRACE=1 prints one line per measured frame to the standard error: its time, the time up to
+// drawing (input, simulation, scripts), the time drawing and presenting (and finishing), and what was drawn.
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -25,6 +34,7 @@
 #include "engine/physics2d/physics2d.h"
 #include "engine/platform/platform.h"
 #include "engine/random/random.h"
+#include "engine/render/gl_backend.h"
 #include "engine/render/render_system.h"
 #include "engine/storage/data_path.h"
 #include "engine/tween/tween_manager.h"
@@ -46,8 +56,15 @@ constexpr float kWaitSeconds = 60;
 // Frames run before measuring, so that start-up uploads and first layouts are not counted.
 constexpr int kWarmUpFrames = 30;
 constexpr const char* kStartButton = "TitleUI/OldUI/StartGameButton";  // under the canvas
+constexpr const char* kCrown = "Crown/CrownModel";                      // under the match rules' object
 
-// The game in its window, built once for both benchmarks, as the program builds it.
+// Notes when the loop reaches this system's place in the frame's drawing phase.
+struct DrawingProbe final : engine::FrameSystem {
+    std::chrono::steady_clock::time_point reached;
+    void Render() override { reached = std::chrono::steady_clock::now(); }
+};
+
+// The game in its window, built once for every benchmark, as the program builds it.
 struct WindowedGame {
     sdk::testing::TempDataDirectory data;
     Presentation presentation;
@@ -59,6 +76,8 @@ struct WindowedGame {
     engine::Physics2D bodies2d;
     bool ready = false;
     std::string why;
+    // Just before the presentation's systems: what follows it is drawing and presenting.
+    DrawingProbe beforeDrawing;
 
     WindowedGame() {
         bench::ForgetProcessState();
@@ -72,6 +91,7 @@ struct WindowedGame {
             why = why.empty() ? "no window" : why;
             return;
         }
+        loop.AddSystem(beforeDrawing);
         presentation.Attach(scene, loop);
         loop.AddSystem(physics);
         loop.AddSystem(bodies2d);
@@ -102,6 +122,26 @@ struct WindowedGame {
         button->onClick.Invoke();
         return RunUntil([] { return StateManager::Current() == &StateManager::Game; });
     }
+
+    // Shows the winner's crown over the human's head, as a win does, while the match goes on.
+    bool ShowCrown() {
+        engine::GameObject* rules = engine::GameObject::Find("GameRuleController");
+        engine::Transform* crown = rules ? rules->transform().Find(kCrown) : nullptr;
+        if (!crown)
+            return false;
+        crown->gameObject().SetActive(true);
+        crown->SetLocalScale(engine::Vector3(1));
+        return true;
+    }
+
+    // Waits until what has been drawn is done, unless frames are measured as they run.
+    void FinishDrawing() {
+        static const bool pipelined = std::getenv("RENDER_BENCH_PIPELINED") != nullptr;
+        if (pipelined)
+            return;
+        if (auto* gl = dynamic_cast<engine::GlBackend*>(&presentation.renderSystem()->backend()))
+            gl->Finish();
+    }
 };
 
 WindowedGame& Game() {
@@ -114,18 +154,29 @@ WindowedGame& Game() {
     return *game;
 }
 
-void MeasureFrames(benchmark::State& state, WindowedGame& game) {
+void MeasureFrames(benchmark::State& state, WindowedGame& game, const char* what) {
     for (int i = 0; i < kWarmUpFrames; ++i)
         game.loop.Frame(kFrameSeconds);
     double totalMs = 0;
     long frames = 0;
     std::vector<double> spentMs;
     spentMs.reserve(static_cast<size_t>(state.max_iterations));
+    static const bool trace = std::getenv("RENDER_BENCH_TRACE") != nullptr;
+    using Milliseconds = std::chrono::duration<double, std::milli>;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         game.loop.Frame(kFrameSeconds);
-        const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
+        game.FinishDrawing();
+        const auto end = std::chrono::steady_clock::now();
+        const Milliseconds spent = end - start;
         state.SetIterationTime(spent.count() / 1000.0);
+        if (trace) {
+            const engine::RenderStats& drawn = game.presentation.renderSystem()->stats();
+            std::fprintf(stderr, "%s frame %ld: %.2f ms, before drawing %.2f, drawing %.2f; %d draw calls, %d effect passes\n",
+                         what, frames, spent.count(), Milliseconds(game.beforeDrawing.reached - start).count(),
+                         Milliseconds(end - game.beforeDrawing.reached).count(), drawn.drawCalls,
+                         drawn.imageEffectPasses);
+        }
         totalMs += spent.count();
         spentMs.push_back(spent.count());
         ++frames;
@@ -159,7 +210,7 @@ void BM_WindowedFrameAtTitle(benchmark::State& state) {
         state.SkipWithError(game.why.c_str());
         return;
     }
-    MeasureFrames(state, game);
+    MeasureFrames(state, game, "title");
 }
 
 void BM_WindowedFrameInMatch(benchmark::State& state) {
@@ -168,12 +219,26 @@ void BM_WindowedFrameInMatch(benchmark::State& state) {
         state.SkipWithError(game.ready ? "the match never began" : game.why.c_str());
         return;
     }
-    MeasureFrames(state, game);
+    MeasureFrames(state, game, "match");
+}
+
+void BM_WindowedFrameWithCrown(benchmark::State& state) {
+    WindowedGame& game = Game();
+    if (!game.ready || (StateManager::Current() != &StateManager::Game && !game.StartMatch())) {
+        state.SkipWithError(game.ready ? "the match never began" : game.why.c_str());
+        return;
+    }
+    if (!game.ShowCrown()) {
+        state.SkipWithError("no crown in the scene");
+        return;
+    }
+    MeasureFrames(state, game, "crown");
 }
 
 }  // namespace
 
 BENCHMARK(BM_WindowedFrameAtTitle)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(120);
 BENCHMARK(BM_WindowedFrameInMatch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(240);
+BENCHMARK(BM_WindowedFrameWithCrown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(240);
 
 BENCHMARK_MAIN();
