@@ -10,6 +10,8 @@
 // rewritten, the renderer's queue full). RENDER_BENCH_PIPELINED=1 measures without the wait, as frames run in the
 // game. RENDER_BENCH_TRACE=1 prints one line per measured frame to the standard error: its time, the time up to
 // drawing (input, simulation, scripts), the time drawing and presenting (and finishing), and what was drawn.
+// "all_threads_cpu_ms" is the processor time of all the program's threads per frame, the renderer's among them: it
+// compares two ways of drawing even while other work keeps the machine busy.
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -162,6 +165,13 @@ void MeasureFrames(benchmark::State& state, WindowedGame& game, const char* what
     std::vector<double> spentMs;
     spentMs.reserve(static_cast<size_t>(state.max_iterations));
     static const bool trace = std::getenv("RENDER_BENCH_TRACE") != nullptr;
+    // The processor time of every thread (the renderer's included): what a frame costs however busy the machine.
+    const auto processMs = [] {
+        timespec at{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &at);
+        return static_cast<double>(at.tv_sec) * 1000.0 + static_cast<double>(at.tv_nsec) / 1e6;
+    };
+    const double processBefore = processMs();
     using Milliseconds = std::chrono::duration<double, std::milli>;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -183,6 +193,7 @@ void MeasureFrames(benchmark::State& state, WindowedGame& game, const char* what
     }
     const double perFrame = frames > 0 ? totalMs / static_cast<double>(frames) : 0;
     state.counters["ms_per_frame"] = perFrame;
+    state.counters["all_threads_cpu_ms"] = frames > 0 ? (processMs() - processBefore) / static_cast<double>(frames) : 0;
     if (!spentMs.empty()) {
         std::sort(spentMs.begin(), spentMs.end());
         const auto at = [&](double fraction) {
