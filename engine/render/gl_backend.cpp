@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/log/log.h"
@@ -143,6 +144,8 @@ GlBackend::GlBackend() : generation(gpu::NewGeneration()) {
 
 GlBackend::~GlBackend() {
     gpu::Unregister(generation);
+    if (previousFrameDone)
+        glDeleteSync(static_cast<GLsync>(previousFrameDone));
     for (auto& [source, program] : effectPrograms) {
         DeleteProgram(program);
     }
@@ -676,6 +679,56 @@ void GlBackend::DrawFullscreenPass(const Texture& source, const RenderTexture* d
                std::max(static_cast<GLsizei>(viewport.height + 0.5f), 1));
 }
 
+void GlBackend::DrawPassWithin(const Texture& source, const RenderTexture* destination,
+                               const EffectMaterial* material, const Rect& area, OutsidePass outside) {
+    const int width = destination ? destination->width() : frameWidth;
+    const int height = destination ? destination->height() : frameHeight;
+    // The area in whole pixels, rounded outwards.
+    const auto pixel = [](float at, int size, bool up) {
+        const float scaled = at * static_cast<float>(size);
+        return std::clamp(static_cast<int>(up ? std::ceil(scaled) : std::floor(scaled)), 0, size);
+    };
+    const int left = pixel(area.xMin(), width, false), right = pixel(area.xMax(), width, true);
+    const int bottom = pixel(area.yMin(), height, false), top = pixel(area.yMax(), height, true);
+    const auto* picture = dynamic_cast<const RenderTexture*>(&source);
+    const bool copyable = picture && picture->gpu.generation == generation && picture->width() == width &&
+                          picture->height() == height;
+    if (!ready || (left == 0 && bottom == 0 && right == width && top == height) ||
+        (outside == OutsidePass::Source && !copyable)) {
+        DrawFullscreenPass(source, destination, material);
+        return;
+    }
+    SetTarget(destination);
+    TouchTarget();
+    glDisable(GL_SCISSOR_TEST);
+    if (outside == OutsidePass::Black) {
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    } else {
+        // A plain copy of the picture costs the software renderer far less than a pass over every pixel. A window
+        // with smoothed (multisampled) edges takes no copy: the picture is drawn onto it.
+        const GLuint target = destination ? destination->gpu.handles[1] : (offscreenScreen ? screenFbo : 0);
+        GLint samples = 0;
+        glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
+        if (samples > 0) {
+            DrawFullscreenPass(source, destination, nullptr);
+        } else {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, picture->gpu.handles[1]);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+            glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, target);
+        }
+    }
+    if (right <= left || top <= bottom) {
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(left, bottom, right - left, top - bottom);
+    DrawFullscreenPass(source, destination, material);
+    glDisable(GL_SCISSOR_TEST);
+}
+
 void GlBackend::ApplyBlend(BlendMode blend) {
     switch (blend) {
         case BlendMode::Opaque:
@@ -822,6 +875,13 @@ void GlBackend::EndFrame() {
         glBindVertexArray(0);
     }
     glDepthMask(GL_TRUE);
+    // At most one frame drawn ahead: the frame before this one must be done. A software renderer otherwise queues
+    // frame after frame and then makes one frame wait for all of them.
+    if (previousFrameDone) {
+        glClientWaitSync(static_cast<GLsync>(previousFrameDone), GL_SYNC_FLUSH_COMMANDS_BIT, kFrameWaitLimitNs);
+        glDeleteSync(static_cast<GLsync>(previousFrameDone));
+    }
+    previousFrameDone = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 void GlBackend::Finish() const {

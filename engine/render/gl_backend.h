@@ -44,6 +44,8 @@ class GlBackend final : public RenderBackend, public GpuReleaser {
     bool SupportsShader(const Shader& shader) override;
     void DrawFullscreenPass(const Texture& source, const RenderTexture* destination,
                             const EffectMaterial* material) override;
+    void DrawPassWithin(const Texture& source, const RenderTexture* destination, const EffectMaterial* material,
+                        const Rect& area, OutsidePass outside) override;
 
     // Waits until everything drawn so far has reached its target, so that a frame's time includes its drawing.
     void Finish() const;
@@ -115,6 +117,10 @@ class GlBackend final : public RenderBackend, public GpuReleaser {
     // Reads texels as they are, for a pass's pictures of the pass's own size.
     uint32_t texelSampler = 0;
     std::vector<ClearedTarget> clearedTargets;
+    // The fence after the last frame's drawing, waited for at the end of the next one; and how long that wait may
+    // last at most (nanoseconds).
+    void* previousFrameDone = nullptr;
+    static constexpr uint64_t kFrameWaitLimitNs = 1'000'000'000;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/core/rect.h"
 #include "engine/render/texture.h"
 
 namespace engine {
@@ -68,6 +69,20 @@ class ImageEffectPasses {
     // Draws source over the whole destination (none: the camera's screen) through material's shader, with source
     // as "_MainTex"; without a material, copies it.
     virtual void Blit(const Texture& source, const RenderTexture* destination, const EffectMaterial* material) = 0;
+    // Blit for a pass that gives black wherever it lies outside area (0..1 across the destination, from the lower
+    // left): it runs only inside area, and the rest of the destination is made black.
+    virtual void BlitWithin(const Texture& source, const RenderTexture* destination, const EffectMaterial* material,
+                            const Rect& area) {
+        (void)area;
+        Blit(source, destination, material);
+    }
+    // Blit for a pass that hands source on as it is outside area: the destination gets a copy of source, and the
+    // pass runs only inside area.
+    virtual void BlitOver(const Texture& source, const RenderTexture* destination, const EffectMaterial* material,
+                          const Rect& area) {
+        (void)area;
+        Blit(source, destination, material);
+    }
 };
 
 // A post-processing step on the camera of its object: the camera draws into a texture, and the effect turns that

@@ -5,7 +5,10 @@ namespace engine {
 Material::Material(ShaderKind kind, Color main) : shader(kind), mainColor(main) {}
 
 int Material::renderQueue() const {
-    return IsTransparent() ? 3000 : 2000;
+    if (IsTransparent()) {
+        return kTransparentQueue;
+    }
+    return chosenQueue > 0 ? chosenQueue : kOpaqueQueue;
 }
 
 void Material::SetColor(const std::string& property, const Color& value) {

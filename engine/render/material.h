@@ -31,7 +31,14 @@ class Material {
     ShaderKind shader;
     std::shared_ptr<Texture> mainTexture;
     Color emission = Color::Clear();  // added after lighting
+    // When the surface draws: opaque surfaces of the default queue (2000) first, then those of later queues in
+    // rising order (a large ground under the others, shaded only where nothing nearer covers it), then the sky,
+    // then the transparent ones (3000) from back to front.
+    static constexpr int kOpaqueQueue = 2000;
+    static constexpr int kTransparentQueue = 3000;
     int renderQueue() const;
+    // Sets the queue of an opaque surface (a transparent one keeps drawing with the transparent ones).
+    void SetRenderQueue(int queue) { chosenQueue = queue; }
 
     // The main colour, the named colour "_Color".
     const Color& color() const { return mainColor; }
@@ -52,6 +59,7 @@ class Material {
     }
 
   private:
+    int chosenQueue = 0;  // 0: the shader's own
     Color mainColor;
     std::vector<std::pair<std::string, Color>> colors;
     std::vector<std::pair<std::string, float>> floats;

@@ -72,6 +72,16 @@ class RenderBackend {
     virtual bool SupportsImageEffects() const { return false; }
     virtual bool SupportsShader(const Shader&) { return false; }
     virtual void DrawFullscreenPass(const Texture&, const RenderTexture*, const EffectMaterial*) {}
+    // What a pass drawn within an area leaves outside it: black, or a copy of its source.
+    enum class OutsidePass { Black, Source };
+    // One pass drawn only inside area (0..1 across the destination, from the lower left), the rest of the
+    // destination made as outside says. A backend that cannot limit a pass draws it whole.
+    virtual void DrawPassWithin(const Texture& source, const RenderTexture* destination, const EffectMaterial* material,
+                                const Rect& area, OutsidePass outside) {
+        (void)area;
+        (void)outside;
+        DrawFullscreenPass(source, destination, material);
+    }
 };
 
 }  // namespace engine

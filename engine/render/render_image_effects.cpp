@@ -58,12 +58,28 @@ class CameraImageEffectPasses final : public ImageEffectPasses {
 
     void Blit(const Texture& source, const RenderTexture* destination, const EffectMaterial* material) override {
         renderer.theBackend->DrawFullscreenPass(source, destination, material);
+        Count();
+    }
+
+    void BlitWithin(const Texture& source, const RenderTexture* destination, const EffectMaterial* material,
+                    const Rect& area) override {
+        renderer.theBackend->DrawPassWithin(source, destination, material, area, RenderBackend::OutsidePass::Black);
+        Count();
+    }
+
+    void BlitOver(const Texture& source, const RenderTexture* destination, const EffectMaterial* material,
+                  const Rect& area) override {
+        renderer.theBackend->DrawPassWithin(source, destination, material, area, RenderBackend::OutsidePass::Source);
+        Count();
+    }
+
+  private:
+    void Count() {
         ++renderer.current.drawCalls;
         ++renderer.current.imageEffectPasses;
         ++renderer.current.triangles;
     }
 
-  private:
     RenderSystem& renderer;
 };
 

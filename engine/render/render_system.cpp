@@ -83,8 +83,9 @@ CanvasDrawer* CanvasDrawer::Installed() {
 
 RenderSystem::RenderSystem(Scene& scene, RenderBackend& backend) : theScene(&scene), theBackend(&backend) {
     cameras.reserve(16);
-    drawCallsByCamera.reserve(16);
+    drawsByCamera.reserve(16);
     transparent.reserve(256);
+    later.reserve(16);
     effectVertices.reserve(4096);
     effectIndices.reserve(6144);
     MakeActive(this);
@@ -178,7 +179,7 @@ void RenderSystem::RenderFrame() {
 
     // Cameras that fill textures first (their pictures are shown by the others), then by depth.
     cameras.clear();
-    drawCallsByCamera.clear();
+    drawsByCamera.clear();
     for (Camera* c : ComponentRegistry<Camera>::Items()) {
         if (InScene(*c)) {
             cameras.push_back(c);
@@ -238,6 +239,7 @@ void RenderSystem::DrawSkybox(const Camera& camera) {
     for (int f = 0; f < Skybox::kFaceCount; ++f) {
         if (const Material* face = sky->faces[static_cast<size_t>(f)].get()) {
             theBackend->DrawBackdrop(cube, f, *face, model, light);
+            MarkDrawn(Rect(0, 0, 1, 1));
             ++current.drawCalls;
             ++current.meshDrawCalls;
             current.triangles += static_cast<int>(cube.GetTriangles(f).size() / 3);
@@ -246,12 +248,60 @@ void RenderSystem::DrawSkybox(const Camera& camera) {
 }
 
 int RenderSystem::DrawCallsOf(const Camera& camera) const {
-    for (const auto& [drawn, calls] : drawCallsByCamera) {
-        if (drawn == &camera) {
-            return calls;
+    for (const CameraDraws& drawn : drawsByCamera) {
+        if (drawn.camera == &camera) {
+            return drawn.calls;
         }
     }
     return 0;
+}
+
+Rect RenderSystem::DrawnAreaOf(const Camera& camera) const {
+    for (const CameraDraws& drawn : drawsByCamera) {
+        if (drawn.camera == &camera) {
+            return drawn.area;
+        }
+    }
+    return Rect();
+}
+
+void RenderSystem::MarkDrawn(const Rect& area) {
+    if (!drawnAnything) {
+        drawnArea = area;
+        drawnAnything = true;
+        return;
+    }
+    drawnArea = Rect::MinMax(std::min(drawnArea.xMin(), area.xMin()), std::min(drawnArea.yMin(), area.yMin()),
+                             std::max(drawnArea.xMax(), area.xMax()), std::max(drawnArea.yMax(), area.yMax()));
+}
+
+void RenderSystem::MarkDrawn(const Mesh& mesh, const Matrix4& model) {
+    const Rect whole(0, 0, 1, 1);
+    if (drawnAnything && drawnArea == whole) {
+        return;
+    }
+    const Bounds& b = mesh.bounds();
+    if (b.extents == Vector3(0)) {
+        MarkDrawn(whole);
+        return;
+    }
+    // The corners of the bounds on the screen; a corner at or behind the camera's plane may land anywhere.
+    const Matrix4 toClip = drawnViewProjection * model;
+    Vector2 low(1), high(0);
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vector3 sign((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f, (corner & 4) ? 1.0f : -1.0f);
+        const Vector4 clip = toClip * Vector4(b.center + sign * b.extents, 1.0f);
+        if (clip.w <= 1e-4f) {
+            MarkDrawn(whole);
+            return;
+        }
+        const Vector2 at = (Vector2(clip.x, clip.y) / clip.w) * 0.5f + Vector2(0.5f);
+        low = glm::min(low, at);
+        high = glm::max(high, at);
+    }
+    low = glm::clamp(low, Vector2(0), Vector2(1));
+    high = glm::clamp(high, Vector2(0), Vector2(1));
+    MarkDrawn(Rect::MinMax(low.x, low.y, std::max(low.x, high.x), std::max(low.y, high.y)));
 }
 
 void RenderSystem::RenderCamera(Camera& camera) {
@@ -277,7 +327,11 @@ void RenderSystem::RenderCamera(Camera& camera) {
     }
 
     transparent.clear();
-    const Frustum frustum(view.projection * view.view);
+    later.clear();
+    drawnAnything = false;
+    drawnArea = Rect();
+    drawnViewProjection = view.projection * view.view;
+    const Frustum frustum(drawnViewProjection);
     for (MeshRenderer* r : ComponentRegistry<MeshRenderer>::Items()) {
         if (r->drawnInCanvasFrame == frame || !InScene(*r) || !LayerVisible(camera, *r)) {
             continue;
@@ -299,11 +353,28 @@ void RenderSystem::RenderCamera(Camera& camera) {
                 transparent.push_back({ViewDepth(camera, Vector3(model[3])), 0, r, s});
                 continue;
             }
+            if (m && m->renderQueue() > Material::kOpaqueQueue) {
+                later.push_back({m->renderQueue(), r, s, model});
+                continue;
+            }
             theBackend->DrawMesh(*mesh, s, m ? *m : FallbackMaterial(), model, light);
+            MarkDrawn(*mesh, model);
             ++current.drawCalls;
             ++current.meshDrawCalls;
             current.triangles += static_cast<int>(mesh->GetTriangles(s).size() / 3);
         }
+    }
+    std::stable_sort(later.begin(), later.end(),
+                     [](const LaterItem& a, const LaterItem& b) { return a.queue < b.queue; });
+    for (const LaterItem& item : later) {
+        Mesh& mesh = *item.renderer->mesh();
+        const int materials = item.renderer->materialCount();
+        const Material& m = *item.renderer->sharedMaterials[static_cast<size_t>(std::min(item.submesh, materials - 1))];
+        theBackend->DrawMesh(mesh, item.submesh, m, item.model, light);
+        MarkDrawn(mesh, item.model);
+        ++current.drawCalls;
+        ++current.meshDrawCalls;
+        current.triangles += static_cast<int>(mesh.GetTriangles(item.submesh).size() / 3);
     }
     if (camera.clearFlags == CameraClearFlags::Skybox) {
         DrawSkybox(camera);
@@ -329,7 +400,9 @@ void RenderSystem::RenderCamera(Camera& camera) {
             Mesh* mesh = r->mesh();
             const int materials = r->materialCount();
             const Material* m = r->sharedMaterials[static_cast<size_t>(std::min(item.submesh, materials - 1))].get();
-            theBackend->DrawMesh(*mesh, item.submesh, *m, r->transform().localToWorldMatrix(), light);
+            const Matrix4 model = r->transform().localToWorldMatrix();
+            theBackend->DrawMesh(*mesh, item.submesh, *m, model, light);
+            MarkDrawn(*mesh, model);
             ++current.drawCalls;
             ++current.meshDrawCalls;
             current.triangles += static_cast<int>(mesh->GetTriangles(item.submesh).size() / 3);
@@ -340,6 +413,7 @@ void RenderSystem::RenderCamera(Camera& camera) {
             p->AppendQuads(p->SimulationToWorld(), right, up, effectVertices, effectIndices);
             DrawVertices(effectVertices.data(), effectVertices.size(), effectIndices.data(), effectIndices.size(),
                          atlas, p->blendMode(), true, Matrix4(1.0f), false);
+            MarkDrawn(Rect(0, 0, 1, 1));
         } else {
             auto* t = static_cast<TrailRenderer*>(item.item);
             effectVertices.clear();
@@ -347,12 +421,17 @@ void RenderSystem::RenderCamera(Camera& camera) {
             t->AppendStrip(view.cameraPosition, effectVertices, effectIndices);
             DrawVertices(effectVertices.data(), effectVertices.size(), effectIndices.data(), effectIndices.size(),
                          atlas, t->blendMode(), true, Matrix4(1.0f), false);
+            MarkDrawn(Rect(0, 0, 1, 1));
         }
     }
+    const int callsBeforeCanvases = current.drawCalls;
     if (CanvasDrawer* drawer = CanvasDrawer::Installed()) {
         drawer->DrawCanvasesOfCamera(*this, camera);
     }
-    drawCallsByCamera.emplace_back(&camera, current.drawCalls - callsBefore);
+    if (current.drawCalls > callsBeforeCanvases) {
+        MarkDrawn(Rect(0, 0, 1, 1));
+    }
+    drawsByCamera.push_back({&camera, current.drawCalls - callsBefore, drawnAnything ? drawnArea : Rect()});
     if (effectPicture) {
         EndImageEffects(camera, *effectPicture);
     }

@@ -45,7 +45,7 @@ class CanvasDrawer {
     static CanvasDrawer* Installed();
 };
 
-// Draws the scene every frame: each camera in depth order (its opaque meshes, then its sky behind them, then
+// Draws the scene every frame: each camera in depth order (its opaque meshes by queue, then its sky behind them, then
 // particles, trails and transparent meshes from back to front, then its canvases), then the overlay canvases. The same code runs with
 // the null backend headless, so counts and screen math agree with a window.
 class RenderSystem : public FrameSystem {
@@ -73,6 +73,9 @@ class RenderSystem : public FrameSystem {
     // The draw calls a camera has made so far this frame (none before it draws): a camera that made none left its
     // target as its clear made it.
     int DrawCallsOf(const Camera& camera) const;
+    // The part of a camera's view its draws this frame may have touched, 0..1 across its viewport from the lower
+    // left (an empty rectangle when it drew nothing): meshes by their bounds, anything else as the whole view.
+    Rect DrawnAreaOf(const Camera& camera) const;
 
     // Helpers for the canvas drawer (counted in the stats).
     void SetView(const ViewParams& view) { theBackend->SetView(view); }
@@ -109,7 +112,18 @@ class RenderSystem : public FrameSystem {
     LightParams light;
     // Reused every frame, so a steady frame allocates nothing.
     std::vector<Camera*> cameras;
-    std::vector<std::pair<const Camera*, int>> drawCallsByCamera;
+    struct CameraDraws {
+        const Camera* camera;
+        int calls;
+        Rect area;
+    };
+    std::vector<CameraDraws> drawsByCamera;
+    // What the camera drawing now has touched so far, as in DrawnAreaOf.
+    Rect drawnArea;
+    bool drawnAnything = false;
+    Matrix4 drawnViewProjection{1.0f};
+    void MarkDrawn(const Rect& area);
+    void MarkDrawn(const Mesh& mesh, const Matrix4& model);
     struct TransparentItem {
         float distance;
         int kind;  // 0 mesh, 1 particles, 2 trail
@@ -117,6 +131,14 @@ class RenderSystem : public FrameSystem {
         int submesh;
     };
     std::vector<TransparentItem> transparent;
+    // Opaque surfaces of later queues than the default, drawn after the others.
+    struct LaterItem {
+        int queue;
+        MeshRenderer* renderer;
+        int submesh;
+        Matrix4 model;
+    };
+    std::vector<LaterItem> later;
     std::vector<UIVertex> effectVertices;
     std::vector<uint32_t> effectIndices;
     // Textures of image effects, kept from frame to frame; the flag marks those in use.

@@ -284,6 +284,32 @@ TEST_F(RenderSystemTest, TheSkyIsDrawnBehindTheOpaqueSurfacesAndBeforeTheTranspa
     EXPECT_EQ(renderer.stats().meshDrawCalls, 3);
 }
 
+TEST_F(RenderSystemTest, OpaqueSurfacesOfLaterQueuesDrawAfterTheOthersInQueueOrderAndBeforeTheSky) {
+    Camera& camera = MakeCamera({0, 0, -10});
+    camera.clearFlags = CameraClearFlags::Skybox;
+    camera.skybox = std::make_shared<Skybox>();
+    camera.skybox->faces[0] = Named("sky", ShaderKind::Unlit);
+    // Made first, so without their queues they would draw first.
+    auto ground = Named("ground");
+    ground->SetRenderQueue(Material::kOpaqueQueue + 100);
+    CreateMeshObject("Ground", Meshes::Sphere(), ground);
+    auto sea = Named("sea");
+    sea->SetRenderQueue(Material::kOpaqueQueue + 50);
+    CreateMeshObject("Sea", Meshes::Sphere(), sea);
+    CreateMeshObject("Glass", Meshes::Sphere(), Named("glass", ShaderKind::UnlitTransparent));
+    CreateMeshObject("Solid", Meshes::Sphere(), Named("solid"));
+    RecordingBackend backend;
+    backend.pixels = true;
+    RenderSystem renderer(scene, backend);
+    loop.AddSystem(renderer);
+    loop.Frame(1.0f / 60);
+    loop.RemoveSystem(renderer);
+    std::vector<std::string> expected = {"begin 200x100",  "target screen", "clear color depth", "mesh solid 0",
+                                         "mesh sea 0",     "mesh ground 0", "backdrop sky 0",    "mesh glass 0",
+                                         "target screen",  "end"};
+    EXPECT_EQ(backend.calls, expected);
+}
+
 // Hands the picture on through one copy, or says this frame it would leave it as it is.
 class CopyEffect : public ImageEffect {
   public:
@@ -335,6 +361,28 @@ TEST_F(RenderSystemTest, ACamerasDrawCallsCountWhatItDrewThisFrameAndNoneBeforeI
     loop.RemoveSystem(renderer);
     EXPECT_EQ(renderer.DrawCallsOf(sees), 1);
     EXPECT_EQ(renderer.DrawCallsOf(blind), 0);
+}
+
+TEST_F(RenderSystemTest, ACamerasDrawnAreaBoundsTheMeshesItDrewOnItsViewAndIsEmptyWhenItDrewNothing) {
+    // An orthographic view 20 x 10 units wide on a 200 x 100 screen; a unit box 5 units right of the middle.
+    Camera& sees = MakeCamera({0, 0, -10}, "Sees");
+    sees.orthographic = true;
+    sees.orthographicSize = 5;
+    Camera& blind = MakeCamera({0, 0, -10}, "Blind");
+    blind.cullingMask = 0;
+    blind.depth = 1;
+    CreateMeshObject("Solid", Meshes::Box(), Named("solid")).transform().SetPosition({5, 0, 0});
+    RecordingBackend backend;
+    RenderSystem renderer(scene, backend);
+    loop.AddSystem(renderer);
+    loop.Frame(1.0f / 60);
+    loop.RemoveSystem(renderer);
+    const Rect drawn = renderer.DrawnAreaOf(sees);
+    EXPECT_NEAR(drawn.xMin(), 0.725f, 1e-3f);
+    EXPECT_NEAR(drawn.xMax(), 0.775f, 1e-3f);
+    EXPECT_NEAR(drawn.yMin(), 0.45f, 1e-3f);
+    EXPECT_NEAR(drawn.yMax(), 0.55f, 1e-3f);
+    EXPECT_EQ(renderer.DrawnAreaOf(blind), Rect());
 }
 
 }  // namespace

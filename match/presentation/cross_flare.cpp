@@ -1,5 +1,6 @@
 #include "match/presentation/cross_flare.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/scene.h"
@@ -80,6 +81,25 @@ CrossFlare::FramePlan CrossFlare::Plan(int width, int height) const {
     return plan;
 }
 
+engine::Rect CrossFlare::MaskArea() const {
+    const engine::Camera* mask = m_maskCamera.Get();
+    const engine::RenderSystem* renderer = engine::RenderSystem::Active();
+    // A mask that was not drawn this frame may hold anything.
+    if (!mask || !mask->enabled() || !renderer || renderer->DrawCallsOf(*mask) == 0) {
+        return {0, 0, 1, 1};
+    }
+    return renderer->DrawnAreaOf(*mask);
+}
+
+engine::Rect CrossFlare::Widen(const engine::Rect& area, const engine::Vector4& farthestTap, int glowWidth,
+                               int glowHeight) {
+    // The farthest tap of a streak, and two glow texels more: one for the smoothed read of the glow, one for the
+    // glow texel the cut-off pass lights round a bright spot of the mask.
+    const float x = (std::max(std::abs(farthestTap.x), std::abs(farthestTap.z)) + 2) / static_cast<float>(glowWidth);
+    const float y = (std::max(std::abs(farthestTap.y), std::abs(farthestTap.w)) + 2) / static_cast<float>(glowHeight);
+    return engine::Rect::MinMax(area.xMin() - x, area.yMin() - y, area.xMax() + x, area.yMax() + y);
+}
+
 bool CrossFlare::PassesPictureThrough() const {
     if (!m_isOpen || !m_renderTex) {
         return true;
@@ -114,14 +134,25 @@ void CrossFlare::OnRenderImage(engine::ImageEffectPasses& passes, const engine::
     };
     blur->SetVector("_Weight1", {Weight1[0], Weight1[1], Weight1[2], Weight1[3]});
     blur->SetVector("_Weight2", {Weight2[0], Weight2[1], Weight2[2], Weight2[3]});
+    // The streaks are black, and the picture stays as it is, away from what the mask camera drew: the passes run
+    // only where the streaks can reach.
+    const engine::Rect drawn = MaskArea();
+    const engine::Rect reachA = Widen(drawn, plan.offsetsA[3], plan.glowWidth, plan.glowHeight);
+    const engine::Rect reachB = Widen(drawn, plan.offsetsB[3], plan.glowWidth, plan.glowHeight);
     setOffsets(plan.offsetsA);
-    passes.Blit(glow, &streakA, blur);
+    passes.BlitWithin(glow, &streakA, blur, reachA);
     setOffsets(plan.offsetsB);
-    passes.Blit(glow, &streakB, blur);
+    passes.BlitWithin(glow, &streakB, blur, reachB);
 
     blend->SetTexture("_BlurTexH", &streakA);
     blend->SetTexture("_BlurTexV", &streakB);
-    passes.Blit(source, destination, blend);
+    // A streak texel more round both, for the smoothed reads of the streaks.
+    const engine::Rect both = engine::Rect::MinMax(
+        std::min(reachA.xMin(), reachB.xMin()) - 1.0f / static_cast<float>(plan.streakWidth),
+        std::min(reachA.yMin(), reachB.yMin()) - 1.0f / static_cast<float>(plan.streakHeight),
+        std::max(reachA.xMax(), reachB.xMax()) + 1.0f / static_cast<float>(plan.streakWidth),
+        std::max(reachA.yMax(), reachB.yMax()) + 1.0f / static_cast<float>(plan.streakHeight));
+    passes.BlitOver(source, destination, blend, both);
 
     passes.ReleaseTemporary(glow);
     passes.ReleaseTemporary(streakA);

@@ -65,6 +65,11 @@ class CrossFlare : public engine::ImageEffect {
 
   private:
     void CreateMaskCamera(engine::Camera& main);
+    // Where the mask camera drew this frame (0..1 across the picture), or all of it when that is not known.
+    engine::Rect MaskArea() const;
+    // An area grown by the reach of a streak whose farthest taps are farthestTap (in glow texels).
+    static engine::Rect Widen(const engine::Rect& area, const engine::Vector4& farthestTap, int glowWidth,
+                              int glowHeight);
     static engine::EffectMaterial* MaterialOf(std::unique_ptr<engine::EffectMaterial>& material,
                                               const std::string& shaderName);
     static bool Supported(const std::string& shaderName);

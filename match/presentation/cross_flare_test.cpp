@@ -175,3 +175,55 @@ TEST_F(CrossFlareTest, WithNothingOnTheGlowLayerInViewNoPassRunsAndThePictureIsW
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CrossFlareTest, TheGlowIsTheSameWhetherItsPassesRunRoundTheGlowingBoxOnlyOrOverTheWholePicture) {
+    constexpr int kSize = 256;
+    constexpr int kMaskOnlyLayer = 10;
+    std::string why;
+    auto window = engine::testing::OpenOffscreenWindow(kSize, kSize, &why);
+    if (!window) {
+        GTEST_SKIP() << "no offscreen OpenGL: " << why;
+    }
+    engine::RenderSystem renderer(scene, window->backend());
+    loop.AddSystem(renderer);
+    CrossFlare& flare = GlowingBoxScene();
+    flare.m_layerMask |= 1u << kMaskOnlyLayer;
+    engine::Camera& main = *flare.GetComponent<engine::Camera>();
+    main.cullingMask &= ~(1u << kMaskOnlyLayer);
+    // The box low on the left: the passes run round it only.
+    engine::GameObject::Find("Box")->transform().SetPosition({-0.6f, -0.6f, 0});
+    loop.RunFrames(2, 1.0f / 60);
+    EXPECT_EQ(renderer.stats().imageEffectPasses, 4);
+    const engine::Rect drawn = renderer.DrawnAreaOf(*flare.m_maskCamera);
+    EXPECT_LT(drawn.xMax(), 0.5f);
+    EXPECT_LT(drawn.yMax(), 0.5f);
+    std::vector<uint8_t> round;
+    int w = 0, h = 0;
+    ASSERT_TRUE(window->backend().ReadPixels(round, w, h));
+
+    // A black box high on the right, in the mask only, adds no glow but spreads what the mask camera drew over
+    // the whole picture, so the passes run everywhere.
+    engine::GameObject& black = engine::CreateMeshObject(
+        "Black", engine::Meshes::Box(), engine::Material::Create(engine::ShaderKind::Unlit, engine::Color::Black()));
+    black.transform().SetPosition({0.8f, 0.8f, 0});
+    black.transform().SetLocalScale(engine::Vector3(0.3f));
+    black.SetLayer(kMaskOnlyLayer);
+    loop.RunFrames(2, 1.0f / 60);
+    loop.RemoveSystem(renderer);
+    EXPECT_GT(renderer.DrawnAreaOf(*flare.m_maskCamera).xMax(), 0.85f);
+    EXPECT_GT(renderer.DrawnAreaOf(*flare.m_maskCamera).yMax(), 0.85f);
+    std::vector<uint8_t> everywhere;
+    ASSERT_TRUE(window->backend().ReadPixels(everywhere, w, h));
+
+    EXPECT_EQ(round, everywhere);
+    // The glow still spreads out of the box's right side.
+    const engine::Color box = engine::testing::PixelAt(round, kSize, 60, 200);
+    const engine::Color streak = engine::testing::PixelAt(round, kSize, 105, 190);
+    const engine::Color corner = engine::testing::PixelAt(round, kSize, 250, 6);
+    EXPECT_GT(box.r, 0.95f);
+    EXPECT_GT(streak.r, corner.r + 0.1f);
+}
+
+}  // namespace
