@@ -43,6 +43,8 @@ constexpr float kShelfRadius = 28.0f;
 constexpr float kDeepRadius = 70.0f;
 constexpr engine::Color kShelfWater{1.0f, 1.0f, 1.0f, 1};
 constexpr engine::Color kDeepWater{0.72f, 0.78f, 0.86f, 1};
+// The sea draws after the arena, the characters and the icebergs, so the water they cover is never shaded.
+constexpr int kSeaQueue = engine::Material::kOpaqueQueue + 50;
 
 struct TimeOfDay {
     const char* name;
@@ -211,6 +213,7 @@ engine::Camera& BuildCameraAndLighting() {
 
     auto water = engine::Material::Create(engine::ShaderKind::Lit, kDay.sea);
     water->mainTexture = ArtTextures::SeaWater();
+    water->SetRenderQueue(kSeaQueue);
     engine::CreateMeshObject("Sea", SeaMesh(), water).transform().SetPosition(engine::Vector3(0, kSeaHeight, 0));
 
     auto& lighting = engine::GameObject::Create("LightingController").AddComponent<LightingController>();
