@@ -59,7 +59,7 @@ constexpr float kWaitSeconds = 60;
 // Frames run before measuring, so that start-up uploads and first layouts are not counted.
 constexpr int kWarmUpFrames = 30;
 constexpr const char* kStartButton = "TitleUI/OldUI/StartGameButton";  // under the canvas
-constexpr const char* kCrown = "Crown/CrownModel";                      // under the match rules' object
+constexpr const char* kCrown = "Crown/CrownModel";                     // under the match rules' object
 
 // Notes when the loop reaches this system's place in the frame's drawing phase.
 struct DrawingProbe final : engine::FrameSystem {
@@ -182,10 +182,10 @@ void MeasureFrames(benchmark::State& state, WindowedGame& game, const char* what
         state.SetIterationTime(spent.count() / 1000.0);
         if (trace) {
             const engine::RenderStats& drawn = game.presentation.renderSystem()->stats();
-            std::fprintf(stderr, "%s frame %ld: %.2f ms, before drawing %.2f, drawing %.2f; %d draw calls, %d effect passes\n",
-                         what, frames, spent.count(), Milliseconds(game.beforeDrawing.reached - start).count(),
-                         Milliseconds(end - game.beforeDrawing.reached).count(), drawn.drawCalls,
-                         drawn.imageEffectPasses);
+            std::fprintf(
+                stderr, "%s frame %ld: %.2f ms, before drawing %.2f, drawing %.2f; %d draw calls, %d effect passes\n",
+                what, frames, spent.count(), Milliseconds(game.beforeDrawing.reached - start).count(),
+                Milliseconds(end - game.beforeDrawing.reached).count(), drawn.drawCalls, drawn.imageEffectPasses);
         }
         totalMs += spent.count();
         spentMs.push_back(spent.count());

@@ -564,7 +564,8 @@ void GlBackend::SpecifyTexture(const Texture2D& image, uint32_t handle) {
     if (tiled) {
         glGenerateMipmap(GL_TEXTURE_2D);
     }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, tiled && filter == GL_LINEAR ? GL_LINEAR_MIPMAP_LINEAR : filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    tiled && filter == GL_LINEAR ? GL_LINEAR_MIPMAP_LINEAR : filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
@@ -679,8 +680,8 @@ void GlBackend::DrawFullscreenPass(const Texture& source, const RenderTexture* d
                std::max(static_cast<GLsizei>(viewport.height + 0.5f), 1));
 }
 
-void GlBackend::DrawPassWithin(const Texture& source, const RenderTexture* destination,
-                               const EffectMaterial* material, const Rect& area, OutsidePass outside) {
+void GlBackend::DrawPassWithin(const Texture& source, const RenderTexture* destination, const EffectMaterial* material,
+                               const Rect& area, OutsidePass outside) {
     const int width = destination ? destination->width() : frameWidth;
     const int height = destination ? destination->height() : frameHeight;
     // The area in whole pixels, rounded outwards.
@@ -691,8 +692,8 @@ void GlBackend::DrawPassWithin(const Texture& source, const RenderTexture* desti
     const int left = pixel(area.xMin(), width, false), right = pixel(area.xMax(), width, true);
     const int bottom = pixel(area.yMin(), height, false), top = pixel(area.yMax(), height, true);
     const auto* picture = dynamic_cast<const RenderTexture*>(&source);
-    const bool copyable = picture && picture->gpu.generation == generation && picture->width() == width &&
-                          picture->height() == height;
+    const bool copyable =
+        picture && picture->gpu.generation == generation && picture->width() == width && picture->height() == height;
     if (!ready || (left == 0 && bottom == 0 && right == width && top == height) ||
         (outside == OutsidePass::Source && !copyable)) {
         DrawFullscreenPass(source, destination, material);
