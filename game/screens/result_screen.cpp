@@ -414,9 +414,9 @@ void BuildSkinGetUI(engine::RectTransform& canvas) {
     engine::RectTransform& dim = Rect("Backdrop", root, {0, 0});
     dim.Stretch();
     dim.gameObject().AddComponent<engine::Image>().SetColor(kDim);
-    ui.HeaderText =
-        &Label("HeaderText", root, {1000, 140}, 96, kPrizeHeaderAt, engine::TextAnchor::MiddleCenter, kGold);
-    ui.HeaderText->SetResizeTextForBestFit(true);
+    // Shrinks from its own size only when the language's words are too long, not to best fit's small default.
+    ui.HeaderText = &ShrinksToFit(
+        Label("HeaderText", root, {1000, 140}, 96, kPrizeHeaderAt, engine::TextAnchor::MiddleCenter, kGold));
     Outlined(*ui.HeaderText);
     ui.BackgroundAppeal =
         &Picture("BackgroundAppeal", root, kAppealSize, "rays", kGold, kPrizeAt, engine::Image::Type::Simple);
