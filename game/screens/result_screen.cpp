@@ -229,13 +229,7 @@ void BuildOldLayout(ResultUI& ui, engine::RectTransform& screen) {
     ui.OrderHeaderText = &Label("OrderHeaderText", header.transform(), kHeaderSize, kHeaderFont, {0, 0},
                                 engine::TextAnchor::MiddleCenter, kRowInk);
     engine::RectTransform& list = Rect("OrderList", top, kListSize, kListAt);
-    auto& column = list.gameObject().AddComponent<engine::VerticalLayoutGroup>();
-    column.SetSpacing(kRowSpacing);
-    column.SetChildAlignment(engine::TextAnchor::UpperCenter);
-    column.SetChildControlWidth(false);
-    column.SetChildControlHeight(false);
-    column.SetChildForceExpandWidth(false);
-    column.SetChildForceExpandHeight(false);
+    LineOfFixedChildren<engine::VerticalLayoutGroup>(list, kRowSpacing, engine::TextAnchor::UpperCenter);
     ui.orderListBase = &list;
     ui.orderItemTemplate = OrderRow;
     ui.orderColor = kOrderColors;
