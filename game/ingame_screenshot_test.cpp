@@ -66,6 +66,16 @@ TEST_P(InGameScreenshotTest, TheMatchingTilesTheLabelsAndArrowsAndTheReviveOffer
     for (const auto& label : hud.NameLabels())
         EXPECT_TRUE(label->gameObject().activeInHierarchy());
     EXPECT_EQ(hud.DirectionGuides().size(), static_cast<size_t>(kBots));
+    // The arrows at the screen's edge keep their names off each other.
+    const auto& guides = hud.DirectionGuides();
+    for (size_t i = 0; i < guides.size(); ++i) {
+        for (size_t k = 0; k < i; ++k) {
+            if (!guides[i]->AtEdge() || !guides[k]->AtEdge())
+                continue;
+            EXPECT_FALSE(guides[i]->ScreenBounds().Overlaps(guides[k]->ScreenBounds()))
+                << guides[i]->text << " over " << guides[k]->text;
+        }
+    }
 
     BallHolderController& human = *rules.Player();
     human.LifeCount = 0;  // the spare life the title may have given is gone
