@@ -1,8 +1,8 @@
 // The tournament screen drawn for real (OpenGL on the offscreen driver) in the real scene, in English, Japanese and
-// Chinese: the lobby with its tournament line, the mission panel opened from it (checked here, its frame saved by
-// the result screenshot test), the tournament screen open at round 1 and again with round 3 running. The images go
-// to $TUNDRIX_SCREENSHOT_DIR, else to a folder under the system's temporary folder, for a person to look at; the
-// test checks that the pieces they show are up.
+// Chinese: the lobby with its tournament line and the mission panel opened from it (checked here, their frames
+// saved by the gallery and result screenshot tests), the tournament screen open at round 1 and again with round 3
+// running. The images go to $TUNDRIX_SCREENSHOT_DIR, else to a folder under the system's temporary folder, for a
+// person to look at; the test checks that the pieces they show are up.
 #include <gtest/gtest.h>
 
 #include "engine/time/date_time.h"
@@ -33,7 +33,7 @@ TEST_P(TournamentScreenshotTest, TheLobbyLineTheMissionPanelAndTheTournamentScre
     ASSERT_TRUE(WaitForState(S::Title, 15));
     RunSeconds(1.5f);
     TitleUI& title = TitleUI::Instance();
-    Shot("tournament-title");
+    RunFrames(1);  // the title's frame, its tournament line as here, is the gallery test's
     ASSERT_TRUE(Shown(title.TournamentButton.Get()));
     EXPECT_EQ(title.TournamentTimer->text(), LangLocalizer::Loc("tournament.canplay"));
 
