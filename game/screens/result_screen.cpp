@@ -82,7 +82,8 @@ constexpr Vector2 kClaimAt{0, -380};
 constexpr Vector2 kGiveUpAt{0, -620};
 constexpr Color kPrizeFrame{0.2f, 0.3f, 0.5f, 0.9f};
 constexpr Color kPrizeMask{0.06f, 0.1f, 0.2f, 0.94f};
-constexpr Color kPrizeBarBack{0.2f, 0.26f, 0.38f, 1.0f};
+// The gauge's unfilled share is pale like its gold fill, so the dark percentage over both reads on either.
+constexpr Color kPrizeBarBack{0.86f, 0.89f, 0.95f, 1.0f};
 // The skins won through the gauge instead of their achievements: long-haul records a first-place streak makes
 // reachable sooner.
 const std::vector<std::string> kGaugePrizes = {"KillTotal300", "run10000m", "BlowDistanceTotal10000", "x4Snowball"};
@@ -437,8 +438,7 @@ void BuildSkinGetUI(engine::RectTransform& canvas) {
     barMask.SetFillMethod(engine::Image::FillMethod::Horizontal);
     barMask.SetFillOrigin(static_cast<int>(engine::Image::OriginHorizontal::Right));
     ui.SkinMask2 = &barMask;
-    ui.PercentText = &Label("PercentText", root, {300, 70}, 54, kPrizeBarAt, engine::TextAnchor::MiddleCenter, kWhite);
-    Outlined(*ui.PercentText);
+    ui.PercentText = &Label("PercentText", root, {300, 70}, 54, kPrizeBarAt, engine::TextAnchor::MiddleCenter, kRowInk);
 
     auto& claim = CapButton("RewardGetButton", root, kClaimSize, kClaimAt, kAdCap, kAdBase);
     Picture("VideoIcon", claim.Cap->transform(), {80, 80}, "video", kWhite, {-200, 0}, engine::Image::Type::Simple);
