@@ -5,21 +5,15 @@
 // text on it is whole, inside its rectangle and legible over what is behind it.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/platform/platform.h"
-#include "engine/render/render_system.h"
 #include "engine/time/time.h"
-#include "engine/window/offscreen_test_support.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "framework/stage/stage_score_manager.h"
-#include "game/testing/game_scene_fixture.h"
-#include "game/testing/screen_legibility.h"
-#include "game/testing/screenshot_file.h"
+#include "game/testing/language_screenshot_fixture.h"
+#include "game/testing/offscreen_screen.h"
 #include "match/actors/ball_holder_controller.h"
 #include "match/flow/setting_manager.h"
 #include "match/flow/setting_manager_test_support.h"
@@ -29,6 +23,8 @@
 #include "screens/ingame/count_down_ui.h"
 #include "screens/ingame/in_game_ui.h"
 #include "screens/ingame/ingame_praise_popup.h"
+#include "screens/popups/rank_up_popup.h"
+#include "screens/rank/rank_icons.h"
 #include "screens/result/result_ui.h"
 #include "services/ads/ad_manager.h"
 
@@ -36,67 +32,24 @@ namespace {
 
 using S = StateManager;
 
-constexpr int kWidth = 540;
-constexpr int kHeight = 960;
 constexpr int kBots = 5;
 constexpr int kMatchSeconds = 20;
 
-class GalleryScreenshotTest : public GameSceneFixture, public ::testing::WithParamInterface<const char*> {
+class GalleryScreenshotTest : public LanguageScreenshotFixture {
   protected:
-    void SetUp() override {
-        window = engine::testing::OpenOffscreenWindow(kWidth, kHeight, &why);
-        if (!window)
-            GTEST_SKIP() << "no offscreen OpenGL: " << why;
-        engine::Platform::Values().systemLanguage = GetParam();
-        GameSceneFixture::SetUp();
-        // Drawn for real instead of through the headless program's null renderer.
-        if (engine::RenderSystem* headless = presentation.renderSystem())
-            loop.RemoveSystem(*headless);
-        renderer = std::make_unique<engine::RenderSystem>(scene, window->backend());
-        loop.AddSystem(*renderer);
-        recording = std::make_unique<screen_legibility::LegibilityRecording>();
-    }
-    void BeforeSceneLoads() override {
-        UseSdkSettings({{"remote_config", {{"fetch_seconds", 0.2}, {"outcome", "ok"}}},
-                        {"ad_mediation", {{"init_seconds", 0}, {"load_seconds", 0}, {"show_seconds", 1}}}});
-    }
-    void TearDown() override {
-        recording.reset();
-        if (renderer)
-            loop.RemoveSystem(*renderer);
-        if (window)
-            GameSceneFixture::TearDown();
-    }
-
-    template <typename F>
-    bool SecondsUntil(float s, F done) {
-        for (float t = 0; t < s && !done(); t += FrameSeconds)
-            RunFrames(1);
-        return done();
-    }
-
-    // Saves the frame as NAME-LANGUAGE.png, then checks that the named objects are up and that its texts read.
+    // Saves the frame as NAME-LANGUAGE.png, then checks it.
     void Shot(const std::string& name, const std::vector<std::string>& mustShow) {
-        RunFrames(1);
-        std::vector<uint8_t> rgba;
-        int w = 0, h = 0;
-        ASSERT_TRUE(window->backend().ReadPixels(rgba, w, h));
-        std::string error;
-        EXPECT_TRUE(screenshot_file::Save(name + "-" + GetParam() + ".png", rgba, w, h,
-                                          std::filesystem::temp_directory_path() / "tundrix-gallery", &error))
-            << error;
+        LanguageScreenshotFixture::Shot(name);
+        Check(name, mustShow);
+    }
+    // Checks the frame just drawn: the named objects are up and its texts read.
+    void Check(const std::string& name, const std::vector<std::string>& mustShow) {
         for (const std::string& object : mustShow) {
             const engine::GameObject* found = Find(object);
             EXPECT_TRUE(found && found->activeInHierarchy()) << name << ": " << object << " is not up";
         }
-        for (const std::string& fault : screen_legibility::Faults(w, h))
-            ADD_FAILURE() << name << ": " << fault;
+        OffscreenScreen::ExpectTextsRead(name);
     }
-
-    std::string why;
-    std::unique_ptr<engine::Window> window;
-    std::unique_ptr<engine::RenderSystem> renderer;
-    std::unique_ptr<screen_legibility::LegibilityRecording> recording;
 };
 
 TEST_P(GalleryScreenshotTest, EveryScreenOfASessionShowsItsWidgetsWithTextsThatRead) {
@@ -141,7 +94,9 @@ TEST_P(GalleryScreenshotTest, EveryScreenOfASessionShowsItsWidgetsWithTextsThatR
     ASSERT_TRUE(Tap("Canvas/TitleUI/OldUI/StartGameButton"));
     ASSERT_TRUE(SecondsUntil(8, [] { return S::Current() == &S::Matching; }));
     RunSeconds(3.0f);
-    Shot("matching", {"Canvas/MatchingUI/TextMatching", "Canvas/MatchingUI/MatchingPlayersBase"});
+    // The matching screen's frame is the in-game screenshot test's, taken once every bot has joined.
+    RunFrames(1);
+    Check("matching", {"Canvas/MatchingUI/TextMatching", "Canvas/MatchingUI/MatchingPlayersBase"});
 
     ASSERT_TRUE(SecondsUntil(8, [] { return S::Current() == &S::CountDown; }));
     CountDownUI& countDown = CountDownUI::Instance();
@@ -186,13 +141,24 @@ TEST_P(GalleryScreenshotTest, EveryScreenOfASessionShowsItsWidgetsWithTextsThatR
     ASSERT_NE(result, nullptr);
     ASSERT_TRUE(SecondsUntil(5, [&] { return result->ContinueButton->gameObject().activeInHierarchy(); }));
     RunSeconds(1.0f);
-    Shot("result-win", {"Canvas/ResultUI/OldUI/UIforTop/OrderHeaderBase", "Canvas/ResultUI/OldUI/ContinueButton"});
+    // The won result's frame is the result screenshot test's, with a longer list.
+    RunFrames(1);
+    Check("result-win", {"Canvas/ResultUI/OldUI/UIforTop/OrderHeaderBase", "Canvas/ResultUI/OldUI/ContinueButton"});
 
     // The win's experience raised the rank: the next title opens with the rank-up popup.
     Tap(*result->ContinueButton);
     ASSERT_TRUE(SecondsUntil(15, [] { return S::Current() == &S::Title; })) << S::Current()->Name();
-    RunSeconds(1.5f);
+    // The roll passes every rank on the way; the frame is its end, the new rank's icon landed in the window.
+    RankUpPopup& popup = RankUpPopup::Instance();
+    const int rank = ScoreManager::Instance().Rank();
+    ASSERT_TRUE(SecondsUntil(8, [&] { return popup.RankName->text() == popup.MakeRankName(rank); }));
+    RunSeconds(1.2f);  // the landing bounce
     Shot("rank-up-popup", {"Canvas/RankUpView/RankUpPopup", "Canvas/RankUpView/RankUpPopup/CloseButton"});
+    EXPECT_EQ(popup.RankIconOfRankUp->sprite(), RankIcons::Instance().GetImageFromIdx(rank));
+    const auto icon = static_cast<const engine::RectTransform&>(popup.RankIconOfRankUp->transform()).GetWorldCorners();
+    const auto window = static_cast<const engine::RectTransform&>(*popup.RankIconOfRankUp->transform().parent())
+                            .GetWorldCorners();
+    EXPECT_TRUE(icon[0].x >= window[0].x - 1 && icon[2].x <= window[2].x + 1) << "the icon stands in its window";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, GalleryScreenshotTest, ::testing::Values("en", "ja", "zh"));

@@ -4,20 +4,11 @@
 // for a person to look at; the test checks that the pieces they show are up and that their texts read.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "engine/platform/platform.h"
-#include "engine/render/render_system.h"
-#include "engine/time/time.h"
-#include "engine/window/offscreen_test_support.h"
 #include "framework/stage/stage_score_manager.h"
-#include "game/testing/game_scene_fixture.h"
-#include "game/testing/screen_legibility.h"
-#include "game/testing/screenshot_file.h"
+#include "game/testing/language_screenshot_fixture.h"
+#include "game/testing/offscreen_screen.h"
 #include "match/actors/ball_holder_controller.h"
 #include "match/actors/companions/direction_guide.h"
 #include "match/actors/companions/name_anchor.h"
@@ -35,61 +26,15 @@ namespace {
 
 using S = StateManager;
 
-constexpr int kWidth = 540;
-constexpr int kHeight = 960;
 constexpr int kBots = 5;
 
-class InGameScreenshotTest : public GameSceneFixture, public ::testing::WithParamInterface<const char*> {
+class InGameScreenshotTest : public LanguageScreenshotFixture {
   protected:
-    void SetUp() override {
-        window = engine::testing::OpenOffscreenWindow(kWidth, kHeight, &why);
-        if (!window)
-            GTEST_SKIP() << "no offscreen OpenGL: " << why;
-        engine::Platform::Values().systemLanguage = GetParam();
-        GameSceneFixture::SetUp();
-        // Drawn for real instead of through the headless program's null renderer.
-        if (engine::RenderSystem* headless = presentation.renderSystem())
-            loop.RemoveSystem(*headless);
-        renderer = std::make_unique<engine::RenderSystem>(scene, window->backend());
-        loop.AddSystem(*renderer);
-        recording = std::make_unique<screen_legibility::LegibilityRecording>();
-    }
-    void BeforeSceneLoads() override {
-        UseSdkSettings({{"remote_config", {{"fetch_seconds", 0.2}, {"outcome", "ok"}}},
-                        {"ad_mediation", {{"init_seconds", 0}, {"load_seconds", 0}, {"show_seconds", 1}}}});
-    }
-    void TearDown() override {
-        recording.reset();
-        if (renderer)
-            loop.RemoveSystem(*renderer);
-        if (window)
-            GameSceneFixture::TearDown();
-    }
-
-    template <typename F>
-    bool SecondsUntil(float s, F done) {
-        for (float t = 0; t < s && !done(); t += FrameSeconds)
-            RunFrames(1);
-        return done();
-    }
-
+    // Saves the frame as NAME-LANGUAGE.png and checks that its texts read.
     void Shot(const std::string& name) {
-        RunFrames(1);
-        std::vector<uint8_t> rgba;
-        int w = 0, h = 0;
-        ASSERT_TRUE(window->backend().ReadPixels(rgba, w, h));
-        std::string error;
-        EXPECT_TRUE(screenshot_file::Save(name + "-" + GetParam() + ".png", rgba, w, h,
-                                          std::filesystem::temp_directory_path() / "tundrix-screens", &error))
-            << error;
-        for (const std::string& fault : screen_legibility::Faults(w, h))
-            ADD_FAILURE() << name << ": " << fault;
+        LanguageScreenshotFixture::Shot(name);
+        OffscreenScreen::ExpectTextsRead(name);
     }
-
-    std::string why;
-    std::unique_ptr<engine::Window> window;
-    std::unique_ptr<engine::RenderSystem> renderer;
-    std::unique_ptr<screen_legibility::LegibilityRecording> recording;
 };
 
 TEST_P(InGameScreenshotTest, TheMatchingTilesTheLabelsAndArrowsAndTheReviveOfferDraw) {
@@ -121,6 +66,16 @@ TEST_P(InGameScreenshotTest, TheMatchingTilesTheLabelsAndArrowsAndTheReviveOffer
     for (const auto& label : hud.NameLabels())
         EXPECT_TRUE(label->gameObject().activeInHierarchy());
     EXPECT_EQ(hud.DirectionGuides().size(), static_cast<size_t>(kBots));
+    // The arrows at the screen's edge keep their names off each other.
+    const auto& guides = hud.DirectionGuides();
+    for (size_t i = 0; i < guides.size(); ++i) {
+        for (size_t k = 0; k < i; ++k) {
+            if (!guides[i]->AtEdge() || !guides[k]->AtEdge())
+                continue;
+            EXPECT_FALSE(guides[i]->ScreenBounds().Overlaps(guides[k]->ScreenBounds()))
+                << guides[i]->text << " over " << guides[k]->text;
+        }
+    }
 
     BallHolderController& human = *rules.Player();
     human.LifeCount = 0;  // the spare life the title may have given is gone

@@ -108,6 +108,26 @@ TEST_F(MissionPanelScenarioTest, TheTitlesMissionButtonShowsTheThreeMissionsAndA
     EXPECT_EQ(S::Current(), &S::Title);
 }
 
+TEST_F(MissionPanelScenarioTest, ALanguageChangeWritesEveryRowsTextsAgainInTheNewLanguage) {
+    Mission& done = Slot(0);
+    done.value = done.missionObject->targetValue;
+    done.isComplete = true;  // as the result finds it
+    Panel().Init();
+    Tap(*title->MissionButton);
+    ASSERT_TRUE(Shown(&Panel()));
+    const std::string english = Row(1).MissionText->text();
+    ASSERT_EQ(english, Slot(1).GetDescription());
+
+    LangLocalizer::SetLangByUser(LangLocalizer::Japanese);
+    RunFrames(1);
+    EXPECT_NE(Row(1).MissionText->text(), english);
+    for (int i = 1; i < MissionCompleteUI::RowCount; ++i)
+        EXPECT_EQ(Row(i).MissionText->text(), Slot(i).GetDescription()) << i;
+    EXPECT_EQ(Row(0).GaugeText->text(), LangLocalizer::Loc("mission.complete"));
+    EXPECT_EQ(Row(0).MissionText->text().rfind(LangLocalizer::Loc("mission.limit"), 0), 0u)
+        << "the completed slot keeps counting down: " << Row(0).MissionText->text();
+}
+
 TEST_F(MissionPanelScenarioTest, AMissionCompletedInAMatchPaysOnceFliesItsStarsAndThenTheResultLeadsOn) {
     Mission& play = Slot(0);
     ASSERT_EQ(play.missionObject->missionType, MissionObject::MissionType::PlayGames);

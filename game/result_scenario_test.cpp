@@ -4,9 +4,9 @@
 // events on the screen's own buttons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,18 +18,15 @@
 #include "engine/platform/platform.h"
 #include "engine/random/random.h"
 #include "engine/render/null_backend.h"
-#include "engine/render/render_system.h"
 #include "engine/time/time.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/window/offscreen_test_support.h"
 #include "framework/core/runtime_initializer.h"
 #include "framework/core/settings_object.h"
 #include "framework/stage/stage_score_manager.h"
 #include "framework/storage/test_storage.h"
 #include "game/testing/game_scene_fixture.h"
-#include "game/testing/screen_legibility.h"
-#include "game/testing/screenshot_file.h"
+#include "game/testing/offscreen_screen.h"
 #include "match/actors/ball_holder_controller.h"
 #include "match/flow/lang_localizer.h"
 #include "match/flow/setting_manager.h"
@@ -39,7 +36,9 @@
 #include "match/rules/game_rule_controller.h"
 #include "progression/lottery/lottery_meter_window.h"
 #include "progression/missions/mission_complete_ui.h"
+#include "progression/missions/mission_gauge.h"
 #include "progression/missions/mission_manager.h"
+#include "screens/rank/rank_gauge.h"
 #include "screens/result/result_ui.h"
 #include "screens/title/title_ui.h"
 #include "sdk/sdk_config.h"
@@ -71,15 +70,9 @@ class ResultScenarioTest : public GameSceneFixture {
         GameSceneFixture::SetUp();
         if (HasFatalFailure())
             return;
-        if (drawn) {
-            // Drawn for real on the offscreen driver as well, at the phone-like size the platform starts with.
-            std::string why;
-            window = engine::testing::OpenOffscreenWindow(kShotWidth, kShotHeight, &why);
-            if (!window)
-                GTEST_SKIP() << "no offscreen OpenGL: " << why;
-            gl = std::make_unique<engine::RenderSystem>(scene, window->backend());
-            loop.AddSystem(*gl);
-        }
+        // Drawn for real on the offscreen driver as well, at the phone-like size the platform starts with.
+        if (drawn && !offscreen.Draw())
+            GTEST_SKIP() << "no offscreen OpenGL: " << offscreen.why();
         // A player who already played today: the title gives no login-day spare life.
         Corvane::RuntimeInitializer::SetIsNewLogin(false);
         Corvane::Analytics::AnalyticsManager::Instance().AddAdapter(events);
@@ -92,12 +85,6 @@ class ResultScenarioTest : public GameSceneFixture {
         screen = ResultUI::Find();
         ASSERT_NE(screen, nullptr);
     }
-    void TearDown() override {
-        if (gl)
-            loop.RemoveSystem(*gl);
-        GameSceneFixture::TearDown();
-    }
-
     void Seconds(float s) { RunSeconds(s); }
     template <typename F>
     bool RunUntil(F done, float seconds) {
@@ -169,10 +156,7 @@ class ResultScenarioTest : public GameSceneFixture {
     bool drawn = false;
     ResultUI* screen = nullptr;
     double resultStart = 0;
-    static constexpr int kShotWidth = 540;
-    static constexpr int kShotHeight = 960;
-    std::unique_ptr<engine::Window> window;
-    std::unique_ptr<engine::RenderSystem> gl;
+    OffscreenScreen offscreen{scene, loop, presentation};
 };
 
 TEST_F(ResultScenarioTest, AWinListsEveryoneWinnerFirstAndHighlightsTheHumanNotTheBotWithItsNickname) {
@@ -409,8 +393,8 @@ TEST_F(ResultLotteryOfflineTest, TheFirstMatchsFreeRewardIsOfferedAndPaidWithout
 }
 
 // The result after a win, after a loss and with the lottery, drawn in each language and saved for a look
-// (TUNDRIX_SCREENSHOT_DIR, else the build's screenshots folder); each is checked for its widgets' colours where
-// they stand and for texts that do not read.
+// (TUNDRIX_SCREENSHOT_DIR, else a folder under the system's temporary folder); each is checked for its widgets' colours
+// where they stand and for texts that do not read.
 struct ShotCase {
     const char* name;
     int language;
@@ -420,36 +404,22 @@ struct ShotCase {
 class ResultScreenshotTest : public ResultScenarioTest, public ::testing::WithParamInterface<ShotCase> {
   protected:
     ResultScreenshotTest() { drawn = true; }
-    // Kept from the first frame on, so every shot's texts are judged.
-    screen_legibility::LegibilityRecording recording;
-    std::vector<uint8_t> Shoot(const std::string& what) {
-        loop.Frame(kFrame);
-        std::vector<uint8_t> rgba;
-        int w = 0, h = 0;
-        EXPECT_TRUE(window->backend().ReadPixels(rgba, w, h));
-        std::string error;
-        EXPECT_TRUE(
-            screenshot_file::Save("result_" + what + "_" + GetParam().code + ".png", rgba, w, h, "screenshots", &error))
-            << error;
-        for (const std::string& fault : screen_legibility::Faults(w, h))
-            ADD_FAILURE() << what << ": " << fault;
+    // Saves the frame as FRAME-LANGUAGE.png and checks that its texts read.
+    std::vector<uint8_t> Shoot(const std::string& frame) {
+        auto rgba = offscreen.Shot(frame, GetParam().code);
+        OffscreenScreen::ExpectTextsRead(frame);
         return rgba;
     }
     // The colour drawn in a widget, at a share of its width from its left edge (its middle by default), away
     // from its texts.
-    engine::Color At(const std::vector<uint8_t>& rgba, const engine::Component& widget, float across = 0.5f) const {
-        const auto corners = static_cast<const engine::RectTransform&>(widget.transform()).GetWorldCorners();
-        const int x = static_cast<int>(corners[0].x + (corners[2].x - corners[0].x) * across);
-        const int y = static_cast<int>((corners[0].y + corners[2].y) / 2);
-        return engine::testing::PixelAt(rgba, kShotWidth, x, kShotHeight - 1 - y);
+    static engine::Color At(const std::vector<uint8_t>& rgba, const engine::Component& widget, float across = 0.5f) {
+        return OffscreenScreen::At(rgba, widget, across);
     }
     // A push button's cap: its first child.
     static const engine::Component& Cap(const engine::Component& button) {
         return *button.transform().GetChild(0)->gameObject().GetComponent<engine::Image>();
     }
-    static bool Near(const engine::Color& a, const engine::Color& b) {
-        return std::abs(a.r - b.r) < 0.12f && std::abs(a.g - b.g) < 0.12f && std::abs(a.b - b.b) < 0.12f;
-    }
+    static bool Near(const engine::Color& a, const engine::Color& b) { return OffscreenScreen::Near(a, b); }
     void StartDrawn() { LangLocalizer::SetLangByUser(GetParam().language); }
 };
 
@@ -460,7 +430,7 @@ TEST_P(ResultScreenshotTest, AWinShowsTheGoldHeaderTheHumansRowAndTheContinueBut
     Win();
     ASSERT_TRUE(RunUntil([&] { return Shown(screen->ContinueButton.Get()); }, 5));
     Seconds(1.0f);
-    const auto rgba = Shoot("win");
+    const auto rgba = Shoot("result-win");
     EXPECT_TRUE(Near(At(rgba, *screen->OrderHeaderBase, 0.1f), {1.0f, 0.78f, 0.22f, 1})) << "the gold header";
     EXPECT_TRUE(Near(At(rgba, Cap(*screen->ContinueButton)), {0.4f, 0.82f, 0.45f, 1})) << "the continue button";
     EXPECT_TRUE(Near(At(rgba, *Row(0).Base, 0.75f), {1.0f, 0.95f, 0.78f, 1})) << "the human's row";
@@ -474,7 +444,7 @@ TEST_P(ResultScreenshotTest, ALossShowsThePlaceTheAttackerAndTheRouletteButton) 
     Lose(3);  // 7th
     ASSERT_TRUE(RunUntil([&] { return Shown(screen->ContinueButton.Get()); }, 5));
     Seconds(1.0f);
-    const auto rgba = Shoot("loss");
+    const auto rgba = Shoot("result-loss");
     EXPECT_TRUE(Near(At(rgba, *screen->OrderHeaderBase, 0.1f), {0.55f, 0.65f, 0.8f, 1})) << "a later place's header";
     EXPECT_TRUE(Near(At(rgba, *Row(6).Base, 0.75f), {1.0f, 0.95f, 0.78f, 1})) << "the human's row, 7th";
     EXPECT_TRUE(Near(At(rgba, Cap(*screen->RewardRouletteButton), 0.97f), {1.0f, 0.62f, 0.2f, 1}))
@@ -495,15 +465,23 @@ TEST_P(ResultScreenshotTest, TheLotteryShowsItsSlotsArrowAndRewardButton) {
     // The lottery follows the mission panel's rows, whose last timeline ends 3 s after the panel opens.
     ASSERT_TRUE(RunUntil([&] { return Shown(lottery.rewardButton.Get()); }, 6));
     Seconds(1.0f);
-    const auto rgba = Shoot("lottery");
+    const auto rgba = Shoot("result-lottery");
     EXPECT_TRUE(Near(At(rgba, Cap(*lottery.rewardButton), 0.9f), {0.35f, 0.78f, 1.0f, 1})) << "the reward button";
     EXPECT_NE(lottery.ratedResultAmountText->text(), "");
+    // The mission rows stand over the rank gauge, apart from it.
+    const MissionGauge& lastRow = *MissionCompleteUI::Instance().MissionGaugeList.back().Get();
+    const float rowsBottom =
+        static_cast<const engine::RectTransform&>(lastRow.BackgroundImage->transform()).GetWorldCorners()[0].y;
+    float gaugeTop = -1e9f;
+    for (const engine::Image* part : RankGauge::Instance().gameObject().GetComponentsInChildren<engine::Image>()) {
+        const auto corners = static_cast<const engine::RectTransform&>(part->transform()).GetWorldCorners();
+        gaugeTop = std::max(gaugeTop, corners[1].y);
+    }
+    EXPECT_GT(rowsBottom, gaugeTop) << "the last mission row covers the rank gauge";
 }
 
 TEST_P(ResultScreenshotTest, TheMissionPanelShowsItsRowsOnTheTitleAndItsCompletedMissionOnTheResult) {
     StartDrawn();
-    if (!window)
-        return;
     SetTuningValue(Settings(), "enable_daily_mission_second", true);
     SetTuningValue(Settings(), "show_iv_before_result", false);
     Score().ResetRankExp();
@@ -512,7 +490,7 @@ TEST_P(ResultScreenshotTest, TheMissionPanelShowsItsRowsOnTheTitleAndItsComplete
     TitleUI& title = TitleUI::Instance();
     Tap(*title.MissionButton);
     Seconds(0.5f);
-    auto rgba = Shoot("missions_title");
+    auto rgba = Shoot("mission-panel-title");
     const auto row = [&](int i) -> MissionGauge& { return *panel.MissionGaugeList[static_cast<size_t>(i)].Get(); };
     EXPECT_TRUE(Near(At(rgba, *row(0).BackgroundImage, 0.02f), {0.95f, 0.97f, 1.0f, 1})) << "the first row";
     EXPECT_TRUE(Near(At(rgba, *row(2).BackgroundImage, 0.02f), {0.95f, 0.97f, 1.0f, 1})) << "the last row";
@@ -526,7 +504,7 @@ TEST_P(ResultScreenshotTest, TheMissionPanelShowsItsRowsOnTheTitleAndItsComplete
     Lose(3);
     ASSERT_TRUE(RunUntil([&] { return Shown(screen->ContinueButtonNew.Get()); }, 12));
     Seconds(1.0f);
-    rgba = Shoot("missions_result");
+    rgba = Shoot("mission-panel-result");
     EXPECT_EQ(row(0).GaugeText->text(), LangLocalizer::Loc("mission.complete"));
     EXPECT_TRUE(Near(At(rgba, *row(0).GaugeImage, 0.9f), {0.36f, 0.78f, 0.42f, 1})) << "the full gauge";
     EXPECT_FALSE(Shown(row(0).SkipButton.Get())) << "no skip in the first matches";

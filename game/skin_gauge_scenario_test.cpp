@@ -11,13 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/render_system.h"
-#include "engine/window/offscreen_test_support.h"
-
 #include "framework/core/runtime_initializer.h"
 #include "framework/storage/player_prefs.h"
 #include "game/testing/game_scene_fixture.h"
-#include "game/testing/screenshot_file.h"
+#include "game/testing/offscreen_screen.h"
 #include "match/actors/ball_holder_controller.h"
 #include "match/flow/lang_localizer.h"
 #include "match/flow/setting_manager.h"
@@ -295,48 +292,18 @@ TEST_F(SkinGaugeAllWonTest, WithNoSkinLeftToWinTheResultGoesOnWithoutThePanel) {
     EXPECT_TRUE(Shown(&RankGauge::Instance()));
 }
 
-// The full gauge drawn in each language and saved for a look (TUNDRIX_SCREENSHOT_DIR, else the build's screenshots
-// folder), checked for its claim button and its glow where they stand.
+// The full gauge drawn in each language and saved for a look (TUNDRIX_SCREENSHOT_DIR, else a folder under the
+// system's temporary folder), checked for its claim button and its glow where they stand.
 class SkinGaugeScreenshotTest : public SkinGaugeAfterRestartTest, public ::testing::WithParamInterface<const char*> {
   protected:
-    static constexpr int kShotWidth = 540;
-    static constexpr int kShotHeight = 960;
-    void TearDown() override {
-        if (gl)
-            loop.RemoveSystem(*gl);
-        SkinGaugeAfterRestartTest::TearDown();
-    }
-    bool Draw() {
-        std::string why;
-        window = engine::testing::OpenOffscreenWindow(kShotWidth, kShotHeight, &why);
-        if (!window)
-            return false;
-        gl = std::make_unique<engine::RenderSystem>(scene, window->backend());
-        loop.AddSystem(*gl);
-        return true;
-    }
+    // Saves the frame and checks that its texts read.
     std::vector<uint8_t> Shoot(const std::string& what) {
-        RunFrames(1);
-        std::vector<uint8_t> rgba;
-        int w = 0, h = 0;
-        EXPECT_TRUE(window->backend().ReadPixels(rgba, w, h));
-        std::string error;
-        EXPECT_TRUE(
-            screenshot_file::Save("skin_gauge_" + what + "_" + GetParam() + ".png", rgba, w, h, "screenshots", &error))
-            << error;
+        std::vector<uint8_t> rgba = offscreen.Shot("skin-gauge-" + what, GetParam());
+        OffscreenScreen::ExpectTextsRead("skin-gauge-" + what);
         return rgba;
     }
-    static engine::Color At(const std::vector<uint8_t>& rgba, const engine::Component& widget, float across, float up) {
-        const auto c = static_cast<const engine::RectTransform&>(widget.transform()).GetWorldCorners();
-        const int x = static_cast<int>(c[0].x + (c[2].x - c[0].x) * across);
-        const int y = static_cast<int>(c[0].y + (c[2].y - c[0].y) * up);
-        return engine::testing::PixelAt(rgba, kShotWidth, x, kShotHeight - 1 - y);
-    }
-    static bool Near(const engine::Color& a, const engine::Color& b) {
-        return std::abs(a.r - b.r) < 0.12f && std::abs(a.g - b.g) < 0.12f && std::abs(a.b - b.b) < 0.12f;
-    }
-    std::unique_ptr<engine::Window> window;
-    std::unique_ptr<engine::RenderSystem> gl;
+
+    OffscreenScreen offscreen{scene, loop, presentation};
 };
 
 TEST_P(SkinGaugeScreenshotTest, AFullGaugeShowsThePrizeItsClaimButtonAndItsGiveUpButton) {
@@ -344,17 +311,19 @@ TEST_P(SkinGaugeScreenshotTest, AFullGaugeShowsThePrizeItsClaimButtonAndItsGiveU
     LangLocalizer::SetLangByUser(code == "ja"   ? LangLocalizer::Japanese
                                  : code == "zh" ? LangLocalizer::ChineseSimplified
                                                 : LangLocalizer::English);
-    if (!Draw())
-        GTEST_SKIP() << "no offscreen OpenGL";
+    if (!offscreen.Draw())
+        GTEST_SKIP() << "no offscreen OpenGL: " << offscreen.why();
     PlayAndContinue(true);
     RunSeconds(0.6f);  // the masks still hide a third of the prize
     Shoot("filling");
     ASSERT_TRUE(GaugeSettled());
     const auto rgba = Shoot("full");
     const auto& claimCap = *gauge->RewardGetButton->transform().GetChild(0)->gameObject().GetComponent<engine::Image>();
-    EXPECT_TRUE(Near(At(rgba, claimCap, 0.95f, 0.5f), {0.35f, 0.78f, 1.0f, 1})) << "the claim button";
+    EXPECT_TRUE(OffscreenScreen::Near(OffscreenScreen::At(rgba, claimCap, 0.95f), {0.35f, 0.78f, 1.0f, 1}))
+        << "the claim button";
     const auto& nextCap = *gauge->NextButton->transform().GetChild(0)->gameObject().GetComponent<engine::Image>();
-    EXPECT_TRUE(Near(At(rgba, nextCap, 0.05f, 0.5f), {0.4f, 0.82f, 0.45f, 1})) << "the give-up button";
+    EXPECT_TRUE(OffscreenScreen::Near(OffscreenScreen::At(rgba, nextCap, 0.05f), {0.4f, 0.82f, 0.45f, 1}))
+        << "the give-up button";
     EXPECT_NE(gauge->GetButtonText->text(), "");
 }
 

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,11 +14,9 @@
 #include "engine/platform/platform.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/render_system.h"
-#include "engine/window/offscreen_test_support.h"
 #include "framework/user/achievement_system/achievement_manager.h"
 #include "game/testing/game_scene_fixture.h"
-#include "game/testing/screenshot_file.h"
+#include "game/testing/offscreen_screen.h"
 #include "match/actors/ball_holder_controller.h"
 #include "match/actors/model.h"
 #include "match/flow/lang_localizer.h"
@@ -230,8 +227,8 @@ TEST_F(SkinScenarioTest, TheCarouselSelectButtonWearsThePageShownAndReturnsToThe
 
 }  // namespace
 
-// The skin screen drawn in each layout and language, saved for a look (TUNDRIX_SCREENSHOT_DIR, else the build's
-// screenshots folder) and checked for its tiles or its page where they stand.
+// The skin screen drawn in each layout and language, saved for a look (TUNDRIX_SCREENSHOT_DIR, else a folder under
+// the system's temporary folder) and checked for its tiles or its page where they stand.
 
 namespace {
 
@@ -242,54 +239,24 @@ struct ShotCase {
 
 class SkinScreenshotTest : public SkinScenarioTest, public ::testing::WithParamInterface<ShotCase> {
   protected:
-    static constexpr int kShotWidth = 540;
-    static constexpr int kShotHeight = 960;
-    void TearDown() override {
-        if (gl)
-            loop.RemoveSystem(*gl);
-        SkinScenarioTest::TearDown();
-    }
-    bool Draw() {
-        std::string why;
-        window = engine::testing::OpenOffscreenWindow(kShotWidth, kShotHeight, &why);
-        if (!window)
-            return false;
-        gl = std::make_unique<engine::RenderSystem>(scene, window->backend());
-        loop.AddSystem(*gl);
-        return true;
-    }
     std::vector<uint8_t> Shoot() {
-        RunFrames(1);
-        std::vector<uint8_t> rgba;
-        int w = 0, h = 0;
-        EXPECT_TRUE(window->backend().ReadPixels(rgba, w, h));
-        const std::string layout = GetParam().levelLayout ? "grid" : "carousel";
-        std::string error;
-        EXPECT_TRUE(screenshot_file::Save("skins_" + layout + "_" + GetParam().code + ".png", rgba, w, h, "screenshots",
-                                          &error))
-            << error;
-        return rgba;
+        return offscreen.Shot(GetParam().levelLayout ? "skins-grid" : "skins-carousel", GetParam().code);
     }
     // The colour drawn at a share of a widget's width and height from its lower left corner.
     static engine::Color At(const std::vector<uint8_t>& rgba, const engine::Component& widget, float across, float up) {
-        const auto c = static_cast<const engine::RectTransform&>(widget.transform()).GetWorldCorners();
-        const int x = static_cast<int>(c[0].x + (c[2].x - c[0].x) * across);
-        const int y = static_cast<int>(c[0].y + (c[2].y - c[0].y) * up);
-        return engine::testing::PixelAt(rgba, kShotWidth, x, kShotHeight - 1 - y);
+        return OffscreenScreen::At(rgba, widget, across, up);
     }
-    static bool Near(const engine::Color& a, const engine::Color& b) {
-        return std::abs(a.r - b.r) < 0.12f && std::abs(a.g - b.g) < 0.12f && std::abs(a.b - b.b) < 0.12f;
-    }
-    std::unique_ptr<engine::Window> window;
-    std::unique_ptr<engine::RenderSystem> gl;
+    static bool Near(const engine::Color& a, const engine::Color& b) { return OffscreenScreen::Near(a, b); }
+
+    OffscreenScreen offscreen{scene, loop, presentation};
 };
 
 TEST_P(SkinScreenshotTest, TheScreenShowsItsTilesOrItsPageWithTheirTexts) {
     // The achievements' texts are made in the language of the launch.
     systemLanguage = GetParam().code;
     Launch(GetParam().levelLayout);
-    if (!Draw())
-        GTEST_SKIP() << "no offscreen OpenGL";
+    if (!offscreen.Draw())
+        GTEST_SKIP() << "no offscreen OpenGL: " << offscreen.why();
     OpenFromTitle(GetParam().levelLayout ? kNewSkinButton : kOldSkinButton);
     if (GetParam().levelLayout) {
         // A locked skin previewed, so its hint shows under the silhouette.

@@ -1,21 +1,12 @@
-// The tournament screen and the mission panel drawn for real (OpenGL on the offscreen driver) in the real scene, in
-// English, Japanese and Chinese: the lobby with its tournament line, the mission panel opened from it, the tournament
-// screen open at round 1 and again with round 3 running. The images go to $TUNDRIX_SCREENSHOT_DIR, else to a folder
-// under the system's temporary folder, for a person to look at; the test checks that the pieces they show are up.
+// The tournament screen drawn for real (OpenGL on the offscreen driver) in the real scene, in English, Japanese and
+// Chinese: the lobby with its tournament line and the mission panel opened from it (checked here, their frames
+// saved by the gallery and result screenshot tests), the tournament screen open at round 1 and again with round 3
+// running. The images go to $TUNDRIX_SCREENSHOT_DIR, else to a folder under the system's temporary folder, for a
+// person to look at; the test checks that the pieces they show are up.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <string>
-#include <vector>
-
-#include "engine/platform/platform.h"
-#include "engine/render/render_system.h"
 #include "engine/time/date_time.h"
-#include "engine/window/offscreen_test_support.h"
-#include "game/testing/game_scene_fixture.h"
-#include "game/testing/screenshot_file.h"
+#include "game/testing/language_screenshot_fixture.h"
 #include "match/flow/lang_localizer.h"
 #include "match/flow/state_manager.h"
 #include "progression/missions/mission_complete_ui.h"
@@ -27,64 +18,28 @@ namespace {
 
 using S = StateManager;
 
-constexpr int kWidth = 540;
-constexpr int kHeight = 960;
-
-class TournamentScreenshotTest : public GameSceneFixture, public ::testing::WithParamInterface<const char*> {
+class TournamentScreenshotTest : public LanguageScreenshotFixture {
   protected:
-    void SetUp() override {
-        window = engine::testing::OpenOffscreenWindow(kWidth, kHeight, &why);
-        if (!window)
-            GTEST_SKIP() << "no offscreen OpenGL: " << why;
-        engine::Platform::Values().systemLanguage = GetParam();
-        GameSceneFixture::SetUp();
-        // Drawn for real instead of through the headless program's null renderer.
-        if (engine::RenderSystem* headless = presentation.renderSystem())
-            loop.RemoveSystem(*headless);
-        renderer = std::make_unique<engine::RenderSystem>(scene, window->backend());
-        loop.AddSystem(*renderer);
-    }
     void BeforeSceneLoads() override {
         engine::Clock::Set([this] { return clock.Current(); });
-        UseSdkSettings({{"remote_config", {{"fetch_seconds", 0.2}, {"outcome", "ok"}}},
-                        {"ad_mediation", {{"init_seconds", 0}, {"load_seconds", 0}, {"show_seconds", 1}}}});
-    }
-    void TearDown() override {
-        if (renderer)
-            loop.RemoveSystem(*renderer);
-        if (window)
-            GameSceneFixture::TearDown();
-    }
-
-    void Shot(const std::string& name) {
-        RunFrames(1);
-        std::vector<uint8_t> rgba;
-        int w = 0, h = 0;
-        ASSERT_TRUE(window->backend().ReadPixels(rgba, w, h));
-        std::string error;
-        EXPECT_TRUE(screenshot_file::Save(name + "-" + GetParam() + ".png", rgba, w, h,
-                                          std::filesystem::temp_directory_path() / "tundrix-screens", &error))
-            << error;
+        LanguageScreenshotFixture::BeforeSceneLoads();
     }
     static bool Shown(const engine::Component* c) { return c && c->gameObject().activeInHierarchy(); }
 
     engine::FakeClock clock{engine::DateTime(2026, 12, 27, 10, 0, 0)};
-    std::string why;
-    std::unique_ptr<engine::Window> window;
-    std::unique_ptr<engine::RenderSystem> renderer;
 };
 
 TEST_P(TournamentScreenshotTest, TheLobbyLineTheMissionPanelAndTheTournamentScreenDrawWithTheirWidgets) {
     ASSERT_TRUE(WaitForState(S::Title, 15));
     RunSeconds(1.5f);
     TitleUI& title = TitleUI::Instance();
-    Shot("title");
+    RunFrames(1);  // the title's frame, its tournament line as here, is the gallery test's
     ASSERT_TRUE(Shown(title.TournamentButton.Get()));
     EXPECT_EQ(title.TournamentTimer->text(), LangLocalizer::Loc("tournament.canplay"));
 
     Tap(*title.MissionButton);
     RunSeconds(1.0f);
-    Shot("mission-panel");
+    RunFrames(1);  // the mission panel's frame is the result screenshot test's, on the same title
     MissionCompleteUI& panel = MissionCompleteUI::Instance();
     ASSERT_TRUE(Shown(&panel));
     for (const auto& row : panel.MissionGaugeList)
@@ -97,6 +52,7 @@ TEST_P(TournamentScreenshotTest, TheLobbyLineTheMissionPanelAndTheTournamentScre
     ASSERT_EQ(S::Current(), &S::TournamentUI);
     RunSeconds(0.5f);
     Shot("tournament-open");
+    OffscreenScreen::ExpectTextsRead("tournament-open");
     TournamentUI& screen = TournamentUI::Instance();
     EXPECT_TRUE(Shown(screen.StartButton.Get()));
     EXPECT_FALSE(Shown(screen.ReStartButton.Get()));
@@ -120,6 +76,7 @@ TEST_P(TournamentScreenshotTest, TheLobbyLineTheMissionPanelAndTheTournamentScre
     Tap(*title.TournamentButton);
     RunSeconds(0.5f);
     Shot("tournament-round3");
+    OffscreenScreen::ExpectTextsRead("tournament-round3");
     EXPECT_EQ(screen.timer->text(), "00:20:00");
     EXPECT_TRUE(Shown(screen.RoundCheckers[0].Get()));
     EXPECT_FALSE(Shown(screen.RoundCheckers[2].Get()));

@@ -42,6 +42,31 @@ bool IsWide(uint32_t c) {
            (c >= 0x20000 && c <= 0x2FFFF);
 }
 
+// Closing punctuation, small kana and marks that belong to the character before them: a line never starts with one.
+bool MayNotStartLine(uint32_t c) {
+    static constexpr char32_t kClosing[] =
+        U"、。，．・：；？！‼⁇⁈⁉ゝゞヽヾ々〻ー"
+        U"ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶㇰㇱㇲㇳㇴㇵㇶㇷㇸㇹㇺㇻㇼㇽㇾㇿ"
+        U"）］｝〕〉》」』】〙〗〟’”｠»"
+        U"｡､･ｧｨｩｪｫｬｭｮｯｰ｣"
+        U")]},.!?:;%";
+    for (const char32_t* p = kClosing; *p; ++p) {
+        if (c == *p)
+            return true;
+    }
+    return false;
+}
+
+// Opening brackets and quotes that belong to the character after them: a line never ends with one.
+bool MayNotEndLine(uint32_t c) {
+    static constexpr char32_t kOpening[] = U"（［｛〔〈《「『【〘〖〝‘“｟«｢([{";
+    for (const char32_t* p = kOpening; *p; ++p) {
+        if (c == *p)
+            return true;
+    }
+    return false;
+}
+
 bool ParseHex(const std::string& s, Color& out) {
     if (s.size() != 6 && s.size() != 8) {
         return false;
@@ -191,8 +216,9 @@ void TextGenerator::BreakLines(int px, float widthLimit) {
             breakAt = std::string::npos;
             continue;
         }
-        if (k > begin && (IsSpace(chars[k - 1].codepoint) || IsWide(cp) || IsWide(chars[k - 1].codepoint)) &&
-            !IsSpace(cp)) {
+        const uint32_t before = k > 0 ? chars[k - 1].codepoint : 0;
+        if (k > begin && (IsSpace(before) || IsWide(cp) || IsWide(before)) && !IsSpace(cp) &&
+            !(MayNotStartLine(cp) && !IsSpace(before)) && !MayNotEndLine(before)) {
             breakAt = k;
         }
         width += advances[k];
@@ -317,6 +343,17 @@ void TextGenerator::Recolor(const Color& from, const Color& to) {
             q.color.a = to.a;
         }
     }
+}
+
+std::vector<std::u32string> TextGenerator::LaidLines() const {
+    std::vector<std::u32string> texts;
+    for (const Line& line : lineList) {
+        std::u32string text;
+        for (size_t k = line.begin; k < line.end; ++k)
+            text += static_cast<char32_t>(chars[k].codepoint);
+        texts.push_back(std::move(text));
+    }
+    return texts;
 }
 
 float TextGenerator::PreferredWidth(const std::string& text, const TextSettings& settings) {

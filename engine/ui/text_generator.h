@@ -41,7 +41,8 @@ struct TextSettings {
 };
 
 // Lays text out in a rectangle: lines broken at spaces (and between Japanese or Chinese characters) to fit the
-// width, aligned, cut at the bottom when asked, each character one textured quad from the glyph atlas.
+// width, never before closing punctuation nor after an opening bracket, aligned, cut at the bottom when asked, each
+// character one textured quad from the glyph atlas.
 // With rich text, <color=#RRGGBB> (or #RRGGBBAA, or a colour name) ... </color>, <b> and <i> take effect; anything
 // else is shown as written. Rich text is off unless asked for, so a name a player typed is never read as markup.
 class TextGenerator {
@@ -64,6 +65,8 @@ class TextGenerator {
     int laidLineCount() const { return laidLines; }
     // The font size best fit settled on (the set size otherwise).
     int fontSizeUsed() const { return sizeUsed; }
+    // The characters of each line of the last layout, shown or not, without the spaces it broke at.
+    std::vector<std::u32string> LaidLines() const;
 
     // The width of the longest line when nothing wraps, in canvas units.
     float PreferredWidth(const std::string& text, const TextSettings& settings);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/render/font_library.h"
 #include "engine/ui/ui_test_support.h"
 
@@ -47,6 +50,37 @@ TEST_F(TextTest, LongLinesWrapAtSpacesAndBetweenJapaneseCharacters) {
     EXPECT_GT(japanese.lineCount(), 2);
     EXPECT_EQ(QuadCount(japanese), 14);  // every character drawn, none lost at a break
 }
+
+// A line never starts with closing punctuation or a small kana, nor ends with an opening bracket: the character
+// before moves down with it. Widths are in full-width characters of the font.
+struct LineBreakCase {
+    const char* text;
+    int columns;
+    std::vector<std::u32string> lines;
+};
+
+class TextLineBreakTest : public TextTest, public ::testing::WithParamInterface<LineBreakCase> {};
+
+TEST_P(TextLineBreakTest, PunctuationStaysWithTheCharacterItBelongsTo) {
+    TextSettings settings;
+    settings.fontSize = 20;
+    settings.verticalOverflow = VerticalWrapMode::Overflow;
+    TextGenerator generator;
+    const float column = generator.PreferredWidth("\u3042", settings);
+    ASSERT_GT(column, 0);
+    generator.Populate(GetParam().text, settings,
+                       Rect(0, 0, column * static_cast<float>(GetParam().columns) + 0.25f, 1000));
+    EXPECT_EQ(generator.LaidLines(), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextLineBreakTest,
+    ::testing::Values(LineBreakCase{"ゆきだまをころがす。", 9, {U"ゆきだまをころが", U"す。"}},
+                      LineBreakCase{"ゆきだま「ころがし」", 5, {U"ゆきだま", U"「ころが", U"し」"}},
+                      LineBreakCase{"ちいさいっ", 4, {U"ちいさ", U"いっ"}},
+                      LineBreakCase{"ゆきだま！", 4, {U"ゆきだ", U"ま！"}},
+                      LineBreakCase{"请重新启动应用，设置才会生效。", 7, {U"请重新启动应", U"用，设置才会生", U"效。"}},
+                      LineBreakCase{"ゆきだまをころがす", 9, {U"ゆきだまをころがす"}}));
 
 TEST_F(TextTest, LinesThatDoNotFitAreCutUnlessTheTextMayOverflow) {
     Text& t = MakeText("one\ntwo\nthree\nfour", {200, 50});

@@ -127,7 +127,8 @@ bool CoveredBetween(const std::vector<Drawn>& drawn, size_t from, size_t to, con
 }
 
 // Labels that follow a character on the arena (its name, the arrow to it at the screen's edge) go where it goes:
-// off the screen's edge with it, across another's label, under a fixed display. Only their colours are judged.
+// across another's label, under a fixed display; they stay inside the screen. Only their colours and the screen's
+// edge are judged.
 bool FollowsTheArena(const engine::Component& widget) {
     for (const engine::Transform* t = &widget.transform(); t; t = t->parent()) {
         if (t->gameObject().GetComponent<NameAnchor>() || t->gameObject().GetComponent<DirectionGuide>())
@@ -194,7 +195,7 @@ std::vector<std::string> Faults(int screenWidth, int screenHeight) {
             faults.push_back(name + std::to_string(text->cutLineCount()) + " line(s) cut at the bottom");
         if (!Holds(all, drawn[i].uncutBounds, 1.0f))
             faults.push_back(name + "cut by a mask");
-        if (!Holds(screen, drawn[i].screenBounds, 0) && !follower)
+        if (!Holds(screen, drawn[i].screenBounds, 0))
             faults.push_back(name + "leaves the screen");
         const engine::RectTransform* rect = text->rectTransform();
         const engine::Rect box = WorldRect(*rect);

@@ -44,12 +44,13 @@ std::string MissionGauge::LimitText(const engine::DateTime& now) {
 }
 
 void MissionGauge::Init(Mission& m, int i) {
-    if (!skipBound && SkipButton) {
-        SkipButton->onClick.AddListener([this] { OnClickSkip(); });
-        skipBound = true;
-    }
     mission = &m;
     index = i;
+    if (!skipBound) {
+        if (SkipButton) SkipButton->onClick.AddListener([this] { OnClickSkip(); });
+        LangLocalizer::AddActiveChangeListener(*this, [this] { ApplyLanguage(); });
+        skipBound = true;
+    }
     if (SettingManager::Instance().EnableResultLottery() && GaugeImage) {
         if (MissionCompleteUI::IsInstantiated()) GaugeImage->SetSprite(MissionCompleteUI::Instance().gaugeSprite);
         if (ColorBackground) GaugeImage->SetColor(ColorBackground->color());
@@ -71,13 +72,24 @@ void MissionGauge::UpdateStatus() {
     }
     if (GaugeImage) GaugeImage->SetFillAmount(Ratio(*m));
     if (MissionText) MissionText->SetText(m->GetDescription());
+    showsLimit = false;
+    showsComplete = m->IsComplete();
     if (GaugeText) {
-        GaugeText->SetText(m->IsComplete() ? LangLocalizer::Loc("mission.complete") : CountText(m->value, Target(*m)));
+        GaugeText->SetText(showsComplete ? LangLocalizer::Loc("mission.complete") : CountText(m->value, Target(*m)));
     }
     if (StarValueText) StarValueText->SetText(std::to_string(m->missionObject->rewardScore));
     beforeValue = m->value;
+    showsNext = false;
     if (TextSkipButton) TextSkipButton->SetText(SkipText);
     ShowSkipButton(ScoreManager::Instance().PlayCount() > SkipHiddenUpToPlays);
+}
+
+void MissionGauge::ApplyLanguage() {
+    Mission* m = mission.Get();
+    if (!m || !m->missionObject) return;
+    if (MissionText) MissionText->SetText(showsLimit ? LimitText(engine::Clock::Now()) : m->GetDescription());
+    if (GaugeText && showsComplete) GaugeText->SetText(LangLocalizer::Loc("mission.complete"));
+    if (TextSkipButton && showsNext) TextSkipButton->SetText(LangLocalizer::Loc("tournament.next"));
 }
 
 void MissionGauge::ShowSkipButton(bool show) {
@@ -100,6 +112,7 @@ void MissionGauge::UpdateStatusAnimation(float waitTime) {
     }
     engine::Ref<MissionGauge> self(this);
     if (m->IsComplete()) {
+        showsNext = true;
         if (TextSkipButton) TextSkipButton->SetText(LangLocalizer::Loc("tournament.next"));
         SetSkipButtonColor(true);
         SettingTimer();
@@ -128,6 +141,7 @@ void MissionGauge::UpdateStatusAnimation(float waitTime) {
         engine::tween::Int(from, to, CountSeconds, [self, counter, target](int v) {
             *counter = v;
             if (MissionGauge* live = self.Get()) {
+                live->showsComplete = false;
                 if (live->GaugeText) live->GaugeText->SetText(CountText(v, target));
             }
         })
@@ -141,8 +155,11 @@ void MissionGauge::UpdateStatusAnimation(float waitTime) {
         if (row && slot) {
             const int target = Target(*slot);
             *counter = std::min(slot->value, target);
+            row->showsComplete = false;
             if (row->GaugeText) row->GaugeText->SetText(CountText(*counter, target));
             if (Reached(*slot)) {
+                row->showsComplete = true;
+                row->showsNext = true;
                 if (row->GaugeText) row->GaugeText->SetText(LangLocalizer::Loc("mission.complete"));
                 if (row->TextSkipButton) row->TextSkipButton->SetText(LangLocalizer::Loc("tournament.next"));
                 row->SetSkipButtonColor(true);
@@ -225,7 +242,10 @@ void MissionGauge::StopTimer() {
 engine::Routine MissionGauge::TimerUpdater() {
     for (;;) {
         Mission* m = mission.Get();
-        if (m && m->IsComplete() && MissionText) MissionText->SetText(LimitText(engine::Clock::Now()));
+        if (m && m->IsComplete() && MissionText) {
+            showsLimit = true;
+            MissionText->SetText(LimitText(engine::Clock::Now()));
+        }
         co_await engine::SecondsRealtime{1};
     }
 }

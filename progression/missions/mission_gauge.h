@@ -77,6 +77,9 @@ class MissionGauge : public engine::Component {
     void StopTimer();
     void SetSkipButtonColor(bool complete);
     void ShowSkipButton(bool show);
+    // Writes the row's texts again in the current language, as they stand: the description (or a completed slot's
+    // countdown), the completed gauge text and the skip button's next text.
+    void ApplyLanguage();
     // The gauge text while counting: " (value/target)".
     static std::string CountText(int value, int target);
     // The countdown of a completed slot: to the midnight after now.
@@ -90,6 +93,10 @@ class MissionGauge : public engine::Component {
     engine::Vector3 StarStart() const;
 
     bool skipBound = false;
+    // Which localised texts the row shows now, so a language change writes the same ones again.
+    bool showsLimit = false;
+    bool showsComplete = false;
+    bool showsNext = false;
     engine::RoutineHandle timerRoutine;
     std::function<void()> starEndCallback;
 };

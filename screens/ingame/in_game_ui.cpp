@@ -286,6 +286,7 @@ void InGameUI::UpdateDirectionGuides() {
         if (DirectionGuide* a = arrow.Get())
             a->UpdatePosition();
     }
+    DirectionGuide::KeepApart(dirGuideList);
 }
 
 bool InGameUI::IsHalfTimeBefore() const {

@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/platform/platform.h"
 #include "match/actors/ball_holder_controller.h"
+#include "match/actors/companions/screen_edge.h"
 
 namespace {
 
@@ -62,4 +63,87 @@ void DirectionGuide::UpdatePosition() {
         transform().SetPosition({math::Clamp(s.x, 0, w), math::Clamp(s.y, kLowestEdge * h, kHighestEdge * h), 0});
     }
     transform().SetEulerAngles({0, 0, angle * math::kRad2Deg});
+}
+
+bool DirectionGuide::AtEdge() const {
+    const engine::Vector3 at = transform().position();
+    return at.x != kParked && at.x != kOnScreen;
+}
+
+engine::RectTransform* DirectionGuide::NameRect() const {
+    engine::Text* label = nameText.Get();
+    return label ? label->rectTransform() : nullptr;
+}
+
+engine::Rect DirectionGuide::ScreenBounds() const {
+    const engine::Text* label = nameText.Get();
+    const engine::RectTransform* rect = NameRect();
+    if (!label || !rect)
+        return {};
+    // The glyphs hang from the top of the name's rectangle, centred across it.
+    const engine::Rect r = rect->rect();
+    const float w = std::min(label->preferredWidth(), r.width);
+    const float h = std::min(label->preferredHeight(), r.height);
+    const float left = r.center().x - w / 2;
+    const engine::Matrix4 m = rect->localToWorldMatrix();
+    const auto world = [&](float x, float y) { return Vector3(m * engine::Vector4(x, y, 0, 1)); };
+    return screen_edge::Around(
+        {world(left, r.yMax() - h), world(left, r.yMax()), world(left + w, r.yMax()), world(left + w, r.yMax() - h)});
+}
+
+void DirectionGuide::KeepApart(const std::vector<engine::Ref<DirectionGuide>>& guides) {
+    const engine::Rect safe = screen_edge::SafeRect();
+    const float w = static_cast<float>(engine::Platform::Values().screenWidth);
+    std::vector<engine::Rect> taken;
+    for (const auto& ref : guides) {
+        DirectionGuide* guide = ref.Get();
+        engine::RectTransform* name = guide ? guide->NameRect() : nullptr;
+        if (!name)
+            continue;
+        if (!guide->nameHomeKnown) {
+            guide->nameHome = name->anchoredPosition();
+            guide->nameHomeKnown = true;
+        }
+        name->SetAnchoredPosition(guide->nameHome);
+        if (!guide->AtEdge() || !guide->gameObject().activeInHierarchy())
+            continue;
+        const engine::Rect box = guide->ScreenBounds();
+        const Vector2 inside = screen_edge::ShiftInside(box, safe);
+        // Along the side edges the names slide up and down, along the top and bottom lines sideways.
+        const float x = guide->transform().position().x;
+        const int along = x <= 0 || x >= w ? 1 : 0;
+        const float low = along ? box.yMin() : box.xMin();
+        const float high = along ? box.yMax() : box.xMax();
+        const float areaLow = along ? safe.yMin() : safe.xMin();
+        const float areaHigh = along ? safe.yMax() : safe.xMax();
+        const auto moved = [&](float slide) {
+            return along ? engine::Rect(box.x + inside.x, box.y + slide, box.width, box.height)
+                         : engine::Rect(box.x + slide, box.y + inside.y, box.width, box.height);
+        };
+        // The slides that set it just beside one taken before, nearest first after staying where the edge keeps it.
+        std::vector<float> slides{along ? inside.y : inside.x};
+        for (const engine::Rect& other : taken) {
+            slides.push_back((along ? other.yMax() : other.xMax()) + kApart - low);
+            slides.push_back((along ? other.yMin() : other.xMin()) - kApart - high);
+        }
+        std::stable_sort(slides.begin() + 1, slides.end(),
+                         [&](float a, float b) { return std::abs(a - slides[0]) < std::abs(b - slides[0]); });
+        float chosen = slides[0];
+        for (const float slide : slides) {
+            const engine::Rect candidate = moved(slide);
+            const float candidateLow = along ? candidate.yMin() : candidate.xMin();
+            const float candidateHigh = along ? candidate.yMax() : candidate.xMax();
+            constexpr float kTolerance = 0.01f;
+            if (candidateLow < areaLow - kTolerance || candidateHigh > areaHigh + kTolerance)
+                continue;
+            if (std::none_of(taken.begin(), taken.end(),
+                             [&](const engine::Rect& other) { return other.Overlaps(candidate); })) {
+                chosen = slide;
+                break;
+            }
+        }
+        const engine::Rect placed = moved(chosen);
+        name->SetPosition(name->position() + Vector3(placed.x - box.x, placed.y - box.y, 0));
+        taken.push_back(placed);
+    }
 }

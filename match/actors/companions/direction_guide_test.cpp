@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "game/prefabs/companion_prefabs.h"
 #include "match/actors/companions/companions_test_support.h"
@@ -88,6 +89,64 @@ TEST_F(DirectionGuideTest, ADeadOrMissingOpponentsArrowLeavesTheScreenAtOnce) {
     EXPECT_NE(ArrowAt({14, 0, 0}), Vector3(DirectionGuide::kParked));
     bot->isDead = true;
     EXPECT_EQ(ArrowAt({14, 0, 0}), Vector3(DirectionGuide::kParked));
+}
+
+TEST_F(DirectionGuideTest, ArrowsToOpponentsCloseTogetherSlideTheirNamesApartInsideTheScreen) {
+    // Three more opponents, each with its arrow; the four stand close together beyond one edge or corner.
+    std::vector<engine::Ref<DirectionGuide>> arrows{arrow};
+    std::vector<BallHolderController*> bots{bot};
+    for (const char* name : {"Lumi", "Saga", "Ilmari"}) {
+        auto* other = CompanionPrefabs::DirectionArrow(nullptr).GetComponent<DirectionGuide>();
+        other->camera = camera;
+        bots.push_back(&match.Character(name, {0, 0, 0}));
+        bots.back()->PlayerName = name;
+        arrows.emplace_back(other);
+    }
+    bot->PlayerName = "Kai";
+    const engine::Rect safe(0, 0, ScreenWidth(), ScreenHeight());
+    struct Case {
+        const char* where;
+        Vector3 first;
+        Vector3 step;  // from one opponent to the next
+    };
+    for (const Case& c : {Case{"beyond the left edge", {-14, 0, 0}, {0, 0, 0.3f}},
+                          Case{"beyond the right edge, all at one spot", {14, 0, 1}, {0, 0, 0}},
+                          Case{"beyond the far edge", {-1, 0, 80}, {0.4f, 0, 0}},
+                          Case{"beyond the near left corner", {-14, 0, -6}, {0, 0, -0.5f}}}) {
+        for (size_t i = 0; i < arrows.size(); ++i) {
+            arrows[i]->Init(*bots[i], engine::Color::White());
+            bots[i]->transform().SetPosition(c.first + c.step * static_cast<float>(i));
+            arrows[i]->UpdatePosition();
+        }
+        std::vector<Vector3> placed;
+        for (const auto& a : arrows)
+            placed.push_back(a->transform().position());
+        DirectionGuide::KeepApart(arrows);
+        for (size_t i = 0; i < arrows.size(); ++i) {
+            const engine::Rect box = arrows[i]->ScreenBounds();
+            EXPECT_EQ(arrows[i]->transform().position(), placed[i]) << c.where << ": the arrow stays where it points";
+            EXPECT_TRUE(box.xMin() >= -0.01f && box.xMax() <= safe.xMax() + 0.01f && box.yMin() >= -0.01f &&
+                        box.yMax() <= safe.yMax() + 0.01f)
+                << c.where << ": " << bots[i]->PlayerName << "'s name leaves the screen";
+            for (size_t k = 0; k < i; ++k) {
+                EXPECT_FALSE(box.Overlaps(arrows[k]->ScreenBounds()))
+                    << c.where << ": " << bots[i]->PlayerName << " covers " << bots[k]->PlayerName;
+            }
+        }
+    }
+    // Alone again, the name hangs from its arrow as made.
+    for (size_t i = 1; i < arrows.size(); ++i)
+        bots[i]->isDead = true;
+    for (size_t i = 0; i < arrows.size(); ++i) {
+        bots[i]->transform().SetPosition({-14, 0, 0});
+        arrows[i]->UpdatePosition();
+    }
+    DirectionGuide::KeepApart(arrows);
+    const auto* made = CompanionPrefabs::DirectionArrow(nullptr).GetComponent<DirectionGuide>();
+    const engine::Vector2 hangs = arrow->nameText->rectTransform()->anchoredPosition();
+    const engine::Vector2 asMade = made->nameText->rectTransform()->anchoredPosition();
+    EXPECT_NEAR(hangs.x, asMade.x, 0.01f);
+    EXPECT_NEAR(hangs.y, asMade.y, 0.01f);
 }
 
 }  // namespace

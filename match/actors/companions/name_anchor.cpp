@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "match/actors/ball_holder_controller.h"
+#include "match/actors/companions/screen_edge.h"
 #include "match/flow/state_manager.h"
 #include "screens/rank/rank_icons.h"
 
@@ -47,4 +48,21 @@ void NameAnchor::Place() {
     }
     const engine::Vector3 s = view ? view->WorldToScreenPoint(target->position()) : engine::Vector3(0);
     transform().SetPosition({s.x, s.y + kRise * target->localScale().y, 0});
+    KeepUncut({s.x, s.y});
+}
+
+engine::Rect NameAnchor::ScreenBounds() const {
+    const auto part = [](const engine::Component* c) {
+        return c ? dynamic_cast<const engine::RectTransform*>(&c->transform()) : nullptr;
+    };
+    return screen_edge::Around({part(this), part(text.Get()), part(rankIcon.Get()), part(mythicRank.Get())});
+}
+
+void NameAnchor::KeepUncut(engine::Vector2 feet) {
+    const engine::Rect safe = screen_edge::SafeRect();
+    const engine::Rect bounds = ScreenBounds();
+    if (!safe.Contains(feet) && !safe.Overlaps(bounds))
+        return;
+    const engine::Vector2 shift = screen_edge::ShiftInside(bounds, safe);
+    transform().SetPosition(transform().position() + engine::Vector3(shift.x, shift.y, 0));
 }

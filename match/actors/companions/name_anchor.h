@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/rect.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/rx/disposable.h"
@@ -9,7 +10,9 @@
 class BallHolderController;
 
 // The name label with rank icon that floats over a character on the HUD, rising with the body's size, and leaves
-// the screen when the character is out.
+// the screen when the character is out. The screen's edge never cuts it: the label of a character on the screen, or
+// one that would stand partly beyond the safe area, is moved just inside it; the label of a character out of view
+// that would stand wholly beyond stays with it, out of sight.
 class NameAnchor final : public engine::Component {
   public:
     // Set by the HUD when it creates the label.
@@ -29,10 +32,16 @@ class NameAnchor final : public engine::Component {
     void SetPlayer(BallHolderController& player);
     // Follows the character on screen; the HUD's late frames of a match call it through the states' streams.
     void Place();
+    // The screen rectangle the label covers (its backdrop, name, rank icon and tier number), pixels.
+    engine::Rect ScreenBounds() const;
 
     void Start() override;
     void OnDestroy() override;
 
   private:
+    // Moves the label inside the safe area where the edge would cut it or the character's feet (on screen, pixels)
+    // stand inside it.
+    void KeepUncut(engine::Vector2 feet);
+
     engine::rx::CompositeDisposable subscriptions;
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/render/sprites.h"
 #include "game/prefabs/companion_prefabs.h"
 #include "match/actors/companions/companions_test_support.h"
@@ -72,6 +74,44 @@ TEST_F(NameAnchorTest, TheLabelStaysPutOutsideTheMatchsStates) {
     StateManager::Instance().ShiftTo(StateManager::Result);
     match.Steps(1);
     EXPECT_NEAR(label->transform().position().y, Expected(1).y, 0.01f);
+}
+
+// Whether r lies inside area, to a hundredth of a pixel.
+bool Inside(const engine::Rect& r, const engine::Rect& area) {
+    constexpr float e = 0.01f;
+    return r.xMin() >= area.xMin() - e && r.xMax() <= area.xMax() + e && r.yMin() >= area.yMin() - e &&
+           r.yMax() <= area.yMax() + e;
+}
+
+TEST_F(NameAnchorTest, ACharacterAtTheScreensEdgeKeepsItsWholeLabelInsideTheSafeArea) {
+    label->SetPlayer(*bot);
+    const engine::Rect safe(0, 0, companions_testing::ScreenWidth(), companions_testing::ScreenHeight());
+    struct Case {
+        const char* where;
+        Vector3 at;
+    };
+    for (const Case& c : {Case{"at the left edge", {-4.3f, 0, 0}}, Case{"at the right edge", {4.3f, 0, 0}},
+                          Case{"at the far edge", {0, 0, 24}}}) {
+        bot->transform().SetPosition(c.at);
+        match.Steps(1);
+        const Vector3 home = Expected(1);
+        ASSERT_TRUE(safe.Contains({home.x, home.y - NameAnchor::kRise}))
+            << c.where << ": the character stands on the screen";
+        label->transform().SetPosition(home);
+        ASSERT_FALSE(Inside(label->ScreenBounds(), safe)) << c.where << ": where it floats, the edge would cut it";
+
+        match.Steps(1);
+        EXPECT_TRUE(Inside(label->ScreenBounds(), safe)) << c.where;
+        EXPECT_LT(
+            std::abs(label->transform().position().x - home.x) + std::abs(label->transform().position().y - home.y),
+            label->ScreenBounds().width)
+            << c.where << ": moved just inside, not away from its character";
+    }
+    // Wholly beyond the edge, the label stays with its character, out of sight.
+    bot->transform().SetPosition({-30, 0, 0});
+    match.Steps(1);
+    EXPECT_NEAR(label->transform().position().x, Expected(1).x, 0.01f);
+    EXPECT_FALSE(safe.Overlaps(label->ScreenBounds()));
 }
 
 TEST_F(NameAnchorTest, TheRankIconShowsTheRankAndTheTopTierAlsoItsNumber) {
