@@ -123,19 +123,39 @@ PhysicsWorld::SyncedState PhysicsWorld::CurrentState() const {
 }
 
 void PhysicsWorld::SyncTransforms() {
+    SyncLayers(Physics::kAllLayers);
+}
+
+void PhysicsWorld::SyncLayers(uint32_t layers) {
     const SyncedState now = CurrentState();
-    if (now == synced) {
+    if (now == synced || (now == syncedSome && (layers & ~syncedSomeLayers) == 0)) {
         return;
     }
     // A joined or left collider or a changed hierarchy can change any collider's body: all are looked at then.
     const bool all = now.colliders != synced.colliders || now.structure != synced.structure;
-    stepColliders.assign(Collider::Enabled().begin(), Collider::Enabled().end());
-    for (Collider* c : stepColliders) {
-        if (TakesPart(c) && (all || c->world != this || c->transform().ChangeStamp() != c->syncedStamp)) {
+    bool leftOut = false;
+    // Syncing calls no game code, so the list cannot change under the loop.
+    for (Collider* c : Collider::Enabled()) {
+        if (!all) {
+            if (c->world == this && c->transform().ChangeStamp() == c->syncedStamp) {
+                continue;
+            }
+            const uint32_t layer = 1u << std::clamp(c->gameObject().layer(), 0, 31);
+            if (((layer | static_cast<uint32_t>(c->built.group)) & layers) == 0) {
+                leftOut = true;
+                continue;
+            }
+        }
+        if (TakesPart(c)) {
             Sync(*c, 0, false);
         }
     }
-    synced = CurrentState();
+    if (leftOut) {
+        syncedSome = CurrentState();
+        syncedSomeLayers = layers;
+    } else {
+        synced = CurrentState();
+    }
 }
 
 void PhysicsWorld::Simulate(float stepSeconds) {
@@ -519,7 +539,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
     if (dir == Vector3(0) || !(maxDistance > 0)) {
         return false;
     }
-    SyncTransforms();
+    SyncLayers(layerMask);
     const float length = std::min(maxDistance, 1e6f);  // metres; Bullet's ray needs a finite end
     const btVector3 from = ToBullet(origin);
     const btVector3 to = ToBullet(origin + dir * length);

@@ -63,6 +63,9 @@ private:
         size_t contactCount = 0;
     };
 
+    // SyncTransforms for a query that sees only these layers: a moved collider it cannot meet (on none of them now
+    // and in the world on none of them) waits for the next query that can meet it, or the next step.
+    void SyncLayers(uint32_t layers);
     void Sync(Collider& collider, float stepSeconds, bool dynamics);
     void Build(Collider& collider);
     // Gives the body the shape of its new scale without taking it out of the world.
@@ -90,6 +93,9 @@ private:
     };
     SyncedState CurrentState() const;
     SyncedState synced;
+    // What the last SyncLayers that left colliders out saw, and the layers it brought up to date.
+    SyncedState syncedSome;
+    uint32_t syncedSomeLayers = 0;
 
     struct Approach {
         PairKey key;
