@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -130,15 +131,25 @@ std::unique_ptr<btDefaultCollisionConfiguration> MakeConfiguration() {
     BulletMemory::Install();  // before Bullet allocates anything
     return std::make_unique<btDefaultCollisionConfiguration>();
 }
+
+std::unique_ptr<btCollisionAlgorithmCreateFunc> SphereBoxAlgorithm(bool boxFirst) {
+    auto create = std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>();
+    create->m_swapped = boxFirst;
+    return create;
+}
 }  // namespace
 
 PhysicsWorld::PhysicsWorld()
     : configuration(MakeConfiguration()),
+      sphereBox(SphereBoxAlgorithm(false)),
+      boxSphere(SphereBoxAlgorithm(true)),
       dispatcher(std::make_unique<btCollisionDispatcher>(configuration.get())),
       broadphase(std::make_unique<btDbvtBroadphase>()),
       solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world(std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                                       configuration.get())) {
+    dispatcher->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, sphereBox.get());
+    dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, boxSphere.get());
     world->setGravity(btVector3(0, kGravity, 0));
     world->getDispatchInfo().m_deterministicOverlappingPairs = true;
     collision.contacts.reserve(kDeliveredPointsRoom);

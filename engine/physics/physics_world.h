@@ -14,6 +14,7 @@ class btCollisionDispatcher;
 class btBroadphaseInterface;
 class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
+struct btCollisionAlgorithmCreateFunc;
 
 namespace engine {
 
@@ -78,6 +79,10 @@ private:
     void Deliver(const Enter& enter);
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
+    // Balls against boxes (characters and snowballs on the floor) in closed form rather than by the general convex
+    // test, which spends most of a step on them; one each way round.
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> sphereBox;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> boxSphere;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btBroadphaseInterface> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
