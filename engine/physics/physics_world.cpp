@@ -176,7 +176,7 @@ PhysicsWorld* PhysicsWorld::Current() {
 }
 
 PhysicsWorld::SyncedState PhysicsWorld::CurrentState() const {
-    return {Transform::LatestChangeStamp(), Collider::EnabledVersion(), GameObject::StructureVersion()};
+    return {Transform::LatestChangeStamp(), Collider::EnabledVersion(), GameObject::HierarchyVersion()};
 }
 
 void PhysicsWorld::SyncTransforms() {
@@ -189,7 +189,7 @@ void PhysicsWorld::SyncLayers(uint32_t layers) {
         return;
     }
     // A joined or left collider or a changed hierarchy can change any collider's body: all are looked at then.
-    const bool all = now.colliders != synced.colliders || now.structure != synced.structure;
+    const bool all = now.colliders != synced.colliders || now.hierarchy != synced.hierarchy;
     bool leftOut = false;
     // Syncing calls no game code, so the list cannot change under the loop.
     for (Collider* c : Collider::Enabled()) {
@@ -219,6 +219,7 @@ void PhysicsWorld::Simulate(float stepSeconds) {
     // A copy, as callbacks may change the list; its order is the enable order, also the order bodies join the world.
     std::vector<Collider*>& colliders = stepColliders;
     colliders.assign(Collider::Enabled().begin(), Collider::Enabled().end());
+    boundsFollow = true;
     for (Collider* c : colliders) {
         if (TakesPart(c)) {
             Sync(*c, stepSeconds, true);
@@ -248,6 +249,7 @@ void PhysicsWorld::Simulate(float stepSeconds) {
             PlaceBody(*c);
         }
     }
+    boundsFollow = false;
     // Bullet finds contacts before it moves the bodies; finding them again at the new positions makes the
     // enters land on the step the colliders meet rather than the one after.
     world->performDiscreteCollisionDetection();
@@ -414,7 +416,7 @@ void PhysicsWorld::PlaceBody(Collider& c) {
     if (c.built.mode != kStatic) {
         c.body->activate(true);
     }
-    if (c.inBulletWorld) {
+    if (c.inBulletWorld && !boundsFollow) {
         world->updateSingleAabb(c.body.get());
     }
 }

@@ -93,11 +93,14 @@ private:
     struct SyncedState {
         uint64_t transforms = 0;
         uint64_t colliders = 0;
-        uint64_t structure = 0;
+        uint64_t hierarchy = 0;
         bool operator==(const SyncedState&) const = default;
     };
     SyncedState CurrentState() const;
     SyncedState synced;
+    // True while a step syncs: Bullet's step and second pass recompute every body's bounds themselves, so a placed
+    // body need not update its own.
+    bool boundsFollow = false;
     // What the last SyncLayers that left colliders out saw, and the layers it brought up to date.
     SyncedState syncedSome;
     uint32_t syncedSomeLayers = 0;
