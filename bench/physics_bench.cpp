@@ -6,7 +6,6 @@
 #include <btBulletDynamicsCommon.h>
 #include <time.h>
 
-#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -17,7 +16,6 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_world.h"
-#include "engine/physics/ray_entry.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/time/time.h"
@@ -189,39 +187,8 @@ struct EngineMatch {
     }
 };
 
-// A ray down to the nearest solid part, with the closed-form test the engine's rays use.
-struct RawRay final : btBroadphaseRayCallback {
-    RawRay(const btVector3& from, const btVector3& to, int mask) : from(from), to(to), mask(mask) {
-        const btVector3 direction = (to - from).normalized();
-        for (int i = 0; i < 3; ++i) {
-            m_rayDirectionInverse[i] = direction[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / direction[i];
-            m_signs[i] = m_rayDirectionInverse[i] < 0;
-        }
-        m_lambda_max = direction.dot(to - from);
-    }
-    bool process(const btBroadphaseProxy* proxy) override {
-        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if ((proxy->m_collisionFilterGroup & mask) == 0 ||
-            (object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) {
-            return true;
-        }
-        const btTransform& xf = object->getWorldTransform();
-        engine::RayEntry entry;
-        if (engine::RayEnters(*object->getCollisionShape(), xf.invXform(from), xf.invXform(to), entry)) {
-            fraction = std::min(fraction, entry.fraction);
-            hit = true;
-        }
-        return true;
-    }
-    btVector3 from;
-    btVector3 to;
-    int mask;
-    float fraction = 1;
-    bool hit = false;
-};
-
-// The same scene straight through Bullet, with the same choice of collision algorithms and ray test as the engine:
-// what any program driving Bullet for this match must do at least.
+// The same scene straight through Bullet, with the same choice of collision algorithms as the engine: what any
+// program driving Bullet for this match must do at least.
 struct RawMatch {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
@@ -323,9 +290,11 @@ struct RawMatch {
             const engine::Vector3 from = RayOrigin(r, positions);
             const btVector3 a(from.x, from.y, from.z);
             const btVector3 b = a - btVector3(0, 3, 0);
-            RawRay ray(a, b, 1 << kFieldLayer);
-            broadphase.rayTest(a, b, ray);
-            hits += ray.hit;
+            btCollisionWorld::ClosestRayResultCallback ray(a, b);
+            ray.m_collisionFilterGroup = kAll;
+            ray.m_collisionFilterMask = 1 << kFieldLayer;
+            world.rayTest(a, b, ray);
+            hits += ray.hasHit();
         }
         ballScale = ballScale * kBallGrowthPerStep > 2 ? 1 : ballScale * kBallGrowthPerStep;
         for (int i = 0; i < kCharacters; ++i) {

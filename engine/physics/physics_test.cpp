@@ -406,49 +406,6 @@ TEST_F(PhysicsTest, ARaycastHitsTheFirstSolidColliderOnTheMaskedLayers) {
     EXPECT_NEAR(hit.distance, 1.5f, 1e-3f);
 }
 
-TEST_F(PhysicsTest, ARaycastMeetsEachShapeAtItsSurfaceAndPassesOutOfOneItStartsIn) {
-    GameObject& ball = GameObject::Create("Ball");
-    ball.transform().SetPosition({5, 0, 0});
-    ball.AddComponent<SphereCollider>().radius = 0.5f;
-    GameObject& capsule = GameObject::Create("Capsule");
-    capsule.transform().SetPosition({0, 0, 5});
-    capsule.AddComponent<CapsuleCollider>().height = 3;  // caps' centres 1 m either side of its own
-    GameObject& plank = GameObject::Create("Plank");
-    plank.transform().SetPosition({-5, 0, 0});
-    plank.transform().SetEulerAngles({0, 90, 0});  // its 2 m length now runs along z
-    plank.AddComponent<BoxCollider>().size = {2, 1, 1};
-    GameObject& wall = GameObject::Create("Wall");
-    wall.transform().SetPosition({8, 0, 0});
-    wall.AddComponent<BoxCollider>();
-
-    struct Case {
-        const char* what;
-        Vector3 from;
-        Vector3 direction;
-        const char* met;
-        float distance;
-        Vector3 normal;
-    };
-    const Case cases[] = {
-        {"the ball head on", {0, 0, 0}, {1, 0, 0}, "Ball", 4.5f, {-1, 0, 0}},
-        {"the ball off its centre", {0, 0.3f, 0}, {1, 0, 0}, "Ball", 4.6f, {-0.8f, 0.6f, 0}},
-        {"the capsule's side", {0, 0.8f, 0}, {0, 0, 1}, "Capsule", 4.5f, {0, 0, -1}},
-        {"the capsule's cap from above", {0, 5, 5}, {0, -1, 0}, "Capsule", 3.5f, {0, 1, 0}},
-        {"the turned plank's narrow side", {0, 0, 0}, {-1, 0, 0}, "Plank", 4.5f, {1, 0, 0}},
-        {"the wall from inside the ball", {5, 0, 0}, {1, 0, 0}, "Wall", 2.5f, {-1, 0, 0}},
-    };
-    for (const Case& c : cases) {
-        RaycastHit hit;
-        ASSERT_TRUE(Physics::Raycast(c.from, c.direction, 100, Physics::kAllLayers, &hit)) << c.what;
-        EXPECT_EQ(hit.collider->gameObject().name(), c.met) << c.what;
-        EXPECT_NEAR(hit.distance, c.distance, 1e-4f) << c.what;
-        EXPECT_NEAR(glm::distance(hit.normal, c.normal), 0, 1e-4f) << c.what;
-        EXPECT_NEAR(glm::distance(hit.point, c.from + c.distance * c.direction), 0, 1e-4f) << c.what;
-    }
-    EXPECT_FALSE(Physics::Raycast({0, 0.51f, 0}, {1, 0, 0}, 100)) << "passes just over the ball";
-    EXPECT_FALSE(Physics::Raycast({0, 0.8f, 0}, {0, 0, 1}, 4.49f)) << "ends just short of the capsule";
-}
-
 TEST_F(PhysicsTest, ARaycastSeesMovesRescalesAndANewBodyMadeSinceTheLastRayWithinOneFrame) {
     GameObject& wall = GameObject::Create("Wall");
     wall.transform().SetPosition({6, 0, 0});

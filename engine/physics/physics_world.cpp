@@ -11,7 +11,6 @@
 #include "engine/physics/bullet_memory.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
-#include "engine/physics/ray_entry.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 
@@ -67,61 +66,16 @@ bool TakesPart(const Collider* c) {
     return c && IsAlive(c) && IsAlive(&c->gameObject()) && c->enabled() && c->gameObject().activeInHierarchy();
 }
 
-// The nearest entry of a ray into a collider that is not a trigger, found in the broadphase's tree; the filter is
-// Bullet's usual two-way group and mask test. The colliders' shapes are met in closed form; any other shape goes
-// through Bullet's own ray test.
-struct SolidRayCallback final : btBroadphaseRayCallback {
-    SolidRayCallback(const btVector3& from, const btVector3& to, int mask) : from(from), to(to), mask(mask) {
-        const btVector3 direction = (to - from).normalized();
-        for (int i = 0; i < 3; ++i) {
-            m_rayDirectionInverse[i] = direction[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / direction[i];
-            m_signs[i] = m_rayDirectionInverse[i] < 0;
+// The nearest hit that is not a trigger; the filter is Bullet's usual two-way group and mask test.
+struct SolidRayCallback final : btCollisionWorld::ClosestRayResultCallback {
+    using ClosestRayResultCallback::ClosestRayResultCallback;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) {
+            return false;
         }
-        m_lambda_max = direction.dot(to - from);
+        return ClosestRayResultCallback::needsCollision(proxy);
     }
-
-    bool process(const btBroadphaseProxy* proxy) override {
-        if (fraction == 0) {
-            return false;  // nothing can come nearer
-        }
-        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if ((proxy->m_collisionFilterGroup & mask) == 0 || (proxy->m_collisionFilterMask & kEveryGroup) == 0 ||
-            (object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) {
-            return true;
-        }
-        const btCollisionShape& shape = *object->getCollisionShape();
-        const btTransform& place = object->getWorldTransform();
-        if (RayEntryKnown(shape)) {
-            RayEntry entry;
-            if (RayEnters(shape, place.invXform(from), place.invXform(to), entry) && entry.fraction < fraction) {
-                fraction = entry.fraction;
-                normal = place.getBasis() * entry.normal;
-                hitObject = object;
-            }
-            return true;
-        }
-        btCollisionWorld::ClosestRayResultCallback other(from, to);
-        other.m_closestHitFraction = fraction;
-        btTransform start = btTransform::getIdentity();
-        btTransform end = btTransform::getIdentity();
-        start.setOrigin(from);
-        end.setOrigin(to);
-        btCollisionWorld::rayTestSingle(start, end, object, &shape, place, other);
-        if (other.hasHit() && other.m_closestHitFraction < fraction) {
-            fraction = other.m_closestHitFraction;
-            normal = other.m_hitNormalWorld.normalized();
-            hitObject = object;
-        }
-        return true;
-    }
-
-    static constexpr int kEveryGroup = -1;  // the ray belongs to every layer
-    btVector3 from;
-    btVector3 to;
-    int mask;
-    btScalar fraction = 1;
-    btVector3 normal{0, 0, 0};
-    const btCollisionObject* hitObject = nullptr;
 };
 
 }  // namespace
@@ -602,17 +556,19 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
     const float length = std::min(maxDistance, 1e6f);  // metres; Bullet's ray needs a finite end
     const btVector3 from = ToBullet(origin);
     const btVector3 to = ToBullet(origin + dir * length);
+    SolidRayCallback callback(from, to);
     // "These layers" semantics under a two-way filter: the ray belongs to every layer and sees the masked ones.
-    SolidRayCallback callback(from, to, static_cast<int>(layerMask));
-    broadphase->rayTest(from, to, callback);
-    if (!callback.hitObject) {
+    callback.m_collisionFilterGroup = -1;
+    callback.m_collisionFilterMask = static_cast<int>(layerMask);
+    world->rayTest(from, to, callback);
+    if (!callback.hasHit()) {
         return false;
     }
     if (hit) {
-        auto* c = static_cast<Collider*>(callback.hitObject->getUserPointer());
-        hit->point = FromBullet(from.lerp(to, callback.fraction));
-        hit->normal = FromBullet(callback.normal);
-        hit->distance = callback.fraction * length;
+        auto* c = static_cast<Collider*>(callback.m_collisionObject->getUserPointer());
+        hit->point = FromBullet(callback.m_hitPointWorld);
+        hit->normal = FromBullet(callback.m_hitNormalWorld.normalized());
+        hit->distance = callback.m_closestHitFraction * length;
         hit->collider = c;
         hit->rigidbody = c ? BodyOnItsObject(*c) : nullptr;
     }
