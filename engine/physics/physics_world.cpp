@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
@@ -76,6 +77,109 @@ struct SolidRayCallback final : btCollisionWorld::ClosestRayResultCallback {
         }
         return ClosestRayResultCallback::needsCollision(proxy);
     }
+};
+
+// Bullet's ray test meets a box through its iterative convex cast, which stops short of the surface and can take
+// a ray that passes close by for a hit. A ray that only asks whether it meets anything, runs along one of the box's
+// axes (as the ground probes run down onto the floor parts) and stays this far clear of the box, or crosses its face
+// this far inside, gets Bullet's answer without the cast; any other ray is left to Bullet.
+constexpr float kRayBand = 0.1f;        // metres
+constexpr float kAlongAxis = 1e-4f;     // the largest share of the ray's length off the axis it runs along
+
+enum class Verdict { Miss, Hit, Unsure };
+
+// Where the segment from + t·d, t in [0, 1], runs inside the box of these half sizes about the origin.
+bool InsideSpan(const btVector3& half, const btVector3& from, const btVector3& d, float& enter, float& exit,
+                int& axis) {
+    enter = -std::numeric_limits<float>::infinity();
+    exit = std::numeric_limits<float>::infinity();
+    axis = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (d[i] == 0) {
+            if (from[i] < -half[i] || from[i] > half[i]) {
+                return false;
+            }
+            continue;
+        }
+        float near = (-half[i] - from[i]) / d[i];
+        float far = (half[i] - from[i]) / d[i];
+        if (near > far) {
+            std::swap(near, far);
+        }
+        if (near > enter) {
+            enter = near;
+            axis = i;
+        }
+        exit = std::min(exit, far);
+    }
+    return enter <= exit && exit >= 0 && enter <= 1;
+}
+
+Verdict BoxVerdict(const btVector3& half, const btVector3& from, const btVector3& to) {
+    const btVector3 d = to - from;
+    const int along = d.absolute().maxAxis();
+    if (std::abs(d[(along + 1) % 3]) > kAlongAxis * std::abs(d[along]) ||
+        std::abs(d[(along + 2) % 3]) > kAlongAxis * std::abs(d[along])) {
+        return Verdict::Unsure;
+    }
+    const btVector3 band(kRayBand, kRayBand, kRayBand);
+    float enter = 0;
+    float exit = 0;
+    int axis = -1;
+    if (!InsideSpan(half + band, from, d, enter, exit, axis)) {
+        return Verdict::Miss;
+    }
+    const btVector3 core = half - band;
+    if (enter <= 0 || core.x() <= 0 || core.y() <= 0 || core.z() <= 0 ||
+        !InsideSpan(core, from, d, enter, exit, axis)) {
+        return Verdict::Unsure;  // starts near it or inside, passes near its edges or meets a thin box
+    }
+    return Verdict::Hit;
+}
+
+// Whether a ray meets any solid collider on the masked layers, for rays that ask nothing more; the filter is the
+// one above.
+struct AnyRayCallback final : btBroadphaseRayCallback {
+    AnyRayCallback(const btVector3& from, const btVector3& to, int mask) : from(from), to(to), mask(mask) {
+        const btVector3 direction = (to - from).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = direction[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / direction[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = direction.dot(to - from);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (hit || (proxy->m_collisionFilterGroup & mask) == 0 || (proxy->m_collisionFilterMask & kEveryGroup) == 0 ||
+            (object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) {
+            return true;
+        }
+        const btCollisionShape& shape = *object->getCollisionShape();
+        const btTransform& place = object->getWorldTransform();
+        if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            const Verdict verdict = BoxVerdict(static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin(),
+                                               place.invXform(from), place.invXform(to));
+            if (verdict != Verdict::Unsure) {
+                hit = verdict == Verdict::Hit;
+                return true;
+            }
+        }
+        btCollisionWorld::ClosestRayResultCallback bullet(from, to);
+        btTransform start = btTransform::getIdentity();
+        btTransform end = btTransform::getIdentity();
+        start.setOrigin(from);
+        end.setOrigin(to);
+        btCollisionWorld::rayTestSingle(start, end, object, &shape, place, bullet);
+        hit = bullet.hasHit();
+        return true;
+    }
+
+    static constexpr int kEveryGroup = -1;  // the ray belongs to every layer
+    btVector3 from;
+    btVector3 to;
+    int mask;
+    bool hit = false;
 };
 
 }  // namespace
@@ -556,6 +660,11 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
     const float length = std::min(maxDistance, 1e6f);  // metres; Bullet's ray needs a finite end
     const btVector3 from = ToBullet(origin);
     const btVector3 to = ToBullet(origin + dir * length);
+    if (!hit) {
+        AnyRayCallback any(from, to, static_cast<int>(layerMask));
+        broadphase->rayTest(from, to, any);
+        return any.hit;
+    }
     SolidRayCallback callback(from, to);
     // "These layers" semantics under a two-way filter: the ray belongs to every layer and sees the masked ones.
     callback.m_collisionFilterGroup = -1;
