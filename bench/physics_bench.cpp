@@ -2,6 +2,7 @@
 // side with the same scene driven straight through Bullet, to show what the engine's layer costs on top.
 #include <benchmark/benchmark.h>
 
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 #include <time.h>
 
@@ -186,13 +187,16 @@ struct EngineMatch {
     }
 };
 
-// The same scene straight through Bullet: what any program driving Bullet for this match must do at least.
+// The same scene straight through Bullet, with the same choice of collision algorithms as the engine: what any
+// program driving Bullet for this match must do at least.
 struct RawMatch {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    btSphereBoxCollisionAlgorithm::CreateFunc sphereBox;
+    btSphereBoxCollisionAlgorithm::CreateFunc boxSphere;
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btRigidBody>> owned;
     std::vector<btRigidBody*> bodies;
@@ -230,6 +234,9 @@ struct RawMatch {
     }
 
     RawMatch() {
+        boxSphere.m_swapped = true;
+        dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+        dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
         world.setGravity(btVector3(0, engine::PhysicsWorld::kGravity, 0));
         world.getDispatchInfo().m_deterministicOverlappingPairs = true;
         const int solidMask = kAll & ~(1 << kReachLayer);

@@ -69,7 +69,7 @@ void GameObject::SetActive(bool value) {
 }
 
 void GameObject::PropagateActivity(bool nowActive) {
-    StructureChanged();
+    ActivityChanged();
     for (GameObject* object : Hierarchy(true)) {
         if (object->IsDestroying()) {
             continue;

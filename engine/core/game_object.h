@@ -95,8 +95,11 @@ public:
     std::vector<GameObject*> Hierarchy(bool includeInactive) const;
 
     // Grows whenever a component is added or goes (or is asked to go), an object is re-parented or an object's
-    // activity changes; a lookup that follows the hierarchy (a collider's body) keeps its answer until this grows.
+    // activity changes.
     static uint64_t StructureVersion() { return structureVersion; }
+    // The same but for activity: a lookup that follows the hierarchy whatever is active (a collider's body) keeps
+    // its answer until this grows.
+    static uint64_t HierarchyVersion() { return hierarchyVersion; }
 
     // The first active object of that name in the current scene.
     static GameObject* Find(const std::string& name);
@@ -112,9 +115,14 @@ private:
     static GameObject& CreateWith(std::unique_ptr<Transform> transform, std::string name, Transform* parent);
     // Runs OnEnable/OnDisable (and a first Awake) below this object after its effective activity changed.
     void PropagateActivity(bool nowActive);
-    static void StructureChanged() { ++structureVersion; }
+    static void StructureChanged() {
+        ++structureVersion;
+        ++hierarchyVersion;
+    }
+    static void ActivityChanged() { ++structureVersion; }
 
     static inline uint64_t structureVersion = 1;
+    static inline uint64_t hierarchyVersion = 1;
 
     Scene* ownerScene;
     std::string objectName;

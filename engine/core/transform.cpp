@@ -56,7 +56,15 @@ Matrix4 Transform::localToWorldMatrix() const {
     return worldMatrix;
 }
 
-Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Matrix4 Transform::worldToLocalMatrix() const {
+    // Kept as the world matrix is: placing children by world position asks for it again and again.
+    const uint64_t stamp = ChangeStamp();
+    if (stamp != worldInverseStamp) {
+        worldInverse = glm::inverse(localToWorldMatrix());
+        worldInverseStamp = stamp;
+    }
+    return worldInverse;
+}
 
 Vector3 Transform::position() const {
     return parentTransform ? Vector3(parentTransform->localToWorldMatrix() * Vector4(localPos, 1.0f)) : localPos;

@@ -92,9 +92,12 @@ private:
     Transform* parentTransform = nullptr;
     std::vector<Transform*> children;
     uint64_t changeStamp = 0;
-    // The world matrix and rotation as last computed, and the change stamp they were computed at.
+    // The world matrix, its inverse and the world rotation as last computed, and the change stamps they were
+    // computed at.
     mutable Matrix4 worldMatrix{1.0f};
     mutable uint64_t worldMatrixStamp = ~uint64_t{0};
+    mutable Matrix4 worldInverse{1.0f};
+    mutable uint64_t worldInverseStamp = ~uint64_t{0};
     mutable Quaternion worldRotation{1, 0, 0, 0};
     mutable uint64_t worldRotationStamp = ~uint64_t{0};
 };

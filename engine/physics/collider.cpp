@@ -31,7 +31,7 @@ Collider::~Collider() {
 }
 
 void Collider::ResolveBody() const {
-    const uint64_t now = GameObject::StructureVersion();
+    const uint64_t now = GameObject::HierarchyVersion();
     if (resolvedAt == now) {
         return;
     }

@@ -74,7 +74,7 @@ private:
 
     mutable Rigidbody* resolvedBody = nullptr;
     mutable bool resolvedOwnsBody = false;
-    mutable uint64_t resolvedAt = 0;  // the structure version the two above were found at; 0: never
+    mutable uint64_t resolvedAt = 0;  // the hierarchy version the two above were found at; 0: never
 
     PhysicsWorld* world = nullptr;  // the world holding the body, if any
     std::unique_ptr<btCollisionShape> shape;

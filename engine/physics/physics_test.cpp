@@ -406,6 +406,32 @@ TEST_F(PhysicsTest, ARaycastHitsTheFirstSolidColliderOnTheMaskedLayers) {
     EXPECT_NEAR(hit.distance, 1.5f, 1e-3f);
 }
 
+TEST_F(PhysicsTest, ARaycastAskingOnlyWhetherItHitsAnswersAsOneAskingWhere) {
+    GameObject& part = GameObject::Create("Part");
+    part.transform().SetPosition({0, -0.5f, 0});
+    part.transform().SetEulerAngles({0, 30, 0});
+    part.AddComponent<BoxCollider>().size = {4, 1, 4};
+    int hits = 0;
+    int rays = 0;
+    // Straight down and aslant, over the part, its edges and corners and beside it, starting high above the top
+    // or just over it.
+    for (float x = -3.2f; x <= 3.2f; x += 0.05f) {
+        for (float z = -3.2f; z <= 3.2f; z += 0.05f) {
+            for (const Vector3& direction : {Vector3(0, -1, 0), Vector3(0.3f, -1, -0.2f)}) {
+                for (float y : {1.0f, 0.005f}) {
+                    RaycastHit hit;
+                    const bool where = Physics::Raycast({x, y, z}, direction, 1.4f, Physics::kAllLayers, &hit);
+                    ASSERT_EQ(Physics::Raycast({x, y, z}, direction, 1.4f), where) << x << " " << y << " " << z;
+                    hits += where;
+                    ++rays;
+                }
+            }
+        }
+    }
+    EXPECT_GT(hits, rays / 10) << "the rays meet the part";
+    EXPECT_LT(hits, rays * 9 / 10) << "and miss it";
+}
+
 TEST_F(PhysicsTest, ARaycastSeesMovesRescalesAndANewBodyMadeSinceTheLastRayWithinOneFrame) {
     GameObject& wall = GameObject::Create("Wall");
     wall.transform().SetPosition({6, 0, 0});

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -77,6 +79,109 @@ struct SolidRayCallback final : btCollisionWorld::ClosestRayResultCallback {
     }
 };
 
+// Bullet's ray test meets a box through its iterative convex cast, which stops short of the surface and can take
+// a ray that passes close by for a hit. A ray that only asks whether it meets anything, runs along one of the box's
+// axes (as the ground probes run down onto the floor parts) and stays this far clear of the box, or crosses its face
+// this far inside, gets Bullet's answer without the cast; any other ray is left to Bullet.
+constexpr float kRayBand = 0.1f;        // metres
+constexpr float kAlongAxis = 1e-4f;     // the largest share of the ray's length off the axis it runs along
+
+enum class Verdict { Miss, Hit, Unsure };
+
+// Where the segment from + t·d, t in [0, 1], runs inside the box of these half sizes about the origin.
+bool InsideSpan(const btVector3& half, const btVector3& from, const btVector3& d, float& enter, float& exit,
+                int& axis) {
+    enter = -std::numeric_limits<float>::infinity();
+    exit = std::numeric_limits<float>::infinity();
+    axis = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (d[i] == 0) {
+            if (from[i] < -half[i] || from[i] > half[i]) {
+                return false;
+            }
+            continue;
+        }
+        float near = (-half[i] - from[i]) / d[i];
+        float far = (half[i] - from[i]) / d[i];
+        if (near > far) {
+            std::swap(near, far);
+        }
+        if (near > enter) {
+            enter = near;
+            axis = i;
+        }
+        exit = std::min(exit, far);
+    }
+    return enter <= exit && exit >= 0 && enter <= 1;
+}
+
+Verdict BoxVerdict(const btVector3& half, const btVector3& from, const btVector3& to) {
+    const btVector3 d = to - from;
+    const int along = d.absolute().maxAxis();
+    if (std::abs(d[(along + 1) % 3]) > kAlongAxis * std::abs(d[along]) ||
+        std::abs(d[(along + 2) % 3]) > kAlongAxis * std::abs(d[along])) {
+        return Verdict::Unsure;
+    }
+    const btVector3 band(kRayBand, kRayBand, kRayBand);
+    float enter = 0;
+    float exit = 0;
+    int axis = -1;
+    if (!InsideSpan(half + band, from, d, enter, exit, axis)) {
+        return Verdict::Miss;
+    }
+    const btVector3 core = half - band;
+    if (enter <= 0 || core.x() <= 0 || core.y() <= 0 || core.z() <= 0 ||
+        !InsideSpan(core, from, d, enter, exit, axis)) {
+        return Verdict::Unsure;  // starts near it or inside, passes near its edges or meets a thin box
+    }
+    return Verdict::Hit;
+}
+
+// Whether a ray meets any solid collider on the masked layers, for rays that ask nothing more; the filter is the
+// one above.
+struct AnyRayCallback final : btBroadphaseRayCallback {
+    AnyRayCallback(const btVector3& from, const btVector3& to, int mask) : from(from), to(to), mask(mask) {
+        const btVector3 direction = (to - from).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = direction[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / direction[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = direction.dot(to - from);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (hit || (proxy->m_collisionFilterGroup & mask) == 0 || (proxy->m_collisionFilterMask & kEveryGroup) == 0 ||
+            (object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) {
+            return true;
+        }
+        const btCollisionShape& shape = *object->getCollisionShape();
+        const btTransform& place = object->getWorldTransform();
+        if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            const Verdict verdict = BoxVerdict(static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin(),
+                                               place.invXform(from), place.invXform(to));
+            if (verdict != Verdict::Unsure) {
+                hit = verdict == Verdict::Hit;
+                return true;
+            }
+        }
+        btCollisionWorld::ClosestRayResultCallback bullet(from, to);
+        btTransform start = btTransform::getIdentity();
+        btTransform end = btTransform::getIdentity();
+        start.setOrigin(from);
+        end.setOrigin(to);
+        btCollisionWorld::rayTestSingle(start, end, object, &shape, place, bullet);
+        hit = bullet.hasHit();
+        return true;
+    }
+
+    static constexpr int kEveryGroup = -1;  // the ray belongs to every layer
+    btVector3 from;
+    btVector3 to;
+    int mask;
+    bool hit = false;
+};
+
 }  // namespace
 
 namespace {
@@ -84,15 +189,25 @@ std::unique_ptr<btDefaultCollisionConfiguration> MakeConfiguration() {
     BulletMemory::Install();  // before Bullet allocates anything
     return std::make_unique<btDefaultCollisionConfiguration>();
 }
+
+std::unique_ptr<btCollisionAlgorithmCreateFunc> SphereBoxAlgorithm(bool boxFirst) {
+    auto create = std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>();
+    create->m_swapped = boxFirst;
+    return create;
+}
 }  // namespace
 
 PhysicsWorld::PhysicsWorld()
     : configuration(MakeConfiguration()),
+      sphereBox(SphereBoxAlgorithm(false)),
+      boxSphere(SphereBoxAlgorithm(true)),
       dispatcher(std::make_unique<btCollisionDispatcher>(configuration.get())),
       broadphase(std::make_unique<btDbvtBroadphase>()),
       solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world(std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                                       configuration.get())) {
+    dispatcher->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, sphereBox.get());
+    dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, boxSphere.get());
     world->setGravity(btVector3(0, kGravity, 0));
     world->getDispatchInfo().m_deterministicOverlappingPairs = true;
     collision.contacts.reserve(kDeliveredPointsRoom);
@@ -119,29 +234,50 @@ PhysicsWorld* PhysicsWorld::Current() {
 }
 
 PhysicsWorld::SyncedState PhysicsWorld::CurrentState() const {
-    return {Transform::LatestChangeStamp(), Collider::EnabledVersion(), GameObject::StructureVersion()};
+    return {Transform::LatestChangeStamp(), Collider::EnabledVersion(), GameObject::HierarchyVersion()};
 }
 
 void PhysicsWorld::SyncTransforms() {
+    SyncLayers(Physics::kAllLayers);
+}
+
+void PhysicsWorld::SyncLayers(uint32_t layers) {
     const SyncedState now = CurrentState();
-    if (now == synced) {
+    if (now == synced || (now == syncedSome && (layers & ~syncedSomeLayers) == 0)) {
         return;
     }
     // A joined or left collider or a changed hierarchy can change any collider's body: all are looked at then.
-    const bool all = now.colliders != synced.colliders || now.structure != synced.structure;
-    stepColliders.assign(Collider::Enabled().begin(), Collider::Enabled().end());
-    for (Collider* c : stepColliders) {
-        if (TakesPart(c) && (all || c->world != this || c->transform().ChangeStamp() != c->syncedStamp)) {
+    const bool all = now.colliders != synced.colliders || now.hierarchy != synced.hierarchy;
+    bool leftOut = false;
+    // Syncing calls no game code, so the list cannot change under the loop.
+    for (Collider* c : Collider::Enabled()) {
+        if (!all) {
+            if (c->world == this && c->transform().ChangeStamp() == c->syncedStamp) {
+                continue;
+            }
+            const uint32_t layer = 1u << std::clamp(c->gameObject().layer(), 0, 31);
+            if (((layer | static_cast<uint32_t>(c->built.group)) & layers) == 0) {
+                leftOut = true;
+                continue;
+            }
+        }
+        if (TakesPart(c)) {
             Sync(*c, 0, false);
         }
     }
-    synced = CurrentState();
+    if (leftOut) {
+        syncedSome = CurrentState();
+        syncedSomeLayers = layers;
+    } else {
+        synced = CurrentState();
+    }
 }
 
 void PhysicsWorld::Simulate(float stepSeconds) {
     // A copy, as callbacks may change the list; its order is the enable order, also the order bodies join the world.
     std::vector<Collider*>& colliders = stepColliders;
     colliders.assign(Collider::Enabled().begin(), Collider::Enabled().end());
+    boundsFollow = true;
     for (Collider* c : colliders) {
         if (TakesPart(c)) {
             Sync(*c, stepSeconds, true);
@@ -171,6 +307,7 @@ void PhysicsWorld::Simulate(float stepSeconds) {
             PlaceBody(*c);
         }
     }
+    boundsFollow = false;
     // Bullet finds contacts before it moves the bodies; finding them again at the new positions makes the
     // enters land on the step the colliders meet rather than the one after.
     world->performDiscreteCollisionDetection();
@@ -337,7 +474,7 @@ void PhysicsWorld::PlaceBody(Collider& c) {
     if (c.built.mode != kStatic) {
         c.body->activate(true);
     }
-    if (c.inBulletWorld) {
+    if (c.inBulletWorld && !boundsFollow) {
         world->updateSingleAabb(c.body.get());
     }
 }
@@ -519,10 +656,15 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
     if (dir == Vector3(0) || !(maxDistance > 0)) {
         return false;
     }
-    SyncTransforms();
+    SyncLayers(layerMask);
     const float length = std::min(maxDistance, 1e6f);  // metres; Bullet's ray needs a finite end
     const btVector3 from = ToBullet(origin);
     const btVector3 to = ToBullet(origin + dir * length);
+    if (!hit) {
+        AnyRayCallback any(from, to, static_cast<int>(layerMask));
+        broadphase->rayTest(from, to, any);
+        return any.hit;
+    }
     SolidRayCallback callback(from, to);
     // "These layers" semantics under a two-way filter: the ray belongs to every layer and sees the masked ones.
     callback.m_collisionFilterGroup = -1;

@@ -14,6 +14,7 @@ class btCollisionDispatcher;
 class btBroadphaseInterface;
 class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
+struct btCollisionAlgorithmCreateFunc;
 
 namespace engine {
 
@@ -63,6 +64,9 @@ private:
         size_t contactCount = 0;
     };
 
+    // SyncTransforms for a query that sees only these layers: a moved collider it cannot meet (on none of them now
+    // and in the world on none of them) waits for the next query that can meet it, or the next step.
+    void SyncLayers(uint32_t layers);
     void Sync(Collider& collider, float stepSeconds, bool dynamics);
     void Build(Collider& collider);
     // Gives the body the shape of its new scale without taking it out of the world.
@@ -75,6 +79,10 @@ private:
     void Deliver(const Enter& enter);
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
+    // Balls against boxes (characters and snowballs on the floor) in closed form rather than by the general convex
+    // test, which spends most of a step on them; one each way round.
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> sphereBox;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> boxSphere;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btBroadphaseInterface> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
@@ -85,11 +93,17 @@ private:
     struct SyncedState {
         uint64_t transforms = 0;
         uint64_t colliders = 0;
-        uint64_t structure = 0;
+        uint64_t hierarchy = 0;
         bool operator==(const SyncedState&) const = default;
     };
     SyncedState CurrentState() const;
     SyncedState synced;
+    // True while a step syncs: Bullet's step and second pass recompute every body's bounds themselves, so a placed
+    // body need not update its own.
+    bool boundsFollow = false;
+    // What the last SyncLayers that left colliders out saw, and the layers it brought up to date.
+    SyncedState syncedSome;
+    uint32_t syncedSomeLayers = 0;
 
     struct Approach {
         PairKey key;
