@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/time/time.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "framework/stage/stage_score_manager.h"
 #include "game/testing/language_screenshot_fixture.h"
 #include "game/testing/offscreen_screen.h"
@@ -21,6 +23,8 @@
 #include "screens/ingame/count_down_ui.h"
 #include "screens/ingame/in_game_ui.h"
 #include "screens/ingame/ingame_praise_popup.h"
+#include "screens/popups/rank_up_popup.h"
+#include "screens/rank/rank_icons.h"
 #include "screens/result/result_ui.h"
 #include "services/ads/ad_manager.h"
 
@@ -144,8 +148,17 @@ TEST_P(GalleryScreenshotTest, EveryScreenOfASessionShowsItsWidgetsWithTextsThatR
     // The win's experience raised the rank: the next title opens with the rank-up popup.
     Tap(*result->ContinueButton);
     ASSERT_TRUE(SecondsUntil(15, [] { return S::Current() == &S::Title; })) << S::Current()->Name();
-    RunSeconds(1.5f);
+    // The roll passes every rank on the way; the frame is its end, the new rank's icon landed in the window.
+    RankUpPopup& popup = RankUpPopup::Instance();
+    const int rank = ScoreManager::Instance().Rank();
+    ASSERT_TRUE(SecondsUntil(8, [&] { return popup.RankName->text() == popup.MakeRankName(rank); }));
+    RunSeconds(1.2f);  // the landing bounce
     Shot("rank-up-popup", {"Canvas/RankUpView/RankUpPopup", "Canvas/RankUpView/RankUpPopup/CloseButton"});
+    EXPECT_EQ(popup.RankIconOfRankUp->sprite(), RankIcons::Instance().GetImageFromIdx(rank));
+    const auto icon = static_cast<const engine::RectTransform&>(popup.RankIconOfRankUp->transform()).GetWorldCorners();
+    const auto window = static_cast<const engine::RectTransform&>(*popup.RankIconOfRankUp->transform().parent())
+                            .GetWorldCorners();
+    EXPECT_TRUE(icon[0].x >= window[0].x - 1 && icon[2].x <= window[2].x + 1) << "the icon stands in its window";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, GalleryScreenshotTest, ::testing::Values("en", "ja", "zh"));

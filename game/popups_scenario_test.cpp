@@ -29,6 +29,12 @@ using S = StateManager;
 
 class PopupsScenarioTest : public GameSceneFixture {
   protected:
+    // Whether two widgets' rectangles on the screen share any area.
+    static bool Overlap(const engine::Transform& a, const engine::Transform& b) {
+        const auto p = static_cast<const engine::RectTransform&>(a).GetWorldCorners();
+        const auto q = static_cast<const engine::RectTransform&>(b).GetWorldCorners();
+        return p[0].x < q[2].x && q[0].x < p[2].x && p[0].y < q[2].y && q[0].y < p[2].y;
+    }
     void BeforeSceneLoads() override {
         UseSdkSettings({{"remote_config", {{"fetch_seconds", 0.2}, {"outcome", "ok"}}}});
     }
@@ -62,6 +68,14 @@ TEST_F(PopupsScenarioTest, TheFirstWinOpensTheAchievementPopupWithTheModelOfTheC
     EXPECT_FALSE(popup->gameObject().activeSelf()) << "the row reacts two frames after the win";
     RunFrames(2);
     ASSERT_TRUE(popup->gameObject().activeSelf());
+    // Once the victory ribbon has dropped into place (0.4 s), the popup stands clear of it and of the praise banner
+    // that the last knock-out brings up.
+    RunSeconds(0.5f);
+    for (const char* other : {"Canvas/SuccessUI/Header", "Canvas/InGameUI/IngamePraisePopup"}) {
+        const engine::GameObject* widget = Find(other);
+        ASSERT_NE(widget, nullptr) << other;
+        EXPECT_FALSE(Overlap(popup->transform(), widget->transform())) << other;
+    }
     std::vector<std::string> shown;
     for (int frame = 0; frame < 60 * 20 && popup->gameObject().activeSelf(); ++frame) {
         engine::Transform& anchor = *popup->skinAnchor;

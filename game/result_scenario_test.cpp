@@ -4,6 +4,7 @@
 // events on the screen's own buttons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -35,7 +36,9 @@
 #include "match/rules/game_rule_controller.h"
 #include "progression/lottery/lottery_meter_window.h"
 #include "progression/missions/mission_complete_ui.h"
+#include "progression/missions/mission_gauge.h"
 #include "progression/missions/mission_manager.h"
+#include "screens/rank/rank_gauge.h"
 #include "screens/result/result_ui.h"
 #include "screens/title/title_ui.h"
 #include "sdk/sdk_config.h"
@@ -465,6 +468,16 @@ TEST_P(ResultScreenshotTest, TheLotteryShowsItsSlotsArrowAndRewardButton) {
     const auto rgba = Shoot("result-lottery");
     EXPECT_TRUE(Near(At(rgba, Cap(*lottery.rewardButton), 0.9f), {0.35f, 0.78f, 1.0f, 1})) << "the reward button";
     EXPECT_NE(lottery.ratedResultAmountText->text(), "");
+    // The mission rows stand over the rank gauge, apart from it.
+    const MissionGauge& lastRow = *MissionCompleteUI::Instance().MissionGaugeList.back().Get();
+    const float rowsBottom =
+        static_cast<const engine::RectTransform&>(lastRow.BackgroundImage->transform()).GetWorldCorners()[0].y;
+    float gaugeTop = -1e9f;
+    for (const engine::Image* part : RankGauge::Instance().gameObject().GetComponentsInChildren<engine::Image>()) {
+        const auto corners = static_cast<const engine::RectTransform&>(part->transform()).GetWorldCorners();
+        gaugeTop = std::max(gaugeTop, corners[1].y);
+    }
+    EXPECT_GT(rowsBottom, gaugeTop) << "the last mission row covers the rank gauge";
 }
 
 TEST_P(ResultScreenshotTest, TheMissionPanelShowsItsRowsOnTheTitleAndItsCompletedMissionOnTheResult) {

@@ -296,7 +296,12 @@ TEST_F(SkinGaugeAllWonTest, WithNoSkinLeftToWinTheResultGoesOnWithoutThePanel) {
 // system's temporary folder), checked for its claim button and its glow where they stand.
 class SkinGaugeScreenshotTest : public SkinGaugeAfterRestartTest, public ::testing::WithParamInterface<const char*> {
   protected:
-    std::vector<uint8_t> Shoot(const std::string& what) { return offscreen.Shot("skin-gauge-" + what, GetParam()); }
+    // Saves the frame and checks that its texts read.
+    std::vector<uint8_t> Shoot(const std::string& what) {
+        std::vector<uint8_t> rgba = offscreen.Shot("skin-gauge-" + what, GetParam());
+        OffscreenScreen::ExpectTextsRead("skin-gauge-" + what);
+        return rgba;
+    }
 
     OffscreenScreen offscreen{scene, loop, presentation};
 };

@@ -52,6 +52,7 @@ TEST_P(TournamentScreenshotTest, TheLobbyLineTheMissionPanelAndTheTournamentScre
     ASSERT_EQ(S::Current(), &S::TournamentUI);
     RunSeconds(0.5f);
     Shot("tournament-open");
+    OffscreenScreen::ExpectTextsRead("tournament-open");
     TournamentUI& screen = TournamentUI::Instance();
     EXPECT_TRUE(Shown(screen.StartButton.Get()));
     EXPECT_FALSE(Shown(screen.ReStartButton.Get()));
@@ -75,6 +76,7 @@ TEST_P(TournamentScreenshotTest, TheLobbyLineTheMissionPanelAndTheTournamentScre
     Tap(*title.TournamentButton);
     RunSeconds(0.5f);
     Shot("tournament-round3");
+    OffscreenScreen::ExpectTextsRead("tournament-round3");
     EXPECT_EQ(screen.timer->text(), "00:20:00");
     EXPECT_TRUE(Shown(screen.RoundCheckers[0].Get()));
     EXPECT_FALSE(Shown(screen.RoundCheckers[2].Get()));

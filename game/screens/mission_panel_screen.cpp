@@ -19,35 +19,36 @@ using engine::Color;
 using engine::Vector2;
 
 // The panel's look, canvas units of the 1080x1920 reference. The area's origin is the header's line: on the result it
-// stands under the rank gauge, and the rows reach down to just above the result's reward button.
+// stands under the rank gauge, and the rows reach down to just above the result's reward button. In the lottery
+// layout the area stands higher and the rank gauge below it: the three rows end above the gauge's top.
 constexpr Vector2 kAreaSize{960, 1100};
 constexpr Vector2 kHeaderSize{900, 110};
 constexpr Vector2 kHeaderAt{0, -10};
 constexpr int kHeaderFont = 72;
-constexpr Vector2 kRowSize{940, 160};
+constexpr Vector2 kRowSize{940, 120};
 constexpr float kRowTop = -130;
-constexpr float kRowStep = 175;
-constexpr Vector2 kIconSize{110, 110};
+constexpr float kRowStep = 128;
+constexpr Vector2 kIconSize{96, 96};
 constexpr Vector2 kIconAt{-390, 0};
-constexpr Vector2 kTextSize{560, 64};
-constexpr Vector2 kTextAt{-40, 38};
-constexpr int kTextFont = 38;
-constexpr Vector2 kTrackSize{440, 40};
-constexpr Vector2 kTrackAt{-100, -18};
+constexpr Vector2 kTextSize{560, 48};
+constexpr Vector2 kTextAt{-40, 32};
+constexpr int kTextFont = 34;
+constexpr Vector2 kTrackSize{440, 32};
+constexpr Vector2 kTrackAt{-100, -10};
 // The progress ("(1/3)", "Complete!") is white on a dark tab under the gauge, so it reads in both layouts: the
 // lottery layout turns it white and takes its edge off.
-constexpr Vector2 kGaugeTabSize{250, 38};
-constexpr Vector2 kGaugeTabAt{-100, -58};
-constexpr Vector2 kGaugeTextSize{230, 36};
-constexpr int kGaugeTextFont = 28;
-constexpr Vector2 kStarIconSize{60, 60};
-constexpr Vector2 kStarAt{190, -18};
-constexpr Vector2 kStarValueSize{110, 60};
-constexpr Vector2 kStarValueAt{265, -18};
-constexpr int kStarValueFont = 40;
-constexpr Vector2 kSkipSize{160, 110};
-constexpr Vector2 kSkipAt{375, 10};
-constexpr int kSkipFont = 36;
+constexpr Vector2 kGaugeTabSize{250, 32};
+constexpr Vector2 kGaugeTabAt{-100, -42};
+constexpr Vector2 kGaugeTextSize{230, 30};
+constexpr int kGaugeTextFont = 26;
+constexpr Vector2 kStarIconSize{52, 52};
+constexpr Vector2 kStarAt{190, -10};
+constexpr Vector2 kStarValueSize{110, 52};
+constexpr Vector2 kStarValueAt{265, -10};
+constexpr int kStarValueFont = 36;
+constexpr Vector2 kSkipSize{160, 100};
+constexpr Vector2 kSkipAt{375, 4};
+constexpr int kSkipFont = 32;
 constexpr Vector2 kNextSize{460, 130};
 constexpr Vector2 kNextAt{0, -680};
 constexpr Vector2 kStarSize{70, 70};
@@ -107,8 +108,8 @@ MissionGauge& BuildRow(MissionCompleteUI& panel, engine::Transform& area, int in
     skip.Base = &skipBase;
     skip.Cap = &skipCap;
     skipCap.transform().SetLocalPosition({0, skip.Depth, 0});
-    Picture("VideoIcon", skipCap.transform(), {44, 44}, "video", kWhite, {0, 24}, engine::Image::Type::Simple);
-    row.TextSkipButton = &Label("Label", skipCap.transform(), {150, 50}, kSkipFont, {0, -18},
+    Picture("VideoIcon", skipCap.transform(), {40, 40}, "video", kWhite, {0, 22}, engine::Image::Type::Simple);
+    row.TextSkipButton = &Label("Label", skipCap.transform(), {150, 46}, kSkipFont, {0, -18},
                                 engine::TextAnchor::MiddleCenter, InkOn(skipCap.color()));
     row.TextSkipButton->SetResizeTextForBestFit(true);
     row.SkipButton = &skip;

@@ -28,10 +28,12 @@ constexpr engine::Color kGold{1.0f, 0.78f, 0.22f, 1.0f};
 constexpr engine::Color kOkCap{0.35f, 0.78f, 1.0f, 1.0f};
 constexpr engine::Color kOkBase{0.18f, 0.5f, 0.8f, 1.0f};
 
-// The achievement popup: a card at the upper right that slides in from the left of its place.
+// The achievement popup: a card at the right, below the middle, that slides in from the left of its place: clear of
+// the victory ribbon and the praise banner above it, and on the title between its right-hand buttons and the start
+// button.
 constexpr int kPopupSortingOrder = 5;
 constexpr Vector2 kActiveSize{420, 460};
-constexpr Vector2 kActivePosition{270, 420};
+constexpr Vector2 kActivePosition{270, -180};
 
 // The skin popups: a panel at the centre over its blind, a turning glow behind the header, the try (or use) and the
 // later (or close) buttons.

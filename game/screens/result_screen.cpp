@@ -82,7 +82,8 @@ constexpr Vector2 kClaimAt{0, -380};
 constexpr Vector2 kGiveUpAt{0, -620};
 constexpr Color kPrizeFrame{0.2f, 0.3f, 0.5f, 0.9f};
 constexpr Color kPrizeMask{0.06f, 0.1f, 0.2f, 0.94f};
-constexpr Color kPrizeBarBack{0.2f, 0.26f, 0.38f, 1.0f};
+// The gauge's unfilled share is pale like its gold fill, so the dark percentage over both reads on either.
+constexpr Color kPrizeBarBack{0.86f, 0.89f, 0.95f, 1.0f};
 // The skins won through the gauge instead of their achievements: long-haul records a first-place streak makes
 // reachable sooner.
 const std::vector<std::string> kGaugePrizes = {"KillTotal300", "run10000m", "BlowDistanceTotal10000", "x4Snowball"};
@@ -229,13 +230,7 @@ void BuildOldLayout(ResultUI& ui, engine::RectTransform& screen) {
     ui.OrderHeaderText = &Label("OrderHeaderText", header.transform(), kHeaderSize, kHeaderFont, {0, 0},
                                 engine::TextAnchor::MiddleCenter, kRowInk);
     engine::RectTransform& list = Rect("OrderList", top, kListSize, kListAt);
-    auto& column = list.gameObject().AddComponent<engine::VerticalLayoutGroup>();
-    column.SetSpacing(kRowSpacing);
-    column.SetChildAlignment(engine::TextAnchor::UpperCenter);
-    column.SetChildControlWidth(false);
-    column.SetChildControlHeight(false);
-    column.SetChildForceExpandWidth(false);
-    column.SetChildForceExpandHeight(false);
+    LineOfFixedChildren<engine::VerticalLayoutGroup>(list, kRowSpacing, engine::TextAnchor::UpperCenter);
     ui.orderListBase = &list;
     ui.orderItemTemplate = OrderRow;
     ui.orderColor = kOrderColors;
@@ -414,9 +409,9 @@ void BuildSkinGetUI(engine::RectTransform& canvas) {
     engine::RectTransform& dim = Rect("Backdrop", root, {0, 0});
     dim.Stretch();
     dim.gameObject().AddComponent<engine::Image>().SetColor(kDim);
-    ui.HeaderText =
-        &Label("HeaderText", root, {1000, 140}, 96, kPrizeHeaderAt, engine::TextAnchor::MiddleCenter, kGold);
-    ui.HeaderText->SetResizeTextForBestFit(true);
+    // Shrinks from its own size only when the language's words are too long, not to best fit's small default.
+    ui.HeaderText = &ShrinksToFit(
+        Label("HeaderText", root, {1000, 140}, 96, kPrizeHeaderAt, engine::TextAnchor::MiddleCenter, kGold));
     Outlined(*ui.HeaderText);
     ui.BackgroundAppeal =
         &Picture("BackgroundAppeal", root, kAppealSize, "rays", kGold, kPrizeAt, engine::Image::Type::Simple);
@@ -443,8 +438,7 @@ void BuildSkinGetUI(engine::RectTransform& canvas) {
     barMask.SetFillMethod(engine::Image::FillMethod::Horizontal);
     barMask.SetFillOrigin(static_cast<int>(engine::Image::OriginHorizontal::Right));
     ui.SkinMask2 = &barMask;
-    ui.PercentText = &Label("PercentText", root, {300, 70}, 54, kPrizeBarAt, engine::TextAnchor::MiddleCenter, kWhite);
-    Outlined(*ui.PercentText);
+    ui.PercentText = &Label("PercentText", root, {300, 70}, 54, kPrizeBarAt, engine::TextAnchor::MiddleCenter, kRowInk);
 
     auto& claim = CapButton("RewardGetButton", root, kClaimSize, kClaimAt, kAdCap, kAdBase);
     Picture("VideoIcon", claim.Cap->transform(), {80, 80}, "video", kWhite, {-200, 0}, engine::Image::Type::Simple);

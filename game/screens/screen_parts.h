@@ -10,6 +10,7 @@
 #include "engine/core/color.h"
 #include "engine/core/math.h"
 #include "engine/ui/image.h"
+#include "engine/ui/layout_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/shadow.h"
 #include "engine/ui/text.h"
@@ -93,6 +94,20 @@ inline engine::Text& ShrinksToFit(engine::Text& text) {
     text.SetResizeTextMinSize(static_cast<int>(static_cast<float>(text.fontSize()) * kBestFitLeast));
     text.SetResizeTextForBestFit(true);
     return text;
+}
+
+// Lays the children of rect side by side (a HorizontalLayoutGroup) or one under another (a VerticalLayoutGroup),
+// spacing canvas units apart and gathered at alignment, each keeping the size it was built with.
+template <typename Group>
+Group& LineOfFixedChildren(engine::RectTransform& rect, float spacing, engine::TextAnchor alignment) {
+    auto& group = rect.gameObject().AddComponent<Group>();
+    group.SetSpacing(spacing);
+    group.SetChildAlignment(alignment);
+    group.SetChildControlWidth(false);
+    group.SetChildControlHeight(false);
+    group.SetChildForceExpandWidth(false);
+    group.SetChildForceExpandHeight(false);
+    return group;
 }
 
 // A push button whose cap stands on its base, carrying an arrow pointing back (to the left).

@@ -198,13 +198,7 @@ engine::GameObject& Swatch(engine::Transform* parent, int index, bool withMarks)
 // priced, so never shown).
 void BuildCoinButtons(SkinUI& ui, engine::RectTransform& wrap) {
     engine::RectTransform& row = Rect("CoinButtons", wrap, kCoinRowSize, kCoinRowAt);
-    auto& layout = row.gameObject().AddComponent<engine::HorizontalLayoutGroup>();
-    layout.SetSpacing(kCoinRowSpacing);
-    layout.SetChildAlignment(engine::TextAnchor::MiddleCenter);
-    layout.SetChildControlWidth(false);
-    layout.SetChildControlHeight(false);
-    layout.SetChildForceExpandWidth(false);
-    layout.SetChildForceExpandHeight(false);
+    LineOfFixedChildren<engine::HorizontalLayoutGroup>(row, kCoinRowSpacing, engine::TextAnchor::MiddleCenter);
 
     EffectButton& coins = CapButton("RewardCoinButton", row, kCoinButtonSize, {0, 0}, kAdBase, kAdCap);
     Picture("VideoIcon", coins.Cap->transform(), {56, 56}, "video", kWhite, {-70, 22}, engine::Image::Type::Simple);
@@ -247,13 +241,7 @@ void BuildCoinButtons(SkinUI& ui, engine::RectTransform& wrap) {
 // The page-indicator dots under the scroll view, each made from the row's template.
 void BuildPageDots(engine::RectTransform& wrap) {
     engine::RectTransform& row = Rect("TabDot", wrap, kDotRowSize, kDotRowAt);
-    auto& layout = row.gameObject().AddComponent<engine::HorizontalLayoutGroup>();
-    layout.SetSpacing(kDotSpacing);
-    layout.SetChildAlignment(engine::TextAnchor::MiddleCenter);
-    layout.SetChildControlWidth(false);
-    layout.SetChildControlHeight(false);
-    layout.SetChildForceExpandWidth(false);
-    layout.SetChildForceExpandHeight(false);
+    LineOfFixedChildren<engine::HorizontalLayoutGroup>(row, kDotSpacing, engine::TextAnchor::MiddleCenter);
     auto& dots = row.gameObject().AddComponent<TabDot>();
     dots.DotTemplate = [](engine::Transform* parent) -> engine::GameObject& {
         engine::Image& image = Picture("Dot", *parent, kDotSize, "circle", DotImage::kUnselectedColor, {0, 0},

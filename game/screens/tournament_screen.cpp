@@ -69,12 +69,13 @@ constexpr Color kStartCap{0.33f, 0.85f, 0.42f, 1.0f};
 constexpr Color kStartBase{0.2f, 0.6f, 0.28f, 1.0f};
 constexpr Color kAdCap{0.35f, 0.78f, 1.0f, 1.0f};
 constexpr Color kAdBase{0.18f, 0.5f, 0.8f, 1.0f};
-// Round panels and arrows: grey while locked, blue for the round to play, green once cleared, gold for the final.
-constexpr Color kDisablePanel{0.62f, 0.66f, 0.72f, 1.0f};
-constexpr Color kActivePanel{0.3f, 0.6f, 0.98f, 1.0f};
-constexpr Color kClearedPanel{0.34f, 0.76f, 0.42f, 1.0f};
-constexpr Color kClearedFinalPanel{1.0f, 0.72f, 0.18f, 1.0f};
-constexpr Color kActiveArrow{0.3f, 0.6f, 0.98f, 1.0f};
+// Round panels and arrows: slate while locked, blue for the round to play, green once cleared, amber for the final;
+// each dark enough for the rounds' white names to read on it (4.5:1 and more).
+constexpr Color kDisablePanel{0.4f, 0.44f, 0.5f, 1.0f};
+constexpr Color kActivePanel{0.2f, 0.45f, 0.85f, 1.0f};
+constexpr Color kClearedPanel{0.16f, 0.5f, 0.26f, 1.0f};
+constexpr Color kClearedFinalPanel{0.66f, 0.39f, 0.0f, 1.0f};
+constexpr Color kActiveArrow{0.2f, 0.45f, 0.85f, 1.0f};
 constexpr Color kActiveClaimBase{0.8f, 0.45f, 0.08f, 1.0f};
 constexpr Color kActiveClaimCap{1.0f, 0.66f, 0.2f, 1.0f};
 constexpr Color kDisableClaimBase{0.5f, 0.53f, 0.58f, 1.0f};
@@ -92,11 +93,10 @@ EffectButton& CapButton(const std::string& name, engine::Transform& parent, Vect
     return button;
 }
 
-engine::Text& CapLabel(EffectButton& button, Vector2 size, int font, Vector2 at = {0, 0}, Color color = kWhite) {
-    engine::Text& label = Label("Label", button.Cap->transform(), size, font, at, engine::TextAnchor::MiddleCenter,
-                                color);
-    label.SetResizeTextForBestFit(true);
-    return label;
+// A button's label at its own size, smaller only where the language's words need it, in the ink that reads on the cap.
+engine::Text& CapLabel(EffectButton& button, Vector2 size, int font, Vector2 at = {0, 0}) {
+    return ShrinksToFit(Label("Label", button.Cap->transform(), size, font, at, engine::TextAnchor::MiddleCenter,
+                              InkOn(button.Cap->color())));
 }
 
 void Edge(engine::Text& text) {
@@ -169,6 +169,7 @@ void BuildTournamentScreen(engine::RectTransform& canvas) {
     ui.NormalReward = &normal.gameObject();
 
     EffectButton& claim = CapButton("GetRewardButton", base, kClaimSize, kClaimAt, kDisableClaimCap, kDisableClaimBase);
+    // The claim button turns from grey to orange: its label is dark on both.
     ui.textClaim = &CapLabel(claim, kClaimSize - Vector2(30, 20), kClaimFont);
     ui.GetRewardButton = &claim;
 
@@ -176,10 +177,11 @@ void BuildTournamentScreen(engine::RectTransform& canvas) {
     ui.textStartButton = &CapLabel(start, kStartSize - Vector2(40, 30), kStartFont);
     ui.StartButton = &start;
     EffectButton& restart = CapButton("ReStartButton", base, kStartSize, kStartAt, kAdCap, kAdBase);
-    Picture("VideoIcon", restart.Cap->transform(), {90, 90}, "video", kWhite, {-220, 0}, engine::Image::Type::Simple);
+    Picture("VideoIcon", restart.Cap->transform(), {90, 90}, "video", InkOn(kAdCap), {-220, 0},
+            engine::Image::Type::Simple);
     ui.textReStartButton = &CapLabel(restart, kStartSize - Vector2(170, 30), kStartFont, {50, 0});
     ui.ReStartButton = &restart;
     EffectButton& close = CapButton("CloseButton", base, kCloseSize, kCloseAt, kCap, kBase);
-    ui.textCloseButton = &CapLabel(close, kCloseSize - Vector2(30, 20), kCloseFont, {0, 0}, kInk);
+    ui.textCloseButton = &CapLabel(close, kCloseSize - Vector2(30, 20), kCloseFont);
     ui.CloseButton = &close;
 }
