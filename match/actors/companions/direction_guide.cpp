@@ -111,7 +111,7 @@ void DirectionGuide::KeepApart(const std::vector<engine::Ref<DirectionGuide>>& g
         const Vector2 inside = screen_edge::ShiftInside(box, safe);
         // Along the side edges the names slide up and down, along the top and bottom lines sideways.
         const float x = guide->transform().position().x;
-        const int along = x <= 0 || x >= w ? 1 : 0;
+        const bool along = x <= 0 || x >= w;
         const float low = along ? box.yMin() : box.xMin();
         const float high = along ? box.yMax() : box.xMax();
         const float areaLow = along ? safe.yMin() : safe.xMin();
