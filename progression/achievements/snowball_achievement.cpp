@@ -94,7 +94,7 @@ std::function<std::vector<std::string>()> RankArgs(const char* tier, std::option
     return [tier, rank] {
         std::string name = Tier(tier);
         if (rank) {
-            name += " " + RankIcons::Instance().PartialRankFromRank(*rank);
+            name.append(" ").append(RankIcons::Instance().PartialRankFromRank(*rank));
         }
         return std::vector<std::string>{name};
     };

@@ -33,7 +33,7 @@ void StatisticsUI::Start() {
     AddElement("statistics.exp", [] { return std::to_string(Score().Exp()); });
     AddElement("statistics.totalkill", [] { return std::to_string(Score().TotalKillCount()); });
     AddElement("statistics.killperone", [] { return std::to_string(Score().MaxKillPer1Game()); });
-    AddElement("statistics.maxballsize", [] { return "x" + engine::FormatTenths(Score().MaxSnowballSizeRate()); });
+    AddElement("statistics.maxballsize", [] { return std::string("x").append(engine::FormatTenths(Score().MaxSnowballSizeRate())); });
     AddElement("statistics.totalrunlength", [] { return engine::FormatTenths(Score().TotalRunLength()) + "m"; });
     AddElement("statistics.maxblowdistance", [] { return engine::FormatTenths(Score().MaxBlowDistance()) + "m"; });
     AddElement("statistics.totalblowdistance", [] { return engine::FormatTenths(Score().TotalBlowDistance()) + "m"; });
