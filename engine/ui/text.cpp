@@ -6,6 +6,8 @@
 namespace engine {
 
 void Text::Changed() {
+    measuredWidth.valid = false;
+    measuredHeight.valid = false;
     SetVerticesDirty();
     SetLayoutDirty();
 }
@@ -88,14 +90,25 @@ float Text::LayoutScale() const {
 float Text::preferredWidth() const {
     TextSettings s = settings;
     s.pixelScale = LayoutScale();
-    return measurer.PreferredWidth(content, s);
+    const uint64_t fontGeneration = FontLibrary::Shared().generation();
+    Measured& m = measuredWidth;
+    if (!m.valid || m.scale != s.pixelScale || m.fontGeneration != fontGeneration) {
+        m = {true, s.pixelScale, fontGeneration, 0, measurer.PreferredWidth(content, s)};
+    }
+    return m.value;
 }
 
 float Text::preferredHeight() const {
     TextSettings s = settings;
     s.pixelScale = LayoutScale();
     const RectTransform* r = rectTransform();
-    return measurer.PreferredHeight(content, s, r ? r->rect().width : 0);
+    const float width = r ? r->rect().width : 0;
+    const uint64_t fontGeneration = FontLibrary::Shared().generation();
+    Measured& m = measuredHeight;
+    if (!m.valid || m.scale != s.pixelScale || m.fontGeneration != fontGeneration || m.forWidth != width) {
+        m = {true, s.pixelScale, fontGeneration, width, measurer.PreferredHeight(content, s, width)};
+    }
+    return m.value;
 }
 
 void Text::OnPopulateMesh(VertexHelper& helper) {

@@ -73,6 +73,17 @@ class Text : public Graphic, public ILayoutElement {
     } laid;
     mutable TextGenerator generator;
     mutable TextGenerator measurer;
+    // The last preferred size measured, asked again every frame by labels that keep themselves on screen; any
+    // change of text or settings forgets it.
+    struct Measured {
+        bool valid = false;
+        float scale = 0;
+        uint64_t fontGeneration = 0;
+        float forWidth = 0;  // the rectangle's width the height was measured in
+        float value = 0;
+    };
+    mutable Measured measuredWidth;
+    mutable Measured measuredHeight;
 };
 
 }  // namespace engine

@@ -38,6 +38,10 @@ void DirectionGuide::Init(BallHolderController& player, const engine::Color& col
     if (engine::Text* label = nameText.Get()) {
         label->SetText(text);
         label->SetColor(color);
+        // Measured now, at the spawn, so that the frames in which the name first meets the screen's edge and has
+        // to keep clear of the others allocate nothing.
+        (void)label->preferredWidth();
+        (void)label->preferredHeight();
     }
 }
 
@@ -94,7 +98,12 @@ engine::Rect DirectionGuide::ScreenBounds() const {
 void DirectionGuide::KeepApart(const std::vector<engine::Ref<DirectionGuide>>& guides) {
     const engine::Rect safe = screen_edge::SafeRect();
     const float w = static_cast<float>(engine::Platform::Values().screenWidth);
-    std::vector<engine::Rect> taken;
+    // Kept from frame to frame so that a steady frame allocates nothing; the game runs on one thread.
+    static std::vector<engine::Rect> taken;
+    static std::vector<float> slides;
+    taken.clear();
+    taken.reserve(guides.size());
+    slides.reserve(2 * guides.size() + 1);
     for (const auto& ref : guides) {
         DirectionGuide* guide = ref.Get();
         engine::RectTransform* name = guide ? guide->NameRect() : nullptr;
@@ -121,13 +130,21 @@ void DirectionGuide::KeepApart(const std::vector<engine::Ref<DirectionGuide>>& g
                          : engine::Rect(box.x + slide, box.y + inside.y, box.width, box.height);
         };
         // The slides that set it just beside one taken before, nearest first after staying where the edge keeps it.
-        std::vector<float> slides{along ? inside.y : inside.x};
+        slides.assign(1, along ? inside.y : inside.x);
         for (const engine::Rect& other : taken) {
             slides.push_back((along ? other.yMax() : other.xMax()) + kApart - low);
             slides.push_back((along ? other.yMin() : other.xMin()) - kApart - high);
         }
-        std::stable_sort(slides.begin() + 1, slides.end(),
-                         [&](float a, float b) { return std::abs(a - slides[0]) < std::abs(b - slides[0]); });
+        // A stable insertion sort: the lists are a few entries long, and a stable sort from the library takes a
+        // buffer from the heap.
+        const float stay = slides[0];
+        for (size_t i = 2; i < slides.size(); ++i) {
+            const float slide = slides[i];
+            size_t j = i;
+            for (; j > 1 && std::abs(slides[j - 1] - stay) > std::abs(slide - stay); --j)
+                slides[j] = slides[j - 1];
+            slides[j] = slide;
+        }
         float chosen = slides[0];
         for (const float slide : slides) {
             const engine::Rect candidate = moved(slide);
