@@ -22,7 +22,7 @@ namespace {
 #define TUNDRIX_STRINGIFY(x) TUNDRIX_STRINGIFY2(x)
 
 // FFmpeg's libraries are loaded on the first clip opened, not with the program: they are about half of the
-// shared libraries a start would otherwise load, and most runs (every headless one) decode nothing. The names
+// shared libraries a start would otherwise load, and a run that plays no clip needs none of them. The names
 // carry the major versions of the headers built against, so the loaded ABI is the one compiled for.
 constexpr const char* kLibraryFiles[] = {
     "libavutil.so." TUNDRIX_STRINGIFY(LIBAVUTIL_VERSION_MAJOR),
