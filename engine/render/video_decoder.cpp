@@ -147,7 +147,7 @@ struct VideoDecoder::State {
     AVPacket* packet = nullptr;
     AVFrame* frame = nullptr;
     int stream = -1;
-    bool draining = false;       // the file is read to its end; the decoder gives back what it still holds
+    bool draining = false;  // the file is read to its end; the decoder gives back what it still holds
     // The stream's packets read from the file, and the pictures given out (decoded or skipped), since the start.
     int64_t packetsRead = 0;
     int64_t picturesPassed = 0;

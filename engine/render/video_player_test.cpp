@@ -25,6 +25,9 @@ namespace {
 // Found from the source tree (the parent of its resources folder), wherever the tests run.
 const std::string kClipFile = std::filesystem::path(TUNDRIX_RESOURCE_SOURCE).parent_path() / "engine" / "render" /
                               "testdata" / "stepping_square.mp4";
+// The same pictures stored out of order (B-frames): the decoder holds packets back before giving a picture.
+const std::string kReorderedClipFile =
+    std::filesystem::path(kClipFile).replace_filename("stepping_square_reordered.mp4");
 constexpr int kClipFrames = 8;
 constexpr float kFrameSeconds = 1.0f / 32;  // four loop frames to a picture
 // Where the clip's second and fourth pictures start in the file (its header comes first).
@@ -167,21 +170,22 @@ TEST_F(VideoPlayerTest, AClipThatCannotBeDecodedLogsAnErrorAndNeverPlays) {
         std::ofstream out(corrupt, std::ios::binary | std::ios::trunc);
         out << head << std::string(4096, '\x5a');
     }
-    for (const Drawing drawing : {Drawing::Pixels, Drawing::NoRenderer})
-    for (const std::string& file : {missing, corrupt}) {
-        SCOPED_TRACE(file + (drawing == Drawing::Pixels ? ", drawn" : ", headless"));
-        Use(drawing);
-        engine::LogCapture log;
-        auto& player = Player(file);
-        player.Play();
-        Frames(player, 3);
-        EXPECT_FALSE(player.isPrepared());
-        EXPECT_FALSE(player.isPlaying());
-        EXPECT_FALSE(player.error().empty());
-        ASSERT_EQ(log.Lines().size(), 1u);
-        EXPECT_EQ(log.Lines()[0].level, engine::LogLevel::Error);
-        EXPECT_EQ(log.Lines()[0].text.rfind("VideoPlayer: cannot play the clip \"stepping_square\": ", 0), 0u)
-            << log.Lines()[0].text;
+    for (const Drawing drawing : {Drawing::Pixels, Drawing::NoRenderer}) {
+        for (const std::string& file : {missing, corrupt}) {
+            SCOPED_TRACE(file + (drawing == Drawing::Pixels ? ", drawn" : ", headless"));
+            Use(drawing);
+            engine::LogCapture log;
+            auto& player = Player(file);
+            player.Play();
+            Frames(player, 3);
+            EXPECT_FALSE(player.isPrepared());
+            EXPECT_FALSE(player.isPlaying());
+            EXPECT_FALSE(player.error().empty());
+            ASSERT_EQ(log.Lines().size(), 1u);
+            EXPECT_EQ(log.Lines()[0].level, engine::LogLevel::Error);
+            EXPECT_EQ(log.Lines()[0].text.rfind("VideoPlayer: cannot play the clip \"stepping_square\": ", 0), 0u)
+                << log.Lines()[0].text;
+        }
     }
 }
 
@@ -225,11 +229,12 @@ TEST_F(VideoPlayerTest, ALoopingClipShowsTheSamePicturesInEveryRound) {
 }
 
 // A player that nothing draws shows the same pictures at the same frames as a drawn one, to the end of the clip or
-// round again, without a picture written into its texture.
+// round again, without a picture written into its texture; also for a clip whose pictures are stored out of order.
 struct ClockCase {
     const char* name;
     Drawing drawing;
     bool looping;
+    bool reordered = false;
 };
 
 class VideoPlayerClockTest : public VideoPlayerTest, public ::testing::WithParamInterface<ClockCase> {};
@@ -237,7 +242,7 @@ class VideoPlayerClockTest : public VideoPlayerTest, public ::testing::WithParam
 TEST_P(VideoPlayerClockTest, ThePicturesFollowTheFrameClockWhetherOrNotAnythingDraws) {
     const ClockCase c = GetParam();
     Use(c.drawing);
-    auto& player = Player(kClipFile, c.looping);
+    auto& player = Player(c.reordered ? kReorderedClipFile : kClipFile, c.looping);
     player.Play();
     Frames(player, 1);
     ASSERT_TRUE(player.isPrepared()) << player.error();
@@ -271,7 +276,10 @@ INSTANTIATE_TEST_SUITE_P(Players, VideoPlayerClockTest,
                                            ClockCase{"NullBackendOnce", Drawing::NullBackend, false},
                                            ClockCase{"NullBackendLooping", Drawing::NullBackend, true},
                                            ClockCase{"HeadlessOnce", Drawing::NoRenderer, false},
-                                           ClockCase{"HeadlessLooping", Drawing::NoRenderer, true}),
+                                           ClockCase{"HeadlessLooping", Drawing::NoRenderer, true},
+                                           ClockCase{"ReorderedDrawnOnce", Drawing::Pixels, false, true},
+                                           ClockCase{"ReorderedHeadlessOnce", Drawing::NoRenderer, false, true},
+                                           ClockCase{"ReorderedHeadlessLooping", Drawing::NoRenderer, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A file cut after its third picture ends there, drawn or not, and a looping one goes round on those three.
