@@ -27,12 +27,13 @@ struct VideoClip {
 // small enough keeps its pictures from the first round and shows them again from memory, decoding (and allocating)
 // nothing more.
 //
-// When the clip is opened and the active renderer draws no pixels (none does headless, nor the null backend), no
-// picture is converted or kept: the first is decoded, so a clip that cannot be opened or whose first picture does
-// not decode fails as it would drawn; the others are counted off the file's packets, one a picture, without being
-// decoded, and a looping clip's later rounds take the first round's count and read nothing. frame(), the end of the
-// clip, looping and a file that cannot be read further go as drawn; a picture after the first that would not decode
-// goes unnoticed, and the texture keeps the clip's size with no picture written into it.
+// Where nothing draws pixels when the clip is opened (a headless run has no renderer, the null backend draws none;
+// a renderer that starts drawing later counts from the next Prepare), no picture is converted or kept. The first is
+// decoded, so a clip that cannot be opened or whose first picture does not decode fails as it would drawn; the others
+// are counted off the file's packets, one a picture, without being decoded, and a looping clip's later rounds take
+// the first round's count and read nothing. frame(), the end of the clip, looping and a file that cannot be read
+// further go as drawn; a later picture that would not decode goes unnoticed, and the texture keeps the clip's size
+// with no picture written into it.
 class VideoPlayer : public Component {
   public:
     std::shared_ptr<VideoClip> clip;
