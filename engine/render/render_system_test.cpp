@@ -129,10 +129,25 @@ TEST_F(RenderSystemTest, ACameraProjectsFromWhereItIsNowAfterItOrItsViewChanges)
         Vector3 expected;
     };
     const Case cases[] = {
-        {"the camera moves", [&] { camera.transform().SetPosition({10, 5, -10}); }, {10, 5, 0}, {100, 50, 10}},
-        {"its parent moves", [&] { rig.transform().SetPosition({0, 0, -10}); }, {10, 5, 0}, {100, 50, 20}},
+        {"the camera moves",
+         [&] {
+             camera.transform().SetPosition({10, 5, -10});
+         },
+         {10, 5, 0},
+         {100, 50, 10}},
+        {"its parent moves",
+         [&] {
+             rig.transform().SetPosition({0, 0, -10});
+         },
+         {10, 5, 0},
+         {100, 50, 20}},
         // The camera swings round the parent to (-10, 5, 0) and looks down -z.
-        {"its parent turns", [&] { rig.transform().SetEulerAngles({0, 180, 0}); }, {-10, 5, -10}, {100, 50, 10}},
+        {"its parent turns",
+         [&] {
+             rig.transform().SetEulerAngles({0, 180, 0});
+         },
+         {-10, 5, -10},
+         {100, 50, 10}},
         // Half the view's height at 20 units is now 10.
         {"the field of view narrows", [&] { camera.fieldOfView = 53.130102f; }, {-10, 15, -20}, {100, 100, 20}},
         // 5 units to the camera's right, half the width at 20 units is 10 too.

@@ -108,7 +108,8 @@ const engine::Rect& NameAnchor::Extent() const {
     if (extentMeasured && key == extentKey)
         return extent;
     const auto part = [](const engine::Component* c) { return c ? engine::AsRect(&c->transform()) : nullptr; };
-    const Rect around = screen_edge::Around({part(this), part(text.Get()), part(rankIcon.Get()), part(mythicRank.Get())});
+    const Rect around =
+        screen_edge::Around({part(this), part(text.Get()), part(rankIcon.Get()), part(mythicRank.Get())});
     // No part shown: an empty rectangle at the origin, as before it was ever placed.
     const bool none = around == Rect();
     const Vector3 at = transform().position();

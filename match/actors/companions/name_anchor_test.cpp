@@ -130,9 +130,18 @@ TEST_F(NameAnchorTest, TheLabelsRectangleCoversItsPartsAsTheyStandAfterAnyOfThem
     };
     const Case cases[] = {
         {"as made", [] {}},
-        {"the character moves", [&] { bot->transform().SetPosition({-1, 0, 1}); }},
-        {"the icon grows", [&] { icon.SetSizeDelta({90, 90}); }},
-        {"the icon moves", [&] { icon.SetAnchoredPosition({-260, 20}); }},
+        {"the character moves",
+         [&] {
+             bot->transform().SetPosition({-1, 0, 1});
+         }},
+        {"the icon grows",
+         [&] {
+             icon.SetSizeDelta({90, 90});
+         }},
+        {"the icon moves",
+         [&] {
+             icon.SetAnchoredPosition({-260, 20});
+         }},
         {"the label grows", [&] { label->transform().SetLocalScale(Vector3(1.5f)); }},
         {"the icon hides", [&] { icon.gameObject().SetActive(false); }},
         {"the icon shows again", [&] { icon.gameObject().SetActive(true); }},
@@ -216,7 +225,8 @@ class NameLabelsApartTest : public ::testing::Test {
     // Pixels the label stands above where its character puts it, away from the screen's edges.
     float Lift(size_t i) const {
         const BallHolderController& c = *characters[i];
-        const float home = camera->WorldToScreenPoint(c.transform().position()).y + NameAnchor::kRise * c.transform().localScale().y;
+        const float home =
+            camera->WorldToScreenPoint(c.transform().position()).y + NameAnchor::kRise * c.transform().localScale().y;
         return labels[i]->transform().position().y - home;
     }
 
@@ -307,7 +317,7 @@ TEST_F(NameLabelsApartTest, ALiftedLabelEasesUpStandsStillAtTheEdgeOfTouchingAnd
     for (int i = 0; i < 40; ++i) {
         MoveTo({{-1.5f, 0, 0}, {touching + (i % 2 ? 1.0f : -1.0f) / PixelsPerMetre(), 0, 0}});
         Frame();
-            EXPECT_NEAR(Lift(1), lifted, 1e-3f) << "frame " << i;
+        EXPECT_NEAR(Lift(1), lifted, 1e-3f) << "frame " << i;
     }
 
     // Clearly clear of it: back down to where its character puts it.
