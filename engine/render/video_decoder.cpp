@@ -22,7 +22,7 @@ namespace {
 #define TUNDRIX_STRINGIFY(x) TUNDRIX_STRINGIFY2(x)
 
 // FFmpeg's libraries are loaded on the first clip opened, not with the program: they are about half of the
-// shared libraries a start would otherwise load, and most runs (every headless one) decode nothing. The names
+// shared libraries a start would otherwise load, and a run that plays no clip needs none of them. The names
 // carry the major versions of the headers built against, so the loaded ABI is the one compiled for.
 constexpr const char* kLibraryFiles[] = {
     "libavutil.so." TUNDRIX_STRINGIFY(LIBAVUTIL_VERSION_MAJOR),
@@ -147,7 +147,10 @@ struct VideoDecoder::State {
     AVPacket* packet = nullptr;
     AVFrame* frame = nullptr;
     int stream = -1;
-    bool draining = false;       // the file is read to its end; the decoder gives back what it still holds
+    bool draining = false;  // the file is read to its end; the decoder gives back what it still holds
+    // The stream's packets read from the file, and the pictures given out (decoded or skipped), since the start.
+    int64_t packetsRead = 0;
+    int64_t picturesPassed = 0;
     const Ffmpeg* av = nullptr;  // set by the first Open that finds the libraries
     std::string error;
 
@@ -156,6 +159,8 @@ struct VideoDecoder::State {
     void Release() {
         stream = -1;
         draining = false;
+        packetsRead = 0;
+        picturesPassed = 0;
         if (!av) {
             return;  // nothing was ever opened
         }
@@ -282,12 +287,18 @@ bool VideoDecoder::NextFrame(uint8_t* rgba) {
         } else {
             if (s.packet->stream_index == s.stream) {
                 code = av.sendPacket(s.codec, s.packet);
+                ++s.packetsRead;
             }
             av.packetUnref(s.packet);
         }
         if (code < 0 && code != AVERROR_EOF) {
             return s.Fail("cannot decode a picture", code);
         }
+    }
+    ++s.picturesPassed;
+    if (!rgba) {
+        av.frameUnref(s.frame);
+        return true;
     }
     // Every picture comes out at the stream's size, whatever size or pixel format the codec gives it.
     const int w = s.codec->width;
@@ -306,6 +317,39 @@ bool VideoDecoder::NextFrame(uint8_t* rgba) {
     return true;
 }
 
+bool VideoDecoder::SkipFrame() {
+    State& s = *state;
+    s.error.clear();
+    if (!s.codec) {
+        return false;
+    }
+    if (s.picturesPassed < s.packetsRead) {
+        ++s.picturesPassed;  // the decoder took this picture's packet while giving out an earlier one
+        return true;
+    }
+    if (s.draining) {
+        return false;
+    }
+    const Ffmpeg& av = *s.av;
+    for (;;) {
+        const int code = av.readFrame(s.format, s.packet);
+        if (code == AVERROR_EOF) {
+            s.draining = true;
+            return false;
+        }
+        if (code < 0) {
+            return s.Fail("cannot read the file", code);
+        }
+        const bool ours = s.packet->stream_index == s.stream;
+        av.packetUnref(s.packet);
+        if (ours) {
+            ++s.packetsRead;
+            ++s.picturesPassed;
+            return true;
+        }
+    }
+}
+
 bool VideoDecoder::Rewind() {
     State& s = *state;
     s.error.clear();
@@ -317,6 +361,8 @@ bool VideoDecoder::Rewind() {
     }
     s.av->flushBuffers(s.codec);
     s.draining = false;
+    s.packetsRead = 0;
+    s.picturesPassed = 0;
     return true;
 }
 

@@ -27,9 +27,15 @@ class VideoDecoder {
     // The number of pictures the file states (0 when it states none).
     int frameCount() const;
 
-    // Decodes the next picture into rgba (width * height * 4 bytes). False at the end of the stream, and on a
-    // decoding error, which error() then names.
+    // Decodes the next picture into rgba (width * height * 4 bytes); with rgba null, decodes it without converting
+    // it (the picture is proven, not kept). False at the end of the stream, and on a decoding error, which error()
+    // then names.
     bool NextFrame(uint8_t* rgba);
+    // Passes over the next picture without decoding it: reads the file on to the stream's next packet, one packet a
+    // picture as the file stores them (a packet the decoder already holds counts first). False at the end of the
+    // stream, and on a reading error, which error() then names. What the skipped packets hold is not checked, and
+    // the decoder does not see them: decode again only after Rewind.
+    bool SkipFrame();
     // Back to the first picture; false (with error()) when the file cannot seek.
     bool Rewind();
 

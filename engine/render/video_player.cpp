@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/log/log.h"
+#include "engine/render/render_system.h"
 #include "engine/render/video_decoder.h"
 #include "engine/resources/resources.h"
 #include "engine/time/time.h"
@@ -21,6 +22,12 @@ std::string FileOf(const VideoClip& clip) {
         return clip.path;
     }
     return Resources::Root() + "/" + clip.path;
+}
+
+// Whether anything shows a picture: the renderer drawing now draws pixels (none does headless).
+bool PicturesDrawn() {
+    RenderSystem* renderer = RenderSystem::Active();
+    return renderer && renderer->backend().DrawsPixels();
 }
 
 }  // namespace
@@ -49,6 +56,7 @@ void VideoPlayer::Forget() {
     kept.clear();
     keeping = false;
     replaying = false;
+    roundLength = 0;
 }
 
 void VideoPlayer::Prepare() {
@@ -108,11 +116,12 @@ void VideoPlayer::Open() {
         Fail("no picture rate");
         return;
     }
+    drawn = PicturesDrawn();
     if (!picture || picture->width() != decoder->width() || picture->height() != decoder->height()) {
         picture = std::make_shared<Texture2D>(decoder->width(), decoder->height());
     }
     const size_t pictureBytes = static_cast<size_t>(decoder->width()) * static_cast<size_t>(decoder->height()) * 4;
-    keeping = isLooping && decoder->frameCount() > 0 &&
+    keeping = drawn && isLooping && decoder->frameCount() > 0 &&
               pictureBytes * static_cast<size_t>(decoder->frameCount()) <= kKeptBytesLimit;
     if (keeping) {
         kept.reserve(static_cast<size_t>(decoder->frameCount()));
@@ -126,11 +135,22 @@ void VideoPlayer::Open() {
 
 bool VideoPlayer::ShowNext() {
     if (replaying) {
-        const size_t next = static_cast<size_t>(shown + 1);
-        if (next >= kept.size()) {
+        if (shown + 1 >= roundLength) {
             return false;  // the end of the round
         }
-        std::copy(kept[next].begin(), kept[next].end(), picture->Pixels());
+        if (!drawn) {
+            ++shown;
+            return true;
+        }
+        const auto& next = kept[static_cast<size_t>(shown + 1)];
+        std::copy(next.begin(), next.end(), picture->Pixels());
+    } else if (!drawn) {
+        // Nothing shows the pictures: the first is decoded to prove the clip, the others only read from the file.
+        if (!(shown < 0 ? decoder->NextFrame(nullptr) : decoder->SkipFrame())) {
+            return false;
+        }
+        ++shown;
+        return true;
     } else {
         if (!decoder->NextFrame(picture->Pixels())) {
             return false;
@@ -156,6 +176,11 @@ bool VideoPlayer::GoRound() {
         // The first round is kept whole: no more decoding. The decoder stays open for the clip's rate and size.
         keeping = false;
         replaying = true;
+        roundLength = static_cast<int>(kept.size());
+    } else if (!drawn && !replaying) {
+        // Undrawn, a round is its count of pictures: the later rounds read nothing.
+        replaying = true;
+        roundLength = shown + 1;
     }
     if (replaying) {
         shown = -1;

@@ -23,10 +23,17 @@ struct VideoClip {
 
 // Plays a clip into a texture on the frame clock: Prepare opens and decodes the first picture on the next frame,
 // Play shows picture n from n / frameRate seconds of game time, to the end of the clip or round again when it
-// loops. Decoding goes on whether or not anything draws the texture, so a headless run advances the same way.
-// A clip that cannot be opened or decoded logs an error and stops the player with error() set. A looping clip small
-// enough keeps its pictures from the first round and shows them again from memory, decoding (and allocating)
+// loops. A clip that cannot be opened or decoded logs an error and stops the player with error() set. A looping clip
+// small enough keeps its pictures from the first round and shows them again from memory, decoding (and allocating)
 // nothing more.
+//
+// Where nothing draws pixels when the clip is opened (a headless run has no renderer, the null backend draws none;
+// a renderer that starts drawing later counts from the next Prepare), no picture is converted or kept. The first is
+// decoded, so a clip that cannot be opened or whose first picture does not decode fails as it would drawn; the others
+// are counted off the file's packets, one a picture, without being decoded, and a looping clip's later rounds take
+// the first round's count and read nothing. frame(), the end of the clip, looping and a file that cannot be read
+// further go as drawn; a later picture that would not decode goes unnoticed, and the texture keeps the clip's size
+// with no picture written into it.
 class VideoPlayer : public Component {
   public:
     std::shared_ptr<VideoClip> clip;
@@ -74,7 +81,9 @@ class VideoPlayer : public Component {
     // The pictures of the first round, in order, while the clip may loop and fits kKeptBytesLimit.
     std::vector<std::vector<uint8_t>> kept;
     bool keeping = false;    // the round being decoded is copied into kept
-    bool replaying = false;  // every picture is in kept: later rounds show them from there
+    bool replaying = false;  // the first round is known: later rounds show kept (or, undrawn, count) its pictures
+    int roundLength = 0;     // the pictures of a round, once replaying
+    bool drawn = true;       // something draws the pictures: each is decoded into the texture
 };
 
 }  // namespace engine

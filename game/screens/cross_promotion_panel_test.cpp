@@ -12,6 +12,7 @@
 
 #include "engine/random/random.h"
 #include "engine/render/image_file.h"
+#include "engine/render/null_backend.h"
 #include "engine/render/render_system.h"
 #include "engine/render/video_player.h"
 #include "engine/time/time.h"
@@ -115,6 +116,11 @@ class CrossPromotionPanelTest : public ::testing::Test {
 };
 
 TEST_F(CrossPromotionPanelTest, TheShippedListPromotesTwoOtherAppsWhoseClipsDecodeToMovingPictures) {
+    // The pictures are decoded where they are drawn: a renderer that wants pixels, as a window's does.
+    engine::NullBackend drawing{true};
+    engine::RenderSystem renderer(ui.scene, drawing);
+    ui.loop.RemoveSystem(ui.renderer);
+    ui.loop.AddSystem(renderer);
     auto& manager = CrossPromotionAdManager::Instance();
     ASSERT_EQ(manager.AvailableSettings().size(), kShippedApps.size());
     auto& panel = Panel();
@@ -161,6 +167,7 @@ TEST_F(CrossPromotionPanelTest, TheShippedListPromotesTwoOtherAppsWhoseClipsDeco
         EXPECT_EQ(group->alpha, 1);
     }
     EXPECT_EQ(titles.size(), kShippedApps.size());
+    ui.loop.RemoveSystem(renderer);
 }
 
 TEST_F(CrossPromotionPanelTest, TappingThePanelOpensTheShownAppsTrackingLinkAfterItsImpression) {
