@@ -10,7 +10,8 @@
 // rewritten, the renderer's queue full). RENDER_BENCH_PIPELINED=1 measures without the wait, as frames run in the
 // game. RENDER_BENCH_TRACE=1 prints one line per measured frame to the standard error: its time, the time up to
 // drawing (input, simulation, scripts), the time drawing and presenting (and finishing), and what was drawn.
-// "all_threads_cpu_ms" is the processor time of all the program's threads per frame, the renderer's among them: it
+// RENDER_BENCH_SHOT=DIR saves each case's last measured frame there as CASE.png, to compare how two ways of drawing
+// look. "all_threads_cpu_ms" is the processor time of all the program's threads per frame, the renderer's among them: it
 // compares two ways of drawing even while other work keeps the machine busy.
 
 #include <benchmark/benchmark.h>
@@ -38,6 +39,7 @@
 #include "engine/platform/platform.h"
 #include "engine/random/random.h"
 #include "engine/render/gl_backend.h"
+#include "engine/render/image_file.h"
 #include "engine/render/render_system.h"
 #include "engine/storage/data_path.h"
 #include "engine/tween/tween_manager.h"
@@ -137,6 +139,20 @@ struct WindowedGame {
         return true;
     }
 
+    // Saves the window's last frame as DIR/what.png when RENDER_BENCH_SHOT names a folder.
+    void SaveShot(const char* what) {
+        const char* folder = std::getenv("RENDER_BENCH_SHOT");
+        auto* gl = dynamic_cast<engine::GlBackend*>(&presentation.renderSystem()->backend());
+        std::vector<uint8_t> rgba;
+        int width = 0, height = 0;
+        if (!folder || !gl || !gl->ReadPixels(rgba, width, height))
+            return;
+        std::string error;
+        const std::string path = std::string(folder) + "/" + what + ".png";
+        if (!engine::ImageFile::WritePng(path, rgba, width, height, &error))
+            std::fprintf(stderr, "could not save %s: %s\n", path.c_str(), error.c_str());
+    }
+
     // Waits until what has been drawn is done, unless frames are measured as they run.
     void FinishDrawing() {
         static const bool pipelined = std::getenv("RENDER_BENCH_PIPELINED") != nullptr;
@@ -182,10 +198,14 @@ void MeasureFrames(benchmark::State& state, WindowedGame& game, const char* what
         state.SetIterationTime(spent.count() / 1000.0);
         if (trace) {
             const engine::RenderStats& drawn = game.presentation.renderSystem()->stats();
-            std::fprintf(
-                stderr, "%s frame %ld: %.2f ms, before drawing %.2f, drawing %.2f; %d draw calls, %d effect passes\n",
-                what, frames, spent.count(), Milliseconds(game.beforeDrawing.reached - start).count(),
-                Milliseconds(end - game.beforeDrawing.reached).count(), drawn.drawCalls, drawn.imageEffectPasses);
+            const StateManager::State* at = StateManager::Current();
+            std::fprintf(stderr,
+                         "%s frame %ld (%s): %.2f ms, before drawing %.2f, drawing %.2f; %d draw calls, %d effect "
+                         "passes, %d triangles\n",
+                         what, frames, at ? at->Name().c_str() : "no state", spent.count(),
+                         Milliseconds(game.beforeDrawing.reached - start).count(),
+                         Milliseconds(end - game.beforeDrawing.reached).count(), drawn.drawCalls,
+                         drawn.imageEffectPasses, drawn.triangles);
         }
         totalMs += spent.count();
         spentMs.push_back(spent.count());
@@ -211,6 +231,7 @@ void MeasureFrames(benchmark::State& state, WindowedGame& game, const char* what
         state.counters["effect_passes"] = drawn.imageEffectPasses;
         state.counters["triangles"] = drawn.triangles;
     }
+    game.SaveShot(what);
     state.counters["budget_ms"] = kBudgetMs;
     state.counters["within_budget"] = perFrame <= kBudgetMs ? 1 : 0;
 }

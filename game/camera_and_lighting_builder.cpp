@@ -19,6 +19,7 @@
 #include "match/presentation/cross_flare.h"
 #include "match/presentation/horizon_haze.h"
 #include "match/presentation/lighting_controller.h"
+#include "match/presentation/sky_culling.h"
 
 namespace {
 
@@ -198,6 +199,10 @@ engine::Camera& BuildCameraAndLighting() {
     flare.m_layerMask = 1u << GameLayers::Glow;
     flare.m_lumCutoff = kGlowCutoff;
     auto& rig = cameraObject.AddComponent<CameraRig>();
+    // After the rig, so that it looks at where the rig has put the camera in this frame.
+    auto& skyCulling = cameraObject.AddComponent<SkyCulling>();
+    skyCulling.seaHeight = kSeaHeight;
+    skyCulling.seaHalfSize = kSeaSize * 0.5f;
     auto& state = engine::GameObject::Create("CameraState").AddComponent<CameraState>();
     state.camera = &camera;
     state.cameraRig = &rig;

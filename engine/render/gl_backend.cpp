@@ -558,14 +558,17 @@ void GlBackend::SpecifyTexture(const Texture2D& image, uint32_t handle) {
     glBindTexture(GL_TEXTURE_2D, handle);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width(), image.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  image.Pixels());
-    // A tiled picture is seen far off at grazing angles (the floor, the sea): mipmaps keep it from shimmering.
+    // A tiled picture is seen far off at grazing angles (the floor, the sea): mipmaps keep it from shimmering. Each
+    // pixel reads the one nearest level, smoothed within it: blending two levels as well doubles what the software
+    // renderer samples over the sea's half of the frame, for a step between levels that the soft snow and water
+    // pictures do not show.
     const bool tiled = image.wrapMode == TextureWrapMode::Repeat;
     const GLint wrap = tiled ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     if (tiled) {
         glGenerateMipmap(GL_TEXTURE_2D);
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                    tiled && filter == GL_LINEAR ? GL_LINEAR_MIPMAP_LINEAR : filter);
+                    tiled && filter == GL_LINEAR ? GL_LINEAR_MIPMAP_NEAREST : filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);

@@ -13,7 +13,6 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/game_layers.h"
-#include "game/prefabs/skin_kit.h"
 #include "game/screens/screen_parts.h"
 #include "match/actors/companions/crown_mover.h"
 #include "match/actors/companions/direction_guide.h"
@@ -44,6 +43,17 @@ constexpr engine::Vector3 kCrownSpike{0.15f, 0.26f, 0.15f};
 constexpr float kCrownTip = 0.09f;
 constexpr engine::Vector3 kCrownGem{0.11f, 0.11f, 0.06f};
 constexpr float kCrownRimTube = 0.12f;  // the rims' thickness, a share of their width
+// The crown's pieces are coarser than the characters' parts: from the match camera it is some thirty pixels across,
+// and it is drawn twice a frame (the picture and the glow's mask). Segments round the band, the rims and the velvet,
+// round a rim's tube, round and up the balls on the points and the orb, and round and up a gem (a cut stone).
+constexpr int kCrownRoundSegments = 12;
+constexpr int kCrownRimSides = 4;
+constexpr int kCrownBallSegments = 8;
+constexpr int kCrownBallRings = 5;
+constexpr int kCrownVelvetRings = 6;
+constexpr int kCrownGemSegments = 6;
+constexpr int kCrownGemRings = 4;
+constexpr int kCrownSpikeSegments = 8;
 constexpr engine::Color kVelvet{0.72f, 0.08f, 0.18f, 1.0f};
 const engine::Color kCrownGems[] = {{0.92f, 0.12f, 0.22f, 1}, {0.16f, 0.4f, 1.0f, 1}, {0.12f, 0.78f, 0.4f, 1}};
 // The HUD pieces, in canvas units.
@@ -104,33 +114,39 @@ std::shared_ptr<engine::Mesh> CrownMesh() {
     static const std::shared_ptr<engine::Mesh> mesh = [] {
         using engine::MeshCombiner;
         using engine::Vector3;
+        // Unit pieces as the characters' kit has them (1 across, and 1 high where they stand), with fewer faces.
+        const auto band = engine::Meshes::Cylinder(0.5f, 1.0f, kCrownRoundSegments);
+        const auto rim = engine::Meshes::Torus(0.5f - kCrownRimTube * 0.5f, kCrownRimTube * 0.5f, kCrownRoundSegments,
+                                               kCrownRimSides);
+        const auto velvet = engine::Meshes::Sphere(0.5f, kCrownRoundSegments, kCrownVelvetRings);
+        const auto ball = engine::Meshes::Sphere(0.5f, kCrownBallSegments, kCrownBallRings);
+        const auto stone = engine::Meshes::Sphere(0.5f, kCrownGemSegments, kCrownGemRings);
+        const auto point = engine::Meshes::Frustum(0.5f, 0.0f, 1.0f, kCrownSpikeSegments);
         MeshCombiner crown(2);
         const engine::Color gold = engine::Color::White();
         const float across = kCrownRadius * 2;
-        crown.Add(SkinKit::Tube(),
-                  MeshCombiner::Place({0, kCrownHeight / 2, 0}, Vector3(0), {across, kCrownHeight, across}), gold);
+        crown.Add(*band, MeshCombiner::Place({0, kCrownHeight / 2, 0}, Vector3(0), {across, kCrownHeight, across}),
+                  gold);
         for (const float y : {0.0f, kCrownHeight}) {
-            crown.Add(SkinKit::Ring(kCrownRimTube),
-                      MeshCombiner::Place({0, y, 0}, Vector3(0), {across + 0.06f, 0.6f, across + 0.06f}), gold);
+            crown.Add(*rim, MeshCombiner::Place({0, y, 0}, Vector3(0), {across + 0.06f, 0.6f, across + 0.06f}), gold);
         }
         // The velvet domes just over the band, the orb on its top.
-        crown.Add(SkinKit::Ball(),
+        crown.Add(*velvet,
                   MeshCombiner::Place({0, kCrownHeight * 0.55f, 0}, Vector3(0), {across * 0.86f, 0.2f, across * 0.86f}),
                   kVelvet, 1);
-        crown.Add(SkinKit::Ball(),
-                  MeshCombiner::Place({0, kCrownHeight * 0.55f + 0.13f, 0}, Vector3(0), Vector3(0.09f)), gold);
+        crown.Add(*ball, MeshCombiner::Place({0, kCrownHeight * 0.55f + 0.13f, 0}, Vector3(0), Vector3(0.09f)), gold);
         for (int i = 0; i < kCrownSpikes; ++i) {
             const float yaw = 360.0f * static_cast<float>(i) / kCrownSpikes;
             const engine::Quaternion turn = engine::math::Euler(0, yaw, 0);
             const Vector3 spike = turn * Vector3(0, kCrownHeight + kCrownSpike.y / 2, kCrownRadius * 0.92f);
-            crown.Add(SkinKit::Cone(), MeshCombiner::Place(spike, {0, yaw, 0}, kCrownSpike), gold);
-            crown.Add(SkinKit::Ball(),
+            crown.Add(*point, MeshCombiner::Place(spike, {0, yaw, 0}, kCrownSpike), gold);
+            crown.Add(*ball,
                       MeshCombiner::Place(spike + Vector3(0, kCrownSpike.y / 2, 0), Vector3(0), Vector3(kCrownTip)),
                       gold);
             // The gem halfway to the next point, set into the band and facing out.
             const float between = yaw + 180.0f / kCrownSpikes;
             const Vector3 gem = engine::math::Euler(0, between, 0) * Vector3(0, kCrownHeight / 2, kCrownRadius + 0.01f);
-            crown.Add(SkinKit::Ball(), MeshCombiner::Place(gem, {0, between, 0}, kCrownGem),
+            crown.Add(*stone, MeshCombiner::Place(gem, {0, between, 0}, kCrownGem),
                       kCrownGems[static_cast<size_t>(i) % std::size(kCrownGems)], 1);
         }
         return crown.Finish("Crown");

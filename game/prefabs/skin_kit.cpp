@@ -1,7 +1,8 @@
 #include "game/prefabs/skin_kit.h"
 
-#include <glm/gtc/matrix_transform.hpp>
+#include <algorithm>
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 #include <map>
 
 #include "engine/render/mesh_builder.h"
@@ -18,6 +19,16 @@ constexpr Color kSkinTone{0.98f, 0.85f, 0.72f, 1.0f};
 constexpr Color kPupil{0.08f, 0.08f, 0.1f, 1.0f};
 // Half the depth of a boxy head, metres.
 constexpr float kBoxHeadFront = 0.24f;
+// Ball parts by size (metres). A body or a head needs its many faces for a round outline; a part no larger than
+// kMidBall (ears, mittens, feet, noses) is some thirty pixels across at most, in the skin screen's close view, and
+// one no larger than kSmallBall (eyes, pupils, their glints, buttons, tips) a dozen: coarser balls draw them, with
+// a half and a quarter of the triangles.
+constexpr float kMidBall = 0.35f;
+constexpr int kMidBallSegments = 12;
+constexpr int kMidBallRings = 8;
+constexpr float kSmallBall = 0.12f;
+constexpr int kSmallBallSegments = 8;
+constexpr int kSmallBallRings = 6;
 
 bool IsTint(const Color& c) {
     return c.a == 0.0f;
@@ -57,10 +68,20 @@ const engine::Mesh& SkinKit::Prism3() {
     return *mesh;
 }
 
+const engine::Mesh& SkinKit::Detailed(const engine::Mesh& mesh, const Vector3& size) {
+    static const auto midBall = engine::Meshes::Sphere(0.5f, kMidBallSegments, kMidBallRings);
+    static const auto smallBall = engine::Meshes::Sphere(0.5f, kSmallBallSegments, kSmallBallRings);
+    const float largest = std::max({size.x, size.y, size.z});
+    if (&mesh != &Ball() || largest > kMidBall)
+        return mesh;
+    return largest <= kSmallBall ? *smallBall : *midBall;
+}
+
 void SkinKit::Part(const engine::Mesh& mesh, const Vector3& at, const Vector3& size, const Color& color,
                    const Vector3& euler) {
     const bool tint = IsTint(color);
-    combiner.Add(mesh, engine::MeshCombiner::Place(at, euler, size), tint ? Color::White() : color, tint ? 0 : 1);
+    combiner.Add(Detailed(mesh, size), engine::MeshCombiner::Place(at, euler, size), tint ? Color::White() : color,
+                 tint ? 0 : 1);
 }
 
 void SkinKit::Pair(const engine::Mesh& mesh, const Vector3& at, const Vector3& size, const Color& color,
@@ -68,8 +89,8 @@ void SkinKit::Pair(const engine::Mesh& mesh, const Vector3& at, const Vector3& s
     Part(mesh, at, size, color, euler);
     const bool tint = IsTint(color);
     const engine::Matrix4 mirror = glm::scale(engine::Matrix4(1.0f), Vector3(-1, 1, 1));
-    combiner.Add(mesh, mirror * engine::MeshCombiner::Place(at, euler, size), tint ? Color::White() : color,
-                 tint ? 0 : 1);
+    combiner.Add(Detailed(mesh, size), mirror * engine::MeshCombiner::Place(at, euler, size),
+                 tint ? Color::White() : color, tint ? 0 : 1);
 }
 
 Vector3 SkinKit::Face(float x, float y, float out) const {
@@ -252,11 +273,10 @@ void SkinKit::Bandages(const Color& color) {
     for (int i = 0; i < 5; ++i) {
         const float y = 0.3f + 0.16f * static_cast<float>(i);
         const float across = 0.66f - std::abs(y - bodyHeight) * 0.5f;
-        Part(Ring(0.12f), {0, y, 0}, {across + 0.08f, 0.5f, across + 0.04f}, color,
-             {0, 0, i % 2 == 0 ? 6.0f : -6.0f});
+        Part(Ring(0.12f), {0, y, 0}, {across + 0.08f, 0.5f, across + 0.04f}, color, {0, 0, i % 2 == 0 ? 6.0f : -6.0f});
     }
-    Part(Ring(0.12f), head + Vector3(0, 0.1f, 0), Vector3(headRadius * 2 + 0.02f, 0.4f, headRadius * 2 + 0.02f),
-         color, {0, 0, -8});
+    Part(Ring(0.12f), head + Vector3(0, 0.1f, 0), Vector3(headRadius * 2 + 0.02f, 0.4f, headRadius * 2 + 0.02f), color,
+         {0, 0, -8});
     Part(Ring(0.12f), head + Vector3(0, -0.1f, 0), Vector3(headRadius * 2, 0.4f, headRadius * 2), color, {0, 0, 8});
 }
 
@@ -272,8 +292,7 @@ void SkinKit::RoundEars(float size, const Color& inner, bool plain) {
 void SkinKit::PointyEars(float size, const Color& tip) {
     const Vector3 at = head + Vector3(headRadius * 0.6f, headRadius * 0.75f + size * 0.35f, 0);
     Pair(Cone(), at, {size * 0.75f, size, size * 0.35f}, kTint, {0, 0, -15});
-    Pair(Cone(), at + Vector3(0.03f, size * 0.3f, 0.02f), {size * 0.35f, size * 0.45f, size * 0.2f}, tip,
-         {0, 0, -15});
+    Pair(Cone(), at + Vector3(0.03f, size * 0.3f, 0.02f), {size * 0.35f, size * 0.45f, size * 0.2f}, tip, {0, 0, -15});
 }
 
 void SkinKit::LongEars(const Color& inner) {
@@ -410,8 +429,7 @@ void SkinKit::Crown(const Color& gold, const Color& jewel) {
     Part(Tube(), base + Vector3(0, 0.06f, 0), {r * 1.45f, 0.14f, r * 1.45f}, gold);
     for (int i = 0; i < 5; ++i) {
         const float a = Radians(90.0f + 72.0f * static_cast<float>(i));
-        Part(Cone(), base + Vector3(std::cos(a) * r * 0.66f, 0.2f, std::sin(a) * r * 0.66f), {0.1f, 0.16f, 0.1f},
-             gold);
+        Part(Cone(), base + Vector3(std::cos(a) * r * 0.66f, 0.2f, std::sin(a) * r * 0.66f), {0.1f, 0.16f, 0.1f}, gold);
         Part(Ball(), base + Vector3(std::cos(a) * r * 0.66f, 0.29f, std::sin(a) * r * 0.66f), Vector3(0.05f), gold);
     }
     Part(Ball(), base + Vector3(0, 0.06f, r * 0.74f), {0.08f, 0.08f, 0.04f}, jewel);

@@ -125,6 +125,9 @@ class SkinKit {
     std::shared_ptr<engine::Mesh> Finish(const char* name);
 
   private:
+    // The mesh a part of this size is drawn with: a small ball takes fewer faces.
+    static const engine::Mesh& Detailed(const engine::Mesh& mesh, const engine::Vector3& size);
+
     engine::MeshCombiner combiner{2};
     engine::Vector3 head{0, 1.06f, 0};
     float headRadius = 0.3f;

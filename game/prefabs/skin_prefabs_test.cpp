@@ -81,6 +81,17 @@ TEST(SkinPrefabsTest, EveryModelHasItsOwnShapeAndKeepsItsFeetOnTheOrigin) {
     }
 }
 
+TEST(CrownTest, TheCrownIsLightEnoughToBeDrawnTwiceAFrame) {
+    // The picture and the glow's mask both draw it over the winner: a crown made to the characters' detail doubled
+    // the triangles of the match frame it shows in.
+    constexpr int kTriangleBudget = 2000;
+    engine::Scene scene;
+    const engine::Mesh* mesh = CompanionPrefabs::Crown(nullptr).GetComponent<engine::MeshRenderer>()->mesh();
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_LE(mesh->TriangleCount(), kTriangleBudget);
+    EXPECT_EQ(mesh->subMeshCount(), 2) << "the gold, and the gems and velvet";
+}
+
 class SkinDrawingTest : public ::testing::Test {
   protected:
     void SetUp() override {
