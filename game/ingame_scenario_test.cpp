@@ -4,7 +4,9 @@
 // watches the rewarded ad and is carried back, or skips the ad and is out.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "engine/time/time.h"
 #include "game/testing/game_scene_fixture.h"
@@ -101,5 +103,55 @@ TEST_P(InGameScenarioTest, TheBotsJoinTheTilesGetLabelsAndTheReviveOfferShowsARe
 }
 
 INSTANTIATE_TEST_SUITE_P(RewardedWatches, InGameScenarioTest, ::testing::Values("complete", "skip"));
+
+// A match whose bots crowd round the human: their labels stand apart over the huddle, the human's where its body
+// puts it, and once they have eased into place they stand still.
+using InGameLabelsScenarioTest = GameSceneFixture;
+
+TEST_F(InGameLabelsScenarioTest, TheLabelsOfAHuddleStandApartAndStillWithTheHumansOverItsBody) {
+    ASSERT_TRUE(WaitForState(S::Title, 15));
+    RunSeconds(1.0f);  // the title's buttons are in
+    GameRuleController& rules = GameRuleController::Instance();
+    rules.defaultEnemyNum = 5;
+    rules.CheckRankEnemyNum(false);
+    ASSERT_TRUE(Tap("Canvas/TitleUI/OldUI/StartGameButton"));
+    ASSERT_TRUE(WaitForState(S::Game, 15));
+    rules.ChangeAllEnemiesAI(AIInputWrapper::AiType::Stay);
+    BallHolderController& human = *rules.Player();
+    const engine::Vector3 middle = human.transform().position();
+    // Clear of each other's bodies, not of each other's labels.
+    const engine::Vector3 around[] = {{2, 0, 0}, {-2, 0, 0.3f}, {0.8f, 0, 1.6f}, {-1.2f, 0, -1.6f}, {2.2f, 0, -1.8f}};
+    const auto bots = rules.ActiveEnemies();
+    ASSERT_EQ(bots.size(), std::size(around));
+    for (size_t i = 0; i < bots.size(); ++i)
+        bots[i]->initAttitude(middle + around[i], engine::math::Identity());
+    RunSeconds(1.0f);
+
+    InGameUI& hud = InGameUI::Instance();
+    const auto& labels = hud.NameLabels();
+    const auto where = [&] {
+        std::vector<engine::Vector3> at;
+        for (const auto& label : labels)
+            at.push_back(label->transform().position());
+        return at;
+    };
+    const std::vector<engine::Vector3> settled = where();
+    const engine::Vector3 feet = hud.Camera->WorldToScreenPoint(human.transform().position());
+    EXPECT_NEAR(settled[0].x, feet.x, 0.01f);
+    EXPECT_NEAR(settled[0].y, feet.y + NameAnchor::kRise * human.transform().localScale().y, 0.01f);
+    for (size_t i = 0; i < labels.size(); ++i) {
+        for (size_t k = 0; k < i; ++k)
+            EXPECT_FALSE(labels[i]->ScreenBounds().Overlaps(labels[k]->ScreenBounds()))
+                << labels[i]->text->text() << " over " << labels[k]->text->text();
+    }
+    for (int frame = 0; frame < 30; ++frame) {
+        RunFrames(1);
+        const std::vector<engine::Vector3> now = where();
+        // Measured from the human's label: the camera may still be gliding after the human.
+        for (size_t i = 1; i < labels.size(); ++i)
+            EXPECT_NEAR(now[i].y - now[0].y, settled[i].y - settled[0].y, 0.5f)
+                << labels[i]->text->text() << " at frame " << frame;
+    }
+}
 
 }  // namespace

@@ -4,6 +4,7 @@
 // for a person to look at; the test checks that the pieces they show are up and that their texts read.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "framework/stage/stage_score_manager.h"
@@ -60,11 +61,25 @@ TEST_P(InGameScreenshotTest, TheMatchingTilesTheLabelsAndArrowsAndTheReviveOffer
 
     ASSERT_TRUE(SecondsUntil(8, [] { return S::Current() == &S::Game; }));
     rules.ChangeAllEnemiesAI(AIInputWrapper::AiType::Stay);
+    // Three bots crowd beside the human, clear of its ball, the others stay where they came in.
+    const engine::Vector3 middle = rules.Player()->transform().position();
+    const engine::Vector3 huddle[] = {{2, 0, 0}, {-2, 0, 0.3f}, {0.8f, 0, 1.6f}};
+    for (size_t i = 0; i < std::size(huddle); ++i) {
+        BallHolderController& bot = *rules.ActiveEnemies()[i];
+        bot.initAttitude(middle + huddle[i], engine::math::Identity());
+        if (engine::Rigidbody* body = bot.rigidbody())
+            body->SetVelocity(engine::Vector3(0));  // standing, not still rolling from where it was
+    }
     RunSeconds(1.5f);
     Shot("ingame");
     InGameUI& hud = InGameUI::Instance();
-    for (const auto& label : hud.NameLabels())
-        EXPECT_TRUE(label->gameObject().activeInHierarchy());
+    const auto& labels = hud.NameLabels();
+    for (size_t i = 0; i < labels.size(); ++i) {
+        EXPECT_TRUE(labels[i]->gameObject().activeInHierarchy());
+        for (size_t k = 0; k < i; ++k)
+            EXPECT_FALSE(labels[i]->ScreenBounds().Overlaps(labels[k]->ScreenBounds()))
+                << labels[i]->text->text() << " over " << labels[k]->text->text();
+    }
     EXPECT_EQ(hud.DirectionGuides().size(), static_cast<size_t>(kBots));
     // The arrows at the screen's edge keep their names off each other.
     const auto& guides = hud.DirectionGuides();

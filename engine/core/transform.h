@@ -73,6 +73,8 @@ public:
 
     // Grows whenever this transform or an ancestor changes; the physics uses it to notice moves.
     uint64_t ChangeStamp() const;
+    // Grows whenever this transform's own position, rotation, scale or parent change, whatever its ancestors do.
+    uint64_t LocalChangeStamp() const { return changeStamp; }
     // The stamp of the transform that changed last, anywhere: unchanged means no transform has moved since.
     static uint64_t LatestChangeStamp();
 

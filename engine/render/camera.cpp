@@ -63,20 +63,33 @@ float Camera::aspect() const {
 
 Matrix4 Camera::worldToCameraMatrix() const {
     const Transform& t = transform();
-    Matrix4 world = glm::translate(Matrix4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
-    // The game's axes look down +z; the eye space of the projection looks down -z.
-    return glm::scale(Matrix4(1.0f), Vector3(1, 1, -1)) * glm::inverse(world);
+    const uint64_t stamp = t.ChangeStamp();
+    if (stamp != viewStamp) {
+        Matrix4 world = glm::translate(Matrix4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
+        // The game's axes look down +z; the eye space of the projection looks down -z.
+        view = glm::scale(Matrix4(1.0f), Vector3(1, 1, -1)) * glm::inverse(world);
+        viewStamp = stamp;
+    }
+    return view;
 }
 
 Matrix4 Camera::projectionMatrix() const {
+    const Projection now{orthographic, fieldOfView, orthographicSize, nearClipPlane, farClipPlane, aspect()};
+    if (projectionMade && now == projectionMadeOf)
+        return projection;
     float nearPlane = std::max(nearClipPlane, 1e-4f);
     float farPlane = std::max(farClipPlane, nearPlane + 1e-3f);
     if (orthographic) {
         float h = orthographicSize;
-        float w = h * aspect();
-        return glm::ortho(-w, w, -h, h, nearPlane, farPlane);
+        float w = h * now.aspect;
+        projection = glm::ortho(-w, w, -h, h, nearPlane, farPlane);
+    } else {
+        projection =
+            glm::perspective(std::clamp(fieldOfView, 0.01f, 179.0f) * math::kDeg2Rad, now.aspect, nearPlane, farPlane);
     }
-    return glm::perspective(std::clamp(fieldOfView, 0.01f, 179.0f) * math::kDeg2Rad, aspect(), nearPlane, farPlane);
+    projectionMadeOf = now;
+    projectionMade = true;
+    return projection;
 }
 
 Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {

@@ -48,8 +48,9 @@ class Camera : public Component {
     int pixelHeight() const;
     Rect pixelRect() const;
 
-    // World to eye space (looking down -z, as the projection expects).
+    // World to eye space (looking down -z, as the projection expects); kept until the camera's transform changes.
     Matrix4 worldToCameraMatrix() const;
+    // Kept until a value it is made of changes.
     Matrix4 projectionMatrix() const;
     Matrix4 viewProjectionMatrix() const { return projectionMatrix() * worldToCameraMatrix(); }
 
@@ -77,6 +78,18 @@ class Camera : public Component {
     int TargetHeight() const;
 
     std::vector<Ref<ImageEffect>> effects;
+
+    // The matrices as last made: every label and arrow of the HUD projects through the same camera each frame.
+    mutable Matrix4 view{1.0f};
+    mutable uint64_t viewStamp = ~uint64_t{0};
+    struct Projection {
+        bool orthographic;
+        float fieldOfView, orthographicSize, nearClipPlane, farClipPlane, aspect;
+        bool operator==(const Projection&) const = default;
+    };
+    mutable Matrix4 projection{1.0f};
+    mutable Projection projectionMadeOf{};
+    mutable bool projectionMade = false;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,53 @@ TEST_F(RenderSystemTest, WorldToScreenPointOfATurnedOrthographicCamera) {
     EXPECT_NEAR(back.x, 5, 1e-3);
     EXPECT_NEAR(back.y, 0, 1e-3);
     EXPECT_NEAR(back.z, 2.5f, 1e-3);
+}
+
+TEST_F(RenderSystemTest, ACameraProjectsFromWhereItIsNowAfterItOrItsViewChanges) {
+    GameObject& rig = GameObject::Create("Rig");
+    Camera& camera = MakeCamera({0, 0, -10});
+    camera.transform().SetParent(&rig.transform());
+    camera.fieldOfView = 90;
+    ASSERT_NEAR(camera.WorldToScreenPoint({10, 5, 0}).x, 150, 1e-3);
+    // Each change in turn, on top of those before it.
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        Vector3 point;
+        Vector3 expected;
+    };
+    const Case cases[] = {
+        {"the camera moves",
+         [&] {
+             camera.transform().SetPosition({10, 5, -10});
+         },
+         {10, 5, 0},
+         {100, 50, 10}},
+        {"its parent moves",
+         [&] {
+             rig.transform().SetPosition({0, 0, -10});
+         },
+         {10, 5, 0},
+         {100, 50, 20}},
+        // The camera swings round the parent to (-10, 5, 0) and looks down -z.
+        {"its parent turns",
+         [&] {
+             rig.transform().SetEulerAngles({0, 180, 0});
+         },
+         {-10, 5, -10},
+         {100, 50, 10}},
+        // Half the view's height at 20 units is now 10.
+        {"the field of view narrows", [&] { camera.fieldOfView = 53.130102f; }, {-10, 15, -20}, {100, 100, 20}},
+        // 5 units to the camera's right, half the width at 20 units is 10 too.
+        {"the screen gets square", [&] { Platform::Values().screenWidth = 100; }, {-15, 15, -20}, {75, 100, 20}},
+    };
+    for (const Case& c : cases) {
+        c.apply();
+        const Vector3 p = camera.WorldToScreenPoint(c.point);
+        EXPECT_NEAR(p.x, c.expected.x, 1e-2) << c.change;
+        EXPECT_NEAR(p.y, c.expected.y, 1e-2) << c.change;
+        EXPECT_NEAR(p.z, c.expected.z, 1e-2) << c.change;
+    }
 }
 
 TEST_F(RenderSystemTest, CamerasDrawTheLayersOfTheirMaskAndOneCallPerSubMesh) {

@@ -126,6 +126,14 @@ void InGameUI::Start() {
         })
         .AddTo(subscriptions);
     StateManager::Game.OnEnd().Subscribe([this] { SetActive(ReviveUI.Get(), false); }).AddTo(subscriptions);
+    // The labels place themselves in the late frames of a match; the HUD then keeps them off each other, easing on
+    // real time so that a slowed match does not leave them half lifted.
+    for (StateManager::State* state :
+         {&StateManager::CountDown, &StateManager::Game, &StateManager::LosePlayer, &StateManager::Result}) {
+        state->OnLateFrame()
+            .Subscribe([this] { NameAnchor::KeepApart(enemyNameList, engine::Time::UnscaledDeltaTime()); })
+            .AddTo(subscriptions);
+    }
 
     if (BallHolderController* human = player.Get()) {
         listenedPlayer = human;

@@ -66,7 +66,8 @@ void DirectionGuide::UpdatePosition() {
     } else {
         transform().SetPosition({math::Clamp(s.x, 0, w), math::Clamp(s.y, kLowestEdge * h, kHighestEdge * h), 0});
     }
-    transform().SetEulerAngles({0, 0, angle * math::kRad2Deg});
+    // A turn about z alone: the same quaternion as Euler angles (0, 0, a) give, without the two other axes' turns.
+    transform().SetRotation(math::AngleAxis(angle * math::kRad2Deg, math::kForward));
 }
 
 bool DirectionGuide::AtEdge() const {
@@ -160,7 +161,9 @@ void DirectionGuide::KeepApart(const std::vector<engine::Ref<DirectionGuide>>& g
             }
         }
         const engine::Rect placed = moved(chosen);
-        name->SetPosition(name->position() + Vector3(placed.x - box.x, placed.y - box.y, 0));
+        // Most names stay where their arrow hangs them: moving one by nothing would still redo its matrices.
+        if (placed.x != box.x || placed.y != box.y)
+            name->SetPosition(name->position() + Vector3(placed.x - box.x, placed.y - box.y, 0));
         taken.push_back(placed);
     }
 }
